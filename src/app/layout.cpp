@@ -1,0 +1,44 @@
+// Lays out a ready program folder: the empty database "GL.mdb", "Rivazurod.ini" naming that
+// folder as the database folder, and "tax.ini". Files already present are kept as they are,
+// so running it again never replaces a database in use.
+#include "core/ProgramFolder.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
+#include "core/startup/StartupFlow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace stockora;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: stockora-layout PROGRAM_FOLDER\n");
+        return 2;
+    }
+    QDir().mkpath(args[1]);
+    ProgramFolder::set(args[1]);
+    QString error;
+    const QString db = ProgramFolder::file(QStringLiteral("GL.mdb"));
+    if (!QFileInfo::exists(db) && !Schema::createDatabase(db, &error)) {
+        std::fprintf(stderr, "GL.mdb: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString ini = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
+    if (!QFileInfo::exists(ini) && !StartupFlow::writeInitialConfig(ProgramFolder::path(), &error)) {
+        std::fprintf(stderr, "Rivazurod.ini: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString tax = ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName));
+    if (!QFileInfo::exists(tax) && !TaxConfig().write(tax, &error)) {
+        std::fprintf(stderr, "tax.ini: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("Program folder ready: %s\n", qPrintable(ProgramFolder::path()));
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Stockora: wires the subsystems into the main window and runs the program.
+#include "core/ProgramFolder.h"
+#include "core/QtSeams.h"
+#include "core/print/QtPrintSurface.h"
+#include "core/startup/AppController.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rivazurod"));
+    QApplication::setOrganizationName(QStringLiteral("Rivazurod"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    stockora::ProgramFolder::initialise(QApplication::arguments());
+
+    stockora::QtPrompter prompter;
+    stockora::QtFileChooser files;
+    stockora::QtShell shell;
+    stockora::SystemClock clock;
+    stockora::QtPrintSurface printer(stockora::ProgramFolder::file(QStringLiteral("PDF")));
+    const stockora::Services services{&prompter, &files, &shell, &clock, &printer};
+
+    stockora::AppController controller(services);
+    QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
+                     Qt::QueuedConnection);
+    controller.start();
+    return app.exec();
+}

@@ -1,0 +1,202 @@
+#include "core/Database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace stockora {
+
+DbError::DbError(Kind kind, const QString &text)
+    : std::runtime_error(text.toStdString())
+    , m_kind(kind)
+    , m_text(text)
+{
+}
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("stockora-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString &path, int busyTimeoutMs)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(DbError::Other, QStringLiteral("Could not find file '%1'.").arg(path));
+    m_connection = nextConnectionName();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().text();
+        close();
+        throw DbError(DbError::Other, text);
+    }
+    m_path = path;
+    try {
+        // A rollback journal works on a network share where WAL's shared memory does not.
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // Touch the file: a foreign file fails here ("file is not a database").
+        exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_connection.isEmpty())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+    m_path.clear();
+    m_txDepth = 0;
+}
+
+bool Database::isOpen() const
+{
+    return !m_connection.isEmpty() && m_db.isOpen();
+}
+
+DbError Database::classify(const QSqlError &error, bool preparing)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString code = error.nativeErrorCode();
+    // SQLite: 19 = constraint, extended 2067 = unique, 1555 = primary key.
+    if (code == QLatin1String("2067") || code == QLatin1String("1555")
+        || text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
+        return DbError(DbError::DuplicateValue, text);
+    if (preparing)
+        return DbError(DbError::MalformedSource, text);
+    return DbError(DbError::Other, text);
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen())
+        throw DbError(DbError::Other, QStringLiteral("The database is not open."));
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw classify(q.lastError(), true);
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw classify(q.lastError(), false);
+    return q;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+bool Database::hasTable(const QString &name)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {name}).isValid();
+}
+
+bool Database::hasView(const QString &name)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND name=? COLLATE NOCASE"),
+                  {name}).isValid();
+}
+
+QStringList Database::columns(const QString &tableOrView)
+{
+    QStringList out;
+    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableOrView});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList Database::columnTypes(const QString &tableOrView)
+{
+    QStringList out;
+    QSqlQuery q = exec(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {tableOrView});
+    while (q.next())
+        out << q.value(0).toString().toUpper();
+    return out;
+}
+
+QString Database::quoteIdentifier(const QString &name) const
+{
+    // Our own quoting, not the driver's: the driver leaves an already-quoted name alone,
+    // which would let a name made of data close the quote itself.
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString Database::quoteLiteral(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+void Database::createView(const QString &name, const QString &selectSql)
+{
+    exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), selectSql));
+}
+
+void Database::dropView(const QString &name)
+{
+    exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));
+}
+
+void Database::transaction(const std::function<void()> &work)
+{
+    if (m_txDepth > 0) {
+        ++m_txDepth;
+        try {
+            work();
+        } catch (...) {
+            --m_txDepth;
+            throw;
+        }
+        --m_txDepth;
+        return;
+    }
+    // IMMEDIATE takes the write lock up front, so a second workstation waits on the busy
+    // timeout instead of failing halfway when it upgrades from a read lock.
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_txDepth = 1;
+    try {
+        work();
+        exec(QStringLiteral("COMMIT"));
+        m_txDepth = 0;
+    } catch (...) {
+        m_txDepth = 0;
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace stockora

@@ -1,0 +1,83 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <stdexcept>
+
+#include <QSqlQuery>
+
+namespace stockora {
+
+// The failures callers tell apart. Everything else is shown with the engine's own text.
+class DbError : public std::runtime_error
+{
+public:
+    enum Kind {
+        NoCurrentRow,      // reading or writing a row of an empty result, or past its end
+        MalformedSource,   // a record source the engine cannot prepare
+        DuplicateValue,    // an update that would repeat a unique value
+        Other,
+    };
+    DbError(Kind kind, const QString &text);
+    Kind kind() const { return m_kind; }
+    QString text() const { return m_text; }
+
+private:
+    Kind m_kind;
+    QString m_text;
+};
+
+// One open database file in shared mode: several workstations may have it open at once.
+// A writer that finds the file locked waits up to busyTimeoutMs before it fails.
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file (never creates one). Throws DbError on failure.
+    void open(const QString &path, int busyTimeoutMs = 8000);
+    void close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase &handle() { return m_db; }
+
+    // Runs a statement with bound values; returns the active query for selects.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    bool hasTable(const QString &name);
+    bool hasView(const QString &name);
+    QStringList columns(const QString &tableOrView);
+    // Declared column types, upper case, in column order.
+    QStringList columnTypes(const QString &tableOrView);
+
+    // Saved queries (views). The name is quoted as an identifier; the SQL is taken as it is,
+    // so callers build it from literals they quoted with quoteLiteral().
+    void createView(const QString &name, const QString &selectSql);
+    void dropView(const QString &name);
+    QString quoteIdentifier(const QString &name) const;
+    static QString quoteLiteral(const QString &text);
+
+    // Several rows land together or not at all. Nested calls join the outer transaction.
+    void transaction(const std::function<void()> &work);
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // Translates an engine failure into the caller's classes.
+    static DbError classify(const QSqlError &error, bool preparing);
+
+private:
+    QSqlDatabase m_db;
+    QString m_connection;
+    QString m_path;
+    int m_txDepth = 0;
+};
+
+} // namespace stockora

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace stockora {
+
+// The comma-and-line value format of "Rivazurod.ini", "tax.ini", "Inpos.ini" and the update
+// manifest: text values between double quotes (commas allowed, never a double quote), numbers
+// as bare decimal text, values separated by commas or line ends, lines ended by CR LF.
+namespace ValueFile {
+
+// Every value in order, quotes removed, blanks around bare values skipped.
+QStringList parse(const QString &content);
+// The values of each line separately (Inpos.ini reads line by line).
+QList<QStringList> parseLines(const QString &content);
+
+// Reads a file; false when it is missing or unreadable (error says which and why).
+bool read(const QString &path, QString *content, QString *error = nullptr);
+
+// One value as written in a file.
+QString quoted(const QString &text);
+QString number(double value);
+
+// Writes the lines, each ended by CR LF, replacing the file in one step so that a failure
+// halfway never leaves a cut-off settings file behind.
+bool write(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+} // namespace ValueFile
+} // namespace stockora

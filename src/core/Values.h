@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace stockora {
+
+// One reader for numbers typed as text: the number at the start of the text, up to the first
+// character that cannot continue it; no number gives 0. Blanks before it are skipped.
+double leadingNumber(const QString &text);
+// A typed comma becomes a point in numeric boxes.
+QString commaToPoint(const QString &text);
+
+// "##0.00" / "###0.00": two decimals, no grouping.
+QString formatAmount(double value);
+// "##0.00 " followed by the currency sign, as printed sales documents show amounts.
+QString formatMoney(double value, const QString &currencySign);
+// The system's short date; empty for an empty or invalid value.
+QString formatShortDate(const QVariant &isoDate);
+// Stored dates are ISO text.
+QDate parseStoredDate(const QVariant &value);
+QString storedDate(const QDate &date);
+
+// Item, vendor and customer names: an apostrophe becomes a backquote and a double quote is
+// dropped as it is typed (the names used to travel inside SQL text; they no longer do, but
+// the stored names keep the same shape).
+QString cleanTypedName(const QString &text);
+
+} // namespace stockora

@@ -1,0 +1,1 @@
+// This subsystem arrives with its own work; the library exists so the build layout is complete.
