@@ -374,6 +374,8 @@ void TstPrintSurface::textLines()
     QVERIFY(a && b && c && z);
     QCOMPARE(a->page, 1);
     QCOMPARE(z->page, 2);
+    QCOMPARE(word(words, QStringLiteral("FILLER"))->page, 1);
+    QVERIFY(qAbs(z->x - word(words, QStringLiteral("FILLER"))->x) < 0.5); // page 2 keeps the twips scale
     // Columns 10, 30 and 80 sit at equal steps of one character width: 20 and 50 steps.
     QVERIFY(a->x < b->x && b->x < c->x);
     QVERIFY(qAbs((c->x - b->x) / (b->x - a->x) - 2.5) < 0.02);
