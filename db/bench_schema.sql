@@ -1,4 +1,4 @@
--- Stockora: the layout of "BenchRegister.mdb" (spec Parts 1.2 and 4.6), the file an outside
+-- Stockora: the layout of "BenchRegister.mdb", the file an outside
 -- point-of-sale bench program writes and the bench register window reads and empties.
 --
 -- Schema::createBenchDatabase runs this file inside one transaction; it holds no BEGIN/COMMIT.

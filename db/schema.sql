@@ -1,4 +1,4 @@
--- Stockora: the layout of "GL.mdb" (spec Part 1.2 and the Parts that own each table).
+-- Stockora: the layout of "GL.mdb".
 --
 -- Schema::createDatabase runs this file inside one transaction; it holds no BEGIN/COMMIT.
 -- Column order is the stored field order: code reads and writes several tables by 0-based
@@ -19,7 +19,7 @@
 -- The SQL of the views is standard SQL, readable by any connection and by the sqlite3 tool.
 
 -- ---------------------------------------------------------------------------------------------
--- Items (Parts 2.1 to 2.5)
+-- Items
 -- ---------------------------------------------------------------------------------------------
 
 CREATE TABLE Parts (
@@ -51,7 +51,7 @@ CREATE INDEX Parts_Sp3 ON Parts (Sp3);
 CREATE INDEX Parts_Category ON Parts (Category);
 CREATE INDEX Parts_Location ON Parts (Location);
 CREATE INDEX Parts_Vendor ON Parts (Vendor);
--- The low-level list (Part 2.2, "InStock < LowQty") seeks this index when written as
+-- The low-level list ("InStock < LowQty") seeks this index when written as
 -- "WHERE InStock - LowQty < 0" (same rows: both are false when either value is NULL), so
 -- start-up reads only the items below their alert level, not the whole catalogue.
 CREATE INDEX Parts_LowLevel ON Parts (InStock - LowQty);
@@ -75,7 +75,7 @@ CREATE TABLE Location (
 CREATE INDEX Location_Location ON Location (Location);
 
 -- ---------------------------------------------------------------------------------------------
--- Purchasing (Parts 3.1 to 3.7)
+-- Purchasing
 -- ---------------------------------------------------------------------------------------------
 
 CREATE TABLE Vendors (
@@ -103,7 +103,7 @@ CREATE TABLE Vendors (
 );
 CREATE INDEX Vendors_Name ON Vendors (Name);
 
--- One row per item name (not unique: a deleted item may keep its row, Part 2.2).
+-- One row per item name (not unique: a deleted item may keep its row).
 CREATE TABLE bestprice (
     Part      TEXT COLLATE NOCASE,                   --  0 Parts.PartName
     vendor1   TEXT COLLATE NOCASE,                   --  1
@@ -125,7 +125,7 @@ CREATE TABLE bestprice (
 CREATE INDEX bestprice_Part ON bestprice (Part);
 
 -- Purchase orders. The order list is bound to whole rows: positions 0, 1, 2, 3, 5, 15, 16, 22
--- and 25 are read by position (Part 3.2).
+-- and 25 are read by position.
 CREATE TABLE Orders (
     OrderNo       INTEGER PRIMARY KEY AUTOINCREMENT, --  0
     PO            TEXT COLLATE NOCASE,               --  1 purchase-order reference
@@ -172,7 +172,7 @@ CREATE INDEX OrderDetails_OrderID ON OrderDetails (OrderID);
 CREATE INDEX OrderDetails_Part ON OrderDetails (Part);
 
 -- ---------------------------------------------------------------------------------------------
--- Sales (Parts 4.1 to 4.7)
+-- Sales
 -- ---------------------------------------------------------------------------------------------
 
 CREATE TABLE Customers (
@@ -225,7 +225,7 @@ CREATE TABLE Sales (
     Note          TEXT COLLATE NOCASE,               -- 20 memo
     ShipName      TEXT COLLATE NOCASE,               -- 21
     ShipAddress   TEXT COLLATE NOCASE,               -- 22 several lines
-    SameAddress   BOOLEAN NOT NULL DEFAULT -1,       -- 23 true by default (Part 4.2)
+    SameAddress   BOOLEAN NOT NULL DEFAULT -1,       -- 23 true by default
     IncomeDate    DATE,                              -- 24
     F25           TEXT COLLATE NOCASE,               -- 25 packing-slip number
     F26           TEXT COLLATE NOCASE,               -- 26 '', 'Stock decreased', 'Old Record'
@@ -261,7 +261,7 @@ CREATE TABLE Payments (
 );
 CREATE INDEX Payments_OrderID ON Payments (OrderID);
 
--- Single row (Part 4.4).
+-- Single row.
 CREATE TABLE Invoice_PackList_Options (
     NextInvNo          INTEGER,                      --  0 up to 10 digits
     CustNameFirstChar  BOOLEAN NOT NULL DEFAULT 0,   --  1
@@ -280,7 +280,7 @@ CREATE TABLE Invoice_PackList_Options (
 );
 
 -- ---------------------------------------------------------------------------------------------
--- Products (Parts 5.1, 5.2)
+-- Products
 -- ---------------------------------------------------------------------------------------------
 
 CREATE TABLE Components (
@@ -301,10 +301,10 @@ CREATE TABLE ProductsCategories (
 );
 
 -- ---------------------------------------------------------------------------------------------
--- Users and settings (Parts 8.4, 1.4, 6.1)
+-- Users and settings
 -- ---------------------------------------------------------------------------------------------
 
--- One row per login name; positions 0 to 14 are the item-sheet field choices of Part 6.1.
+-- One row per login name; positions 0 to 14 are the item-sheet field choices.
 CREATE TABLE UserPref (
     ExpProductID      BOOLEAN NOT NULL DEFAULT 0,    --  0
     ExpProductName    BOOLEAN NOT NULL DEFAULT 0,    --  1
@@ -363,24 +363,24 @@ CREATE TABLE Init (
 );
 
 -- ---------------------------------------------------------------------------------------------
--- Saved queries (views). Names and output columns are what the program relies on (Part 1.2).
+-- Saved queries (views). Names and output columns are what the program relies on.
 -- The parameters live in the single Init row.
 -- ---------------------------------------------------------------------------------------------
 
--- Products (Part 5.1): all Parts columns in table order; the record store updates Parts by PartID.
+-- Products: all Parts columns in table order; the record store updates Parts by PartID.
 CREATE VIEW OurProducts AS
     SELECT * FROM Parts WHERE Category = 'PRODUCTS';
 
 CREATE VIEW ComponentsQuery AS
     SELECT * FROM Components WHERE ProductID = (SELECT F10 FROM Init);
 
--- Sub-category views (Part 5.2) are created by the program as
+-- Sub-category views are created by the program as
 -- "select * from BOM where Category = '<category>'", so BOM offers every item with all Parts
 -- columns; the sub-category view picks the category.
 CREATE VIEW BOM AS
     SELECT * FROM Parts;
 
--- Stock summary filters (Part 5.2).
+-- Stock summary filters.
 CREATE VIEW PartsByCat AS
     SELECT * FROM Parts WHERE Category = (SELECT F1 FROM Init);
 
@@ -390,7 +390,7 @@ CREATE VIEW PartsByLoc AS
 CREATE VIEW PartsByVend AS
     SELECT * FROM Parts WHERE Vendor = (SELECT F5 FROM Init);
 
--- Product pricing report (Part 3.4).
+-- Product pricing report.
 CREATE VIEW B_Price AS
     SELECT Part, vendor1, vendor2, vendor3, vendor4, vendor5,
            Price1, Price2, Price3, Price4, Price5,
@@ -398,7 +398,7 @@ CREATE VIEW B_Price AS
     FROM bestprice
     WHERE Part = (SELECT Price FROM Init);
 
--- Purchase reports (Part 3.7): the orders whose order date (OrdersSum, PartsInOrderSum) or
+-- Purchase reports: the orders whose order date (OrdersSum, PartsInOrderSum) or
 -- received date (RecOrdSum, RecParts) lies between Init.StartDate and Init.EndDate.
 CREATE VIEW OrdersSum AS
     SELECT VendorName,
@@ -434,7 +434,7 @@ CREATE VIEW RecOrdSum AS
     GROUP BY VendorName
     ORDER BY VendorName;
 
--- The two summaries have the same columns, so one grid shows either (Part 3.7).
+-- The two summaries have the same columns, so one grid shows either.
 CREATE VIEW OrdersSumAll AS
     SELECT SUM("Sum Of Net")       AS "Sum Of Sum Of Net",
            SUM("Sum Of TPS")       AS "Sum Of Sum Of TPS",
@@ -509,7 +509,7 @@ CREATE VIEW RecPartsAll AS
 -- Single rows delivered with the database
 -- ---------------------------------------------------------------------------------------------
 
--- Everything empty: F17 NULL makes the first start ask the stock-adjustment question (Part 1.4).
+-- Everything empty: F17 NULL makes the first start ask the stock-adjustment question.
 INSERT INTO Init (ID) VALUES (1);
 
 -- Plain numbering (1, 2, 3 ...; LZero of one character does not pad), logo on, one invoice
@@ -519,7 +519,7 @@ INSERT INTO Invoice_PackList_Options
      PrintCopy, Printer, ItemsPerPage, PrintPackList, InvoicesNote, F12, F13)
 VALUES (1, 0, 0, 0, '0', 0, -1, 0, 0, 22, 0, NULL, NULL, '1');
 
--- The default product list; it cannot be deleted (Part 5.2).
+-- The default product list; it cannot be deleted.
 INSERT INTO ProductsCategories (ID, ProductCategory, Description, "Query")
 VALUES (1, 'Our Products', 'All products (category PRODUCTS)', 'OurProducts');
 

@@ -1,5 +1,5 @@
 #pragma once
-// Field positions of the tables of "GL.mdb" and "BenchRegister.mdb" (spec Part 1.2).
+// Field positions of the tables of "GL.mdb" and "BenchRegister.mdb".
 //
 // Several tables are read and written by 0-based field position as well as by name. Each table
 // below is one list of its fields in stored order; from that list come, in namespace
@@ -223,7 +223,7 @@ STOCKORA_FIELD_TABLE_(ProductsCategoriesField, "ProductsCategories", STOCKORA_PR
 
 // ---- Users and settings --------------------------------------------------------------------
 
-// Positions 0 to 14: the item-sheet field choices of Part 6.1, in its order (booleans).
+// Positions 0 to 14: the item-sheet field choices, in the export tab's order (booleans).
 #define STOCKORA_USERPREF_(F)                                                                  \
     F(ExpProductID) F(ExpProductName) F(ExpCategory) F(ExpDescription) F(ExpLocation)          \
     F(ExpInStock) F(ExpUnitPrice) F(ExpVendor) F(ExpVendorCatalog) F(ExpVendorPrice)           \
@@ -291,7 +291,7 @@ STOCKORA_FIELD_TABLE_(PostField, "Post", STOCKORA_POST_)
 #undef STOCKORA_FIELD_NAME_
 #undef STOCKORA_FIELD_ENUM_
 
-// Positions and counts fixed by the specification (Part 1.2 and the Parts owning the tables).
+// Positions and counts other code and stored files rely on.
 namespace stockora::detail {
 static_assert(PartsField::FieldCount == 21 && PartsField::PartName == 1
               && PartsField::VendorPrice == 10 && PartsField::InOrder == 11

@@ -1,4 +1,4 @@
-// The printing surface (Part 1.5): page compositions, the Qt surface with its built-in "PDF"
+// The printing surface: page compositions, the Qt surface with its built-in "PDF"
 // printer, and the scripted RecordingPrintSurface the document tests use.
 #include "RecordingPrintSurface.h"
 #include "core/print/PageComposition.h"

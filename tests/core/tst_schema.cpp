@@ -1,5 +1,5 @@
 // The shipped database layout: db/schema.sql ("GL.mdb") and db/bench_schema.sql
-// ("BenchRegister.mdb") against spec Part 1.2, the Parts owning the tables and src/core/Fields.h.
+// ("BenchRegister.mdb") against the required layout and src/core/Fields.h.
 
 #include "core/Fields.h"
 #include "core/Schema.h"
@@ -266,7 +266,7 @@ void TestSchema::columnTypesFollowConventions()
 }
 
 // "ABC" and "abc" are one name: the second is refused, and a lookup by either finds the first
-// through the unique index (Part 1.2 edge case; design: NOCASE on the column).
+// through the unique index (design: NOCASE on the column).
 void TestSchema::partNameIsUniqueIgnoringCase()
 {
     FreshDb fresh;
@@ -277,7 +277,7 @@ void TestSchema::partNameIsUniqueIgnoringCase()
     QVERIFY2(q.lastError().text().contains("UNIQUE"), qPrintable(q.lastError().text()));
     RUN(q, "INSERT INTO Parts (PartName) VALUES (?)", {"ABC."}); // a location copy
 
-    // Renaming to a name another row has is refused too (Part 1.2 edge case).
+    // Renaming to a name another row has is refused too.
     QVERIFY(!run(q, "UPDATE Parts SET PartName = ? WHERE PartName = ?", {"Abc", "ABC."}));
     QVERIFY2(q.lastError().text().contains("UNIQUE"), qPrintable(q.lastError().text()));
 
@@ -377,7 +377,7 @@ void TestSchema::singleRows()
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
     QCOMPARE(q.value(0).toInt(), 1);
 
-    // Init: one row, ID 1, everything else empty (F17 empty: the first start asks, Part 1.4).
+    // Init: one row, ID 1, everything else empty (F17 empty: the first start asks).
     RUN(q, "SELECT * FROM Init");
     QVERIFY(q.next());
     QCOMPARE(q.value(InitField::ID).toInt(), 1);
@@ -385,13 +385,13 @@ void TestSchema::singleRows()
         QVERIFY2(q.isNull(i), InitField::Names[i]);
     QVERIFY(!q.next());
 
-    // Invoice options: usable numbering and printing (Part 4.4).
+    // Invoice options: usable numbering and printing.
     RUN(q, "SELECT * FROM Invoice_PackList_Options");
     // NextInvNo 1, no prefix or dash, LZero '0' (no padding), logo only, first printer,
     // 22 items per page, no packing slip, first packing slip number 1.
     QCOMPARE(rowsOf(q), QStringList({"1|0|0|0|0|0|-1|0|0|22|0|NULL|NULL|1"}));
 
-    // The default product list, the row that cannot be deleted (Part 5.2).
+    // The default product list, the row that cannot be deleted.
     RUN(q, "SELECT ProductCategory, \"Query\" FROM ProductsCategories");
     QCOMPARE(rowsOf(q), QStringList({"Our Products|OurProducts"}));
 
@@ -408,8 +408,8 @@ void TestSchema::singleRows()
 }
 
 // Table defaults the Parts rely on: a new purchase order is unpaid, unconfirmed, not received
-// and open (Part 3.2); a new sale order ships to the same address (Part 4.2); a bench import
-// that writes no Balance leaves 0 (Part 4.6); a new item starts with nothing in stock or on order.
+// and open; a new sale order ships to the same address; a bench import
+// that writes no Balance leaves 0; a new item starts with nothing in stock or on order.
 void TestSchema::newRowDefaults_data()
 {
     QTest::addColumn<QString>("insert");
@@ -471,7 +471,7 @@ void TestSchema::viewColumns_data()
     QTest::newRow("RecPartsAll") << "RecPartsAll" << kPartsSumAllColumns;
 }
 
-// Every saved query of Part 1.2 exists, runs on an empty database and yields exactly the
+// Every shipped saved query exists, runs on an empty database and yields exactly the
 // output columns the program relies on; and there is no other.
 void TestSchema::viewColumns()
 {
@@ -490,7 +490,7 @@ void TestSchema::viewColumns()
 }
 
 // Two vendors, three orders; the period in Init decides which orders count, by order date for
-// the "...Sum" queries and by received date for the "Rec..." ones, both ends included (Part 3.7).
+// the "...Sum" queries and by received date for the "Rec..." ones, both ends included.
 void TestSchema::purchaseSummariesCountThePeriod()
 {
     FreshDb fresh;
@@ -538,7 +538,7 @@ void TestSchema::purchaseSummariesCountThePeriod()
 }
 
 // The parameter views read their parameter from Init: PartsByCat F1, PartsByLoc F2,
-// PartsByVend F5 (Part 5.2), ComponentsQuery F10 (Part 5.1), B_Price Price (Part 3.4).
+// PartsByVend F5, ComponentsQuery F10, B_Price Price.
 // Names compare without case, as everywhere.
 void TestSchema::viewsFollowInitParameters_data()
 {
@@ -592,7 +592,7 @@ void TestSchema::viewsFollowInitParameters()
 }
 
 // A Parts row read through OurProducts, BOM or a sub-category view keeps every value at its
-// table position (the product grids and the stock summary read by position, Part 1.2).
+// table position (the product grids and the stock summary read by position).
 // OurProducts lists the products only; a sub-category view over BOM lists its category's items.
 void TestSchema::productViewsKeepPartsPositions()
 {

@@ -18,7 +18,7 @@ struct LineItem {
     friend bool operator==(const LineItem &, const LineItem &) = default;
 };
 
-// The seam every paper document prints through (Part 1.5). Coordinates are twips from the
+// The seam every paper document prints through. Coordinates are twips from the
 // top-left corner of the printable area, moved by the left offset. Callers treat every
 // operation as synchronous and ignore failure: an implementation never throws, and a page
 // that fails to print is lost without a message.
