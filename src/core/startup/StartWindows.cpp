@@ -41,7 +41,9 @@ Splash::Splash(QWidget *parent)
     timer.setSingleShot(true);
     timer.setInterval(500);
     resize(twipsToPixels(9960, this), twipsToPixels(9000, this, true));
-    setMask(QRegion(ellipseRect(), QRegion::Ellipse));
+    // Headless platforms cannot clip a window; the ellipse is still painted.
+    if (!QGuiApplication::platformName().contains(QLatin1String("offscreen")))
+        setMask(QRegion(ellipseRect(), QRegion::Ellipse));
     setAttribute(Qt::WA_TranslucentBackground, false);
 
     const QRect e = ellipseRect();

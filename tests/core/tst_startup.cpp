@@ -1,0 +1,317 @@
+// Start-up paths with scripted answers: a good database, initialisation, the network warning
+// and the local fallback, the first-start question, fatal settings and the restart cycle.
+#include "TestSupport.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "core/ValueFile.h"
+#include "core/mainwindow/MainWindow.h"
+#include "core/startup/AppController.h"
+#include "core/startup/StartWindows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace stockora;
+using Answer = Prompter::Answer;
+
+namespace {
+const QString kInit = QStringLiteral("Click the button OK to initialize the Database.");
+const QString kNewVersionTitle = QStringLiteral("Stockora - New version detected");
+}
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<test::ProgramFolderFixture> folder;
+    test::ScriptedPrompter prompter;
+    test::ScriptedFileChooser files;
+    test::RecordingShell shell;
+    test::FixedClock clock;
+    std::unique_ptr<AppController> app;
+    std::unique_ptr<QSignalSpy> finished;
+
+    Services services() { return {&prompter, &files, &shell, &clock, nullptr}; }
+
+    void start()
+    {
+        app = std::make_unique<AppController>(services());
+        finished = std::make_unique<QSignalSpy>(app.get(), &AppController::finished);
+        app->start();
+    }
+    void setDbFolder(const QString &dbFolder)
+    {
+        AppConfig c = AppConfig::initial(dbFolder, QStringLiteral("/b/"));
+        c.companyName = QStringLiteral("Keep, Me");
+        QVERIFY(c.write(folder->file(QStringLiteral("Rivazurod.ini"))));
+    }
+    QString iniFirstValue()
+    {
+        return AppConfig::readDbFolder(folder->file(QStringLiteral("Rivazurod.ini"))).value_or(QStringLiteral("<none>"));
+    }
+    QString f17()
+    {
+        Database db;
+        db.open(folder->database());
+        return db.scalar(QStringLiteral("SELECT F17 FROM Init")).toString();
+    }
+    void setF17(const QString &v)
+    {
+        Database db;
+        db.open(folder->database());
+        db.exec(QStringLiteral("UPDATE Init SET F17 = ?"), {v});
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<test::ProgramFolderFixture>();
+        QDir::setCurrent(folder->path());
+        prompter = {};
+        files = {};
+    }
+    void cleanup()
+    {
+        app.reset();
+        folder.reset();
+    }
+
+    void goodDatabaseOpensMainWindow()
+    {
+        setF17(QStringLiteral("Enabled"));
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        MainWindow *w = app->mainWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("  Stockora  V5"));
+        QVERIFY(prompter.asked.isEmpty());
+        QTRY_VERIFY(!app->splash());
+        QCOMPARE(w->dbPath(), folder->path());
+        QCOMPARE(w->statusText(3), QStringLiteral("Database: ") + folder->path());
+        QVERIFY(w->statusText(4).startsWith(QStringLiteral("Stockora v.5.")));
+        QCOMPARE(w->itemNameBox()->text(), QStringLiteral("Type Here"));
+        QCOMPARE(w->itemNameBox()->selectedText(), QStringLiteral("Type Here"));
+        QVERIFY(w->salesStockAdjustment);
+        QVERIFY(w->init().hasCurrentRow());
+    }
+
+    // A folder of five characters or fewer goes straight to initialisation, which finds the
+    // database in the current folder and writes a fresh configuration.
+    void shortFolderInitialisesWithoutWarning_data()
+    {
+        QTest::addColumn<bool>("iniPresent");
+        QTest::newRow("short folder") << true;
+        QTest::newRow("no settings file") << false;
+    }
+    void shortFolderInitialisesWithoutWarning()
+    {
+        QFETCH(bool, iniPresent);
+        setF17(QStringLiteral("Enabled"));
+        if (iniPresent)
+            setDbFolder(QStringLiteral("E:\\"));
+        else
+            QFile::remove(folder->file(QStringLiteral("Rivazurod.ini")));
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QCOMPARE(prompter.texts(), QStringList{kInit});
+        QCOMPARE(iniFirstValue(), folder->path());
+        AppConfig c;
+        QVERIFY(c.read(folder->file(QStringLiteral("Rivazurod.ini"))));
+        QCOMPARE(c.companyName, QStringLiteral("My Company"));
+        QCOMPARE(c.tax2Rate, QStringLiteral("7.5"));
+    }
+
+    // Initialisation never loops: without "GL.mdb" the operator points at its folder or stops.
+    void initialisationWithoutDatabase_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chooses the folder") << true;
+        QTest::newRow("ends the program") << false;
+    }
+    void initialisationWithoutDatabase()
+    {
+        QFETCH(bool, choose);
+        setF17(QStringLiteral("Enabled"));
+        QTemporaryDir empty;
+        QDir::setCurrent(empty.path());
+        setDbFolder(QStringLiteral("E:\\"));
+        prompter.answers << Answer::Ok << (choose ? Answer::Yes : Answer::No);
+        if (choose)
+            files.folders << folder->path();
+        start();
+        if (choose) {
+            QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+            QCOMPARE(iniFirstValue(), folder->path());
+        } else {
+            QTRY_COMPARE(finished->count(), 1);
+            QVERIFY(!app->mainWindow());
+        }
+        QVERIFY(prompter.asked.value(1).text.contains(QStringLiteral("\"GL.mdb\"")));
+    }
+
+    // Another bad folder: the network warning, then the question; No leaves the start window.
+    void badFolderWarnsThenAsks_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("localDatabase");
+        QTest::newRow("no") << Answer::No << true;
+        QTest::newRow("yes") << Answer::Yes << true;
+        QTest::newRow("yes without local database") << Answer::Yes << false;
+    }
+    void badFolderWarnsThenAsks()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(bool, localDatabase);
+        setF17(QStringLiteral("Enabled"));
+        const QString bad = QStringLiteral("/nonexistent/network/share/");
+        setDbFolder(bad);
+        if (!localDatabase)
+            QFile::remove(folder->database());
+        prompter.answers << Answer::Ok << answer;
+        start();
+        QTRY_VERIFY(prompter.asked.size() >= 2);
+        const auto &warning = prompter.asked[0];
+        QCOMPARE(warning.text, QStringLiteral("Database error! Verify that your Network is working correctly.\nThe path: ")
+                                   + bad + QStringLiteral(" is invalid or database not found or database error"));
+        QCOMPARE(warning.icon, Prompter::Icon::Critical);
+        const auto &question = prompter.asked[1];
+        QCOMPARE(question.title, QStringLiteral("DO NOT EXECUTE IF YOUR NETWORK IS TEMPORARY OFF-PLEASE CONTACT YOUR ADMINISTRATOR"));
+        QCOMPARE(question.buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(question.defaultAnswer, Answer::No);
+        QCOMPARE(question.icon, Prompter::Icon::Question);
+        QVERIFY(question.text.startsWith(QStringLiteral("Do you want to connect your local database and try to fix this problem?\n")));
+
+        if (answer == Answer::No) {
+            QTest::qWait(50);
+            QVERIFY(app->splash() && app->splash()->isVisible());
+            QVERIFY(!app->mainWindow());
+            QCOMPARE(iniFirstValue(), bad);
+            app->splash()->closeButton->click();
+            QCOMPARE(finished->count(), 1);
+        } else if (localDatabase) {
+            QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+            QCOMPARE(iniFirstValue(), folder->path());
+            QVERIFY(!QFile::exists(folder->file(QStringLiteral("Rivazurod.tmp"))));
+            AppConfig c;
+            QVERIFY(c.read(folder->file(QStringLiteral("Rivazurod.ini"))));
+            QCOMPARE(c.companyName, QStringLiteral("Keep, Me")); // the further values are copied
+            QCOMPARE(c.tax1Rate, QStringLiteral("5"));
+        } else {
+            QTRY_COMPARE(finished->count(), 1);
+            QCOMPARE(prompter.asked.last().text, QStringLiteral("Your local database is not found. You must reinstall Rivazurod"));
+            QCOMPARE(prompter.asked.last().icon, Prompter::Icon::Critical);
+        }
+    }
+
+    // A file named "GL.mdb" that is no database takes the database-error path.
+    void foreignDatabaseFile()
+    {
+        QTemporaryDir other;
+        QFile junk(other.filePath(QStringLiteral("GL.mdb")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(2048, 'j'));
+        junk.close();
+        setDbFolder(withTrailingSeparator(other.path()));
+        prompter.answers << Answer::Ok << Answer::No;
+        start();
+        QTRY_VERIFY(prompter.asked.size() >= 2);
+        QVERIFY(prompter.asked[0].text.contains(withTrailingSeparator(other.path())));
+    }
+
+    void newVersionPrompt_data()
+    {
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("oldMark");
+        QTest::newRow("yes") << QList<Answer>{Answer::Yes} << "Enabled" << true << "Old Record";
+        QTest::newRow("no") << QList<Answer>{Answer::No} << "Enabled" << true << "";
+        QTest::newRow("cancel then no") << QList<Answer>{Answer::Cancel, Answer::No} << "" << false << "";
+        QTest::newRow("cancel then yes") << QList<Answer>{Answer::Cancel, Answer::Yes} << "Disabled" << false << "";
+    }
+    void newVersionPrompt()
+    {
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QString, stored);
+        QFETCH(bool, switchOn);
+        QFETCH(QString, oldMark);
+        {
+            Database db;
+            db.open(folder->database());
+            db.exec(QStringLiteral("INSERT INTO Sales (CustomerName) VALUES ('ACME')"));
+        }
+        for (Answer a : answers)
+            prompter.answers << a;
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        const auto &first = prompter.asked.value(0);
+        QCOMPARE(first.title, kNewVersionTitle);
+        QCOMPARE(first.buttons, Prompter::Buttons::YesNoCancel);
+        QVERIFY(first.text.startsWith(QStringLiteral("The system has detected a new version of Rivazurod.\n")));
+        QVERIFY(first.text.contains(QStringLiteral("\n\nDo you want to disable this action for the sale orders already entered? -Recommended-\n\n")));
+        if (answers.size() > 1) {
+            QCOMPARE(prompter.asked.value(1).text,
+                     QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"));
+            QCOMPARE(prompter.asked.value(1).defaultAnswer, Answer::No);
+        }
+        QCOMPARE(app->mainWindow()->salesStockAdjustment, switchOn);
+        QCOMPARE(f17(), stored);
+        Database db;
+        db.open(folder->database());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT F26 FROM Sales")).toString(), oldMark);
+
+        // An undecided answer asks again at the next start; a decided one does not.
+        app.reset();
+        prompter.asked.clear();
+        prompter.answers.clear();
+        prompter.answers << Answer::No;
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QCOMPARE(!prompter.asked.isEmpty() && prompter.asked[0].title == kNewVersionTitle, stored.isEmpty());
+    }
+
+    void brokenSettingsEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing tax.ini") << "tax.ini" << QByteArray();
+        QTest::newRow("short tax.ini") << "tax.ini" << QByteArray("0\r\n");
+    }
+    void brokenSettingsEndTheProgram()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        setF17(QStringLiteral("Enabled"));
+        QFile::remove(folder->file(file));
+        if (!content.isEmpty())
+            folder->write(file, content);
+        start();
+        QTRY_COMPARE(finished->count(), 1);
+        QCOMPARE(finished->at(0).at(0).toInt(), 1);
+        const QString text = prompter.asked.value(0).text;
+        QVERIFY2(text.startsWith(QStringLiteral("Please contact Varnholt support.\n")), qPrintable(text));
+        QVERIFY(text.contains(file));
+        QCOMPARE(prompter.asked.value(0).icon, Prompter::Icon::Critical);
+    }
+
+    // A restart shows the wait window, saves the placement and loads a new main window.
+    void restartCycle()
+    {
+        setF17(QStringLiteral("Enabled"));
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QPointer<MainWindow> first = app->mainWindow();
+        QFile::remove(folder->file(QStringLiteral("Inpos.ini")));
+        first->restart();
+        QVERIFY(app->waitWindow() && app->waitWindow()->isVisible());
+        QVERIFY(QFile::exists(folder->file(QStringLiteral("Inpos.ini"))));
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow() != first && app->mainWindow()->isVisible());
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(!app->waitWindow());
+        QCOMPARE(finished->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
