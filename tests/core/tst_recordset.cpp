@@ -3,7 +3,12 @@
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/Fields.h"
+#include "core/FieldBinder.h"
 #include "core/RecordSet.h"
+#include "core/Schema.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -328,6 +333,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, d.open(folder->file(QStringLiteral("junk.mdb"))));
         QVERIFY_THROWS_EXCEPTION(DbError, d.open(folder->file(QStringLiteral("missing.mdb"))));
         QVERIFY(!QFile::exists(folder->file(QStringLiteral("missing.mdb"))));
+    }
+
+    // Bound boxes follow the current row and write what the operator typed when it is left.
+    void boundBoxes()
+    {
+        test::ScriptedPrompter prompter;
+        RecordSet rs(db.get());
+        FieldBinder binder(&rs, &prompter);
+        QLineEdit name, description;
+        QLabel id;
+        binder.bind(&name, QStringLiteral("PartName"));
+        binder.bind(&description, QStringLiteral("Description"));
+        binder.bind(&id, QStringLiteral("PartID"));
+        rs.open(QStringLiteral("Parts"));
+        QCOMPARE(name.text(), QStringLiteral("BOLT"));
+        QCOMPARE(id.text(), QStringLiteral("1"));
+        QTest::keyClicks(&description, QStringLiteral("hex"));
+        rs.moveNext();
+        QCOMPARE(name.text(), QStringLiteral("NUT"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Description FROM Parts WHERE PartID = 1")).toString(), QStringLiteral("hex"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = 1")).toString(), QStringLiteral("BOLT"));
+
+        // A refused write is reported and the row keeps its value.
+        name.selectAll();
+        QTest::keyClicks(&name, QStringLiteral("bolt"));
+        QVERIFY(!binder.save());
+        QCOMPARE(prompter.asked.size(), 1);
+        QVERIFY(prompter.asked[0].text.startsWith(QStringLiteral("Data error event hit err:")));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = 2")).toString(), QStringLiteral("NUT"));
+
+        rs.open(QStringLiteral("select * from Parts where PartID = ?"), {999});
+        QCOMPARE(name.text(), QString());
+    }
+
+    // A file of an older release is brought up to the current version in place.
+    void olderFileUpgraded()
+    {
+        db->exec(QStringLiteral("PRAGMA user_version = 0"));
+        db->close();
+        QVERIFY(Schema::upgrade(folder->database()));
+        db->open(folder->database());
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Schema::currentVersion());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 3);
     }
 };
 

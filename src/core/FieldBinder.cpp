@@ -1,0 +1,118 @@
+#include "core/FieldBinder.h"
+
+#include "core/RecordSet.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace stockora {
+
+FieldBinder::FieldBinder(RecordSet *source, Prompter *prompter, QObject *parent)
+    : QObject(parent)
+    , m_source(source)
+    , m_prompter(prompter)
+{
+    connect(source, &RecordSet::aboutToLeaveRow, this, [this] { save(); });
+    connect(source, &RecordSet::repositioned, this, &FieldBinder::show);
+}
+
+void FieldBinder::bind(QLineEdit *box, const QString &field, Format format)
+{
+    m_bindings << Binding{box, field, std::move(format)};
+}
+
+void FieldBinder::bind(QPlainTextEdit *box, const QString &field)
+{
+    m_bindings << Binding{box, field, {}};
+}
+
+void FieldBinder::bind(QCheckBox *box, const QString &field)
+{
+    m_bindings << Binding{box, field, {}};
+    // The box remembers that the operator changed it, like a typed text box does.
+    connect(box, &QCheckBox::clicked, box, [box] { box->setProperty("modified", true); });
+}
+
+void FieldBinder::bind(QLabel *label, const QString &field, Format format)
+{
+    m_bindings << Binding{label, field, std::move(format)};
+}
+
+void FieldBinder::show()
+{
+    const bool hasRow = m_source->isOpen() && m_source->hasCurrentRow();
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (!b.widget)
+            continue;
+        QVariant v;
+        if (hasRow) {
+            try {
+                v = m_source->value(b.field);
+            } catch (const DbError &) {
+                v = QVariant();
+            }
+        }
+        const QString text = b.format ? b.format(v) : v.toString();
+        if (auto *e = qobject_cast<QLineEdit *>(b.widget)) {
+            e->setText(text);
+            e->setModified(false);
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(b.widget)) {
+            p->setPlainText(text);
+            p->document()->setModified(false);
+        } else if (auto *c = qobject_cast<QCheckBox *>(b.widget)) {
+            c->setChecked(hasRow && v.toDouble() != 0);
+            c->setProperty("modified", false);
+        } else if (auto *l = qobject_cast<QLabel *>(b.widget)) {
+            l->setText(text);
+        }
+    }
+}
+
+bool FieldBinder::isModified() const
+{
+    for (const Binding &b : m_bindings) {
+        if (auto *e = qobject_cast<QLineEdit *>(b.widget); e && e->isModified())
+            return true;
+        if (auto *p = qobject_cast<QPlainTextEdit *>(b.widget); p && p->document()->isModified())
+            return true;
+        if (auto *c = qobject_cast<QCheckBox *>(b.widget); c && c->property("modified").toBool())
+            return true;
+    }
+    return false;
+}
+
+bool FieldBinder::save()
+{
+    if (!isModified() || !m_source->hasCurrentRow())
+        return true;
+    try {
+        m_source->edit();
+        for (const Binding &b : std::as_const(m_bindings)) {
+            if (auto *e = qobject_cast<QLineEdit *>(b.widget); e && e->isModified())
+                m_source->setValue(b.field, e->text());
+            else if (auto *p = qobject_cast<QPlainTextEdit *>(b.widget); p && p->document()->isModified())
+                m_source->setValue(b.field, p->toPlainText());
+            else if (auto *c = qobject_cast<QCheckBox *>(b.widget); c && c->property("modified").toBool())
+                m_source->setValue(b.field, c->isChecked());
+        }
+        m_source->update();
+    } catch (const DbError &e) {
+        m_source->cancelUpdate();
+        if (m_prompter)
+            m_prompter->message(QStringLiteral("Data error event hit err:") + e.text());
+        return false;
+    }
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (auto *e = qobject_cast<QLineEdit *>(b.widget))
+            e->setModified(false);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(b.widget))
+            p->document()->setModified(false);
+        else if (auto *c = qobject_cast<QCheckBox *>(b.widget))
+            c->setProperty("modified", false);
+    }
+    return true;
+}
+
+} // namespace stockora
