@@ -5,6 +5,7 @@
 #include "core/startup/AppController.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Rivazurod"));
     QApplication::setQuitOnLastWindowClosed(false);
     stockora::ProgramFolder::initialise(QApplication::arguments());
+    // The initialisation window looks for "GL.mdb" in the current folder: start beside the program.
+    QDir::setCurrent(stockora::ProgramFolder::path());
 
     stockora::QtPrompter prompter;
     stockora::QtFileChooser files;

@@ -1,6 +1,7 @@
 #include "core/QtSeams.h"
 
 #include "core/ProgramFolder.h"
+#include "core/Settings.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace stockora {
@@ -135,6 +137,20 @@ bool QtShell::printFile(const QString &path)
 bool QtShell::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+QString desktopCalculator()
+{
+    const QString configured = UserSettings::value(QStringLiteral("Calculator"));
+    if (!configured.isEmpty())
+        return configured;
+    for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc",
+                                  "xcalc", "calc.exe"}) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(candidate));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 QDateTime SystemClock::now() const

@@ -44,6 +44,10 @@ public:
     QDateTime now() const override;
 };
 
+// The desktop calculator: the per-user setting "Calculator" when set, else the first of the
+// usual calculators found on the path; empty when there is none.
+QString desktopCalculator();
+
 // "Description (*.ext)|*.ext" to Qt's "Description (*.ext)".
 QString toQtFilter(const QString &classicFilter);
 

@@ -20,7 +20,8 @@ std::optional<int> toInt(const QString &text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // Twips and indexes: anything beyond ten million is damage, not a setting.
+    if (!ok || d > 1e7 || d < -1e7)
         return std::nullopt;
     return int(d);
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/mainwindow/MainWindow.h"
 #include "core/mainwindow/SetupTab.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -297,30 +299,46 @@ private slots:
         QCOMPARE(s->currency(), sign);
     }
 
-    // "Connect to Network-database" takes only a file named exactly "GL.mdb".
+    // "Connect to Network-database" takes only a file named exactly "GL.mdb" that opens as our
+    // database; anything else changes nothing.
     void connectToDatabase_data()
     {
         QTest::addColumn<QString>("chosen");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("exact") << "/net/share/GL.mdb" << true;
-        QTest::newRow("other case") << "/net/share/gl.MDB" << false;
-        QTest::newRow("other file") << "/net/share/Old.mdb" << false;
-        QTest::newRow("cancelled") << "" << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("exact") << "GL.mdb" << "";
+        QTest::newRow("other case") << "gl.MDB" << "You must select Rivazurod database file 'GL.mdb'";
+        QTest::newRow("other file") << "Old.mdb" << "You must select Rivazurod database file 'GL.mdb'";
+        QTest::newRow("foreign file") << "junk/GL.mdb" << "junk";
+        QTest::newRow("cancelled") << "" << "";
     }
     void connectToDatabase()
     {
         QFETCH(QString, chosen);
-        QFETCH(bool, accepted);
-        files.files << chosen;
+        QFETCH(QString, message);
+        QTemporaryDir share;
+        QVERIFY(Schema::createDatabase(share.filePath(QStringLiteral("GL.mdb"))));
+        QDir(share.path()).mkdir(QStringLiteral("junk"));
+        QFile junk(share.filePath(QStringLiteral("junk/GL.mdb")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'j'));
+        junk.close();
+        const QString path = chosen.isEmpty() ? QString() : share.filePath(chosen);
+        files.files << path;
+        const bool accepted = chosen == QLatin1String("GL.mdb");
         QSignalSpy restart(w.get(), &MainWindow::restartRequested);
         QTest::mouseClick(w->setupTab()->connectDatabase, Qt::LeftButton);
         QCOMPARE(files.titles.value(0), QStringLiteral("Select Database"));
         QCOMPARE(restart.count(), accepted ? 1 : 0);
-        QCOMPARE(savedConfig().dbFolder, accepted ? QStringLiteral("/net/share/") : folder->path());
-        if (!accepted && !chosen.isEmpty())
-            QCOMPARE(prompter.texts(), QStringList{QStringLiteral("You must select Rivazurod database file 'GL.mdb'")});
-        if (chosen.isEmpty())
+        const QString expected = accepted ? withTrailingSeparator(share.path()) : folder->path();
+        QCOMPARE(savedConfig().dbFolder, expected);
+        QCOMPARE(w->setupTab()->dbFolder->text(), expected);
+        if (message.isEmpty()) {
             QVERIFY(prompter.asked.isEmpty());
+        } else {
+            QCOMPARE(prompter.asked.size(), 1);
+            QVERIFY2(prompter.asked[0].text.contains(message), qPrintable(prompter.asked[0].text));
+            QCOMPARE(prompter.asked[0].icon, Prompter::Icon::Critical);
+        }
     }
 
     // Resizing while another tab shows keeps that tab.
@@ -334,28 +352,39 @@ private slots:
         QVERIFY(w->width() >= 12136 / 15 && w->height() >= 8715 / 15);
     }
 
-    // Activation refreshes the current item unless the return-tab mark hands over.
+    // Coming back from another of the program's windows refreshes the current item unless the
+    // return-tab mark hands over; coming back from another program or a message box does not.
     void activation()
     {
         QStringList calls;
         w->onClearResultList = [&] { calls << QStringLiteral("clear"); };
         w->onReLookup = [&] { calls << QStringLiteral("lookup"); };
         w->onReturnTab = [&](const QString &mark) { calls << QStringLiteral("return ") + mark; };
-        auto activate = [&] {
-            QEvent e(QEvent::ActivationChange);
-            QCoreApplication::sendEvent(w.get(), &e);
-        };
-        activate();
+        QWidget vendorWindow;
+        QMessageBox box;
+        w->activatedFrom(&vendorWindow);
+        w->activatedFrom(nullptr);
+        w->activatedFrom(&box);
+        QCOMPARE(calls, (QStringList{QStringLiteral("clear"), QStringLiteral("lookup")}));
         w->preskociClear = true;
-        activate();
+        w->activatedFrom(&vendorWindow);
         QVERIFY(!w->preskociClear);
         w->guardTimer.start();
-        activate();
+        w->activatedFrom(&vendorWindow);
         w->guardTimer.stop();
         w->setReturnTabMark(QStringLiteral("1"));
-        activate();
+        w->activatedFrom(&vendorWindow);
         QCOMPARE(calls, (QStringList{QStringLiteral("clear"), QStringLiteral("lookup"), QStringLiteral("lookup"),
                                      QStringLiteral("return 1")}));
+    }
+
+    // A failure inside a tab's work is shown; the window goes on.
+    void hookFailureIsShown()
+    {
+        w->onReLookup = [] { throw DbError(DbError::Other, QStringLiteral("disk I/O error")); };
+        QWidget other;
+        w->activatedFrom(&other);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("disk I/O error")});
     }
 
     void linksAndCalculator()
@@ -400,6 +429,8 @@ private slots:
     void unopenableDatabaseReinitialises()
     {
         w.reset();
+        const QByteArray placement("Top,1500\r\nLeft,3000\r\n1\r\n\"/exp/\"\r\n0\r\n15000\r\n10500\r\n");
+        folder->write(QStringLiteral("Inpos.ini"), placement);
         AppConfig c = AppConfig::initial(QStringLiteral("/nowhere/at/all/"), QStringLiteral("/b/"));
         QVERIFY(c.write(folder->file(QStringLiteral("Rivazurod.ini"))));
         w = std::make_unique<MainWindow>(Services{&prompter, &files, &shell, &clock, printer.get()});
@@ -407,6 +438,8 @@ private slots:
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Click OK to initialize the Database.")});
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::SetupTabIndex));
         QVERIFY(w->unloadSamo);
+        w->close(); // the unload keeps the placement it read
+        QCOMPARE(folder->read(QStringLiteral("Inpos.ini")), placement);
     }
 };
 

@@ -223,9 +223,11 @@ void TstPrintSurface::compositionPrintsToPdf()
     for (const char *expected : {"INVOICE", "Paid", "Thank", "you", "QTY", "DESCRIPTION",
                                  "TOTAL", "WIDGET", "19.90", "LATE", "FEE"})
         QVERIFY2(word(words, QString::fromLatin1(expected)), expected);
-    // Physical size: the title box starts 400 twips (20 pt) right of the printable area,
-    // which lies a quarter inch (18 pt) inside the sheet.
-    QVERIFY(qAbs(word(words, QStringLiteral("INVOICE"))->x - 38.0) < 1.5);
+    // The title box starts 400 twips (20 pt) right of the printable area, which lies a quarter
+    // inch (18 pt) inside the sheet; the business page, wider than Letter's printable 11520
+    // twips, is shrunk evenly to fit.
+    const double fit = 11520.0 / PageComposition::BusinessWidth;
+    QVERIFY(qAbs(word(words, QStringLiteral("INVOICE"))->x - (18.0 + 20.0 * fit)) < 1.5);
 }
 
 void TstPrintSurface::printersEndWithPdf()
@@ -352,7 +354,7 @@ void TstPrintSurface::textLines()
             QVERIFY(y + lh <= s.scaleHeight());
     }
     QCOMPARE(s.pageNumber(), 2);
-    QCOMPARE(s.currentY(), lh); // the overflowing line went to the top of page 2
+    QCOMPARE(s.currentY(), qRound(s.lineHeight())); // the overflowing (bold) line went to the top of page 2
     s.printLine({{1, QStringLiteral("ZULU")}});
 
     s.endDocument();

@@ -126,14 +126,22 @@ private slots:
     void initialisationWithoutDatabase_data()
     {
         QTest::addColumn<bool>("choose");
-        QTest::newRow("chooses the folder") << true;
-        QTest::newRow("ends the program") << false;
+        QTest::addColumn<bool>("corrupt");
+        QTest::newRow("chooses the folder") << true << false;
+        QTest::newRow("ends the program") << false << false;
+        QTest::newRow("corrupt file, chooses the folder") << true << true;
     }
     void initialisationWithoutDatabase()
     {
         QFETCH(bool, choose);
+        QFETCH(bool, corrupt);
         setF17(QStringLiteral("Enabled"));
         QTemporaryDir empty;
+        if (corrupt) {
+            QFile junk(empty.filePath(QStringLiteral("GL.mdb")));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'j'));
+        }
         QDir::setCurrent(empty.path());
         setDbFolder(QStringLiteral("E:\\"));
         prompter.answers << Answer::Ok << (choose ? Answer::Yes : Answer::No);
@@ -147,7 +155,7 @@ private slots:
             QTRY_COMPARE(finished->count(), 1);
             QVERIFY(!app->mainWindow());
         }
-        QVERIFY(prompter.asked.value(1).text.contains(QStringLiteral("\"GL.mdb\"")));
+        QVERIFY(prompter.asked.value(1).text.contains(corrupt ? QStringLiteral("cannot be opened") : QStringLiteral("\"GL.mdb\"")));
     }
 
     // Another bad folder: the network warning, then the question; No leaves the start window.

@@ -1,16 +1,23 @@
 #include "core/mainwindow/MainWindow.h"
 
 #include "core/Maker.h"
+#include "core/QtSeams.h"
 #include "core/ProgramFolder.h"
 #include "core/Schema.h"
 #include "core/Twips.h"
 #include "core/mainwindow/SetupTab.h"
+#include "core/startup/StartupFlow.h"
 #include "core/print/PrintSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QSqlQuery>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -125,10 +132,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     blinkTimer.setInterval(1000);
     for (QTimer *t : {&loadTimer, &guardTimer, &customerTimer, &salesRefreshTimer, &helpTimer})
         t->setSingleShot(true);
-    connect(&loadTimer, &QTimer::timeout, this, [this] {
-        if (onLowLevelList)
-            onLowLevelList();
-    });
+    connect(&loadTimer, &QTimer::timeout, this, [this] { runHook(onLowLevelList); });
     connect(&helpTimer, &QTimer::timeout, this, &MainWindow::openHelp);
 
     buildTabs();
@@ -136,6 +140,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     buildStatusBar();
     buildKeys();
     setMinimumSize(twipsToPixels(12136, this), twipsToPixels(8715, this, true));
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::trackActiveWindow);
 }
 
 MainWindow::~MainWindow() = default;
@@ -178,14 +183,7 @@ void MainWindow::buildTabs()
     salesLayout->addWidget(m_calculator, 0, Qt::AlignLeft);
     salesLayout->addStretch();
     connect(m_calculator, &QPushButton::clicked, this, [this] {
-        QString program = UserSettings::value(QStringLiteral("Calculator"));
-        if (program.isEmpty()) {
-            for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
-                program = QStandardPaths::findExecutable(QLatin1String(candidate));
-                if (!program.isEmpty())
-                    break;
-            }
-        }
+        const QString program = desktopCalculator();
         if (!program.isEmpty() && m_services.shell)
             m_services.shell->startProgram(program, {}); // a calculator that fails to start is no error
     });
@@ -243,7 +241,7 @@ void MainWindow::buildToolBar()
             } catch (const DbError &) {
                 return;
             }
-            (this->*hook)();
+            runHook(this->*hook);
         };
     };
     connect(m_addToPo, &QAction::triggered, this, itemAction(&MainWindow::onAddToPo));
@@ -272,14 +270,22 @@ void MainWindow::buildKeys()
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, std::move(f));
     };
-    key(Qt::Key_F2, [this] { m_itemName->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F3, [this] { m_itemNumber->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F4, [this] { m_itemIdBox->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F5, [this] { m_barcode->setFocus(Qt::ShortcutFocusReason); });
+    // The search boxes live on the stock tab: bring it forward so the focus can be seen.
+    auto focusBox = [this](QLineEdit *box) {
+        return [this, box] {
+            if (m_tabs->currentIndex() != StockTab)
+                m_tabs->setCurrentIndex(StockTab);
+            box->setFocus(Qt::ShortcutFocusReason);
+        };
+    };
+    key(Qt::Key_F2, focusBox(m_itemName));
+    key(Qt::Key_F3, focusBox(m_itemNumber));
+    key(Qt::Key_F4, focusBox(m_itemIdBox));
+    key(Qt::Key_F5, focusBox(m_barcode));
     auto stockOnly = [this](std::function<void()> MainWindow::*hook) {
         return [this, hook] {
-            if (m_tabs->currentIndex() == StockTab && this->*hook)
-                (this->*hook)();
+            if (m_tabs->currentIndex() == StockTab)
+                runHook(this->*hook);
         };
     };
     key(Qt::Key_F9, stockOnly(&MainWindow::onStockCalculator));
@@ -327,6 +333,21 @@ void MainWindow::setStatusText(int panel, const QString &text)
 void MainWindow::setTabFocusWidget(int tab, QWidget *w)
 {
     m_tabFocus[tab] = w;
+}
+
+void MainWindow::runHook(const std::function<void()> &hook)
+{
+    if (!hook)
+        return;
+    // A failure inside a tab's work is shown and the window goes on; it never reaches the
+    // event loop.
+    try {
+        hook();
+    } catch (const DbError &e) {
+        m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+    } catch (const std::exception &e) {
+        m_services.prompter->message(QString::fromLocal8Bit(e.what()), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+    }
 }
 
 void MainWindow::fatal(const QString &description)
@@ -404,6 +425,7 @@ MainWindow::LoadResult MainWindow::load()
         return LoadResult::Fatal;
     }
     m_dbPath = withTrailingSeparator(toNativeFolder(m_config.dbFolder));
+    applyPlacement();
     // 4. Setup tab and currency option.
     m_setup->showConfig(m_config, m_taxes);
 
@@ -435,8 +457,7 @@ MainWindow::LoadResult MainWindow::load()
     // 11. The low-level list follows once the window shows.
     loadTimer.start();
 
-    // 13. Placement, then show.
-    applyPlacement();
+    // 13. Show.
     show();
     m_itemName->setText(QStringLiteral("Type Here"));
     m_itemName->selectAll();
@@ -456,8 +477,12 @@ void MainWindow::applyPlacement()
         size.setWidth(twipsToPixels(*m_placement.width, this));
     if (m_placement.height)
         size.setHeight(twipsToPixels(*m_placement.height, this, true));
-    move(left, top);
     resize(size.expandedTo(minimumSize()));
+    // A place saved on a screen that is no longer there would hide the window.
+    if (!screen.intersects(QRect(QPoint(left, top), this->size())))
+        move(screen.topLeft());
+    else
+        move(left, top);
     if (m_placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -469,7 +494,8 @@ WindowPlacement MainWindow::currentPlacement() const
     const QRect g = maximized ? normalGeometry() : QRect(pos(), size());
     p.top = pixelsToTwips(g.top(), this, true);
     p.left = pixelsToTwips(g.left(), this);
-    p.printerIndex = printerIndex;
+    if (printerIndex >= 0)
+        p.printerIndex = printerIndex;
     p.exportFolder = exportFolder;
     p.maximized = maximized;
     p.width = pixelsToTwips(g.width(), this);
@@ -488,28 +514,52 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_db.isOpen())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activatedFrom(m_cameFrom);
+}
+
+void MainWindow::trackActiveWindow(QWindow *now)
+{
+    if (!now) {
+        m_cameFrom = nullptr; // the operator went to another program
+        return;
+    }
+    if (now == windowHandle())
+        return;
+    m_cameFrom = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == now)
+            m_cameFrom = w;
+}
+
+void MainWindow::activatedFrom(QWidget *previous)
+{
+    // Only a return from another of the program's windows counts: coming back from another
+    // program, or from a message, input or file box, leaves the panel as it is.
+    if (!previous || previous == this || qobject_cast<QMessageBox *>(previous)
+        || qobject_cast<QInputDialog *>(previous) || qobject_cast<QFileDialog *>(previous))
+        return;
+    m_cameFrom = nullptr;
+    if (!m_db.isOpen())
         return;
     const QString mark = returnTabMark();
     if (mark == QLatin1String("1") || mark == QLatin1String("2")) {
         if (onReturnTab)
-            onReturnTab(mark);
+            runHook([&] { onReturnTab(mark); });
         return;
     }
     if (m_itemName->text().isEmpty() || guardTimer.isActive())
         return;
     if (preskociClear)
         preskociClear = false;
-    else if (onClearResultList)
-        onClearResultList();
-    if (onReLookup)
-        onReLookup();
+    else
+        runHook(onClearResultList);
+    runHook(onReLookup);
 }
 
 void MainWindow::onTabChanged(int index)
 {
-    if (onTabLeaving)
-        onTabLeaving();
+    runHook(onTabLeaving);
     if (index == PurchaseTab && m_db.isOpen()) {
         m_data1[3]->setRecordSource(m_setup->doNotShow->isChecked()
                                         ? QStringLiteral("select * from Orders where OrderComplet = 0 or Balance <> 0 order by OrderNo DESC")
@@ -530,7 +580,7 @@ void MainWindow::onTabChanged(int index)
     if (QWidget *w = m_tabFocus.value(index))
         w->setFocus(Qt::OtherFocusReason);
     if (onTabShown)
-        onTabShown(index);
+        runHook([&] { onTabShown(index); });
 }
 
 void MainWindow::restart()
@@ -564,9 +614,17 @@ void MainWindow::connectToDatabase()
                                      Prompter::Buttons::Ok, Prompter::Icon::Critical);
         return;
     }
+    // A file that is no database of ours would lead, after the restart, to a re-initialisation
+    // that loses the company settings: refuse it here and change nothing.
+    QString why;
+    if (!StartupFlow::canOpenDatabase(path, &why)) {
+        m_services.prompter->message(QStringLiteral("The database file %1 cannot be opened:\n%2").arg(path, why),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
     const QString folder = path.left(path.size() - 6);
-    m_setup->dbFolder->setText(folder);
-    saveConfig(folder);
+    if (saveConfig(folder))
+        m_setup->dbFolder->setText(folder);
 }
 
 void MainWindow::installDatabase()
@@ -584,8 +642,6 @@ void MainWindow::installDatabase()
                                      Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
     }
-    m_setup->dbFolder->setText(folder);
-    m_setup->ok->setText(QStringLiteral("INSTALL"));
     AppConfig cfg = m_setup->config();
     cfg.dbFolder = folder;
     QString error;
@@ -593,6 +649,8 @@ void MainWindow::installDatabase()
         m_services.prompter->message(error);
         return;
     }
+    m_setup->dbFolder->setText(folder);
+    m_setup->ok->setText(QStringLiteral("INSTALL"));
     onInstall(dBp(), folder + QStringLiteral("GL.mdb"), folder);
     unloadSamo = true;
     close();

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QWindow;
 class QToolButton;
 
 namespace stockora {
@@ -113,6 +115,8 @@ public:
     void installDatabase();
     // "HELP" and the purchase tab's "?": the manual beside the program.
     void openHelp();
+    // What the window does when it becomes active, given the window the operator came from.
+    void activatedFrom(QWidget *previous);
 
 signals:
     void restartRequested();
@@ -133,6 +137,8 @@ private:
     WindowPlacement currentPlacement() const;
     bool openDatabase(QString *error);
     void fatal(const QString &description);
+    void runHook(const std::function<void()> &hook);
+    void trackActiveWindow(QWindow *now);
     void fillPrinters();
 
     Services m_services;
@@ -159,6 +165,7 @@ private:
     QMap<int, QWidget *> m_tabFocus;
     int m_lastTab = 0;
     bool m_quitting = false;
+    QPointer<QWidget> m_cameFrom;
 };
 
 } // namespace stockora

@@ -285,8 +285,13 @@ void QtPrintSurface::printComposition(const PageComposition &composition)
         return;
     }
     const QSize page = composition.pageSize();
-    const QRectF target(0, 0, page.width() * printer->logicalDpiX() / TwipsPerInch,
-                        page.height() * printer->logicalDpiY() / TwipsPerInch);
+    QRectF target(0, 0, page.width() * printer->logicalDpiX() / TwipsPerInch,
+                  page.height() * printer->logicalDpiY() / TwipsPerInch);
+    // Physical size where it fits; a page larger than the printable area (the business
+    // documents are a little wider than Letter less its margins) is shrunk evenly, so that
+    // nothing falls off the sheet.
+    const qreal fit = std::min({1.0, printer->width() / target.width(), printer->height() / target.height()});
+    target.setSize(target.size() * fit);
     // A printer that cannot make copies itself (the PDF file) gets one sheet per copy.
     const int sheets = printer->supportsMultipleCopies() ? 1 : m_copies;
     for (int i = 0; i < sheets; ++i) {

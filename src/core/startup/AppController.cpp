@@ -66,8 +66,11 @@ void AppController::runInitialisation()
         m_dbSelect->setProperty("done", true);
         StartupFlow flow(m_services);
         const auto outcome = flow.initialise(QDir::currentPath());
-        m_dbSelect->hide();
-        m_dbSelect->deleteLater();
+        // Gone before the main window loads: a load that fails again opens a new one.
+        DbSelect *done = m_dbSelect;
+        m_dbSelect = nullptr;
+        done->hide();
+        done->deleteLater();
         if (outcome == StartupFlow::Outcome::LoadMain)
             loadMain();
         else

@@ -34,8 +34,10 @@ QString platformName()
 }
 } // namespace
 
+// Neither strip stays above other windows: the questions asked while they show must not
+// open underneath them.
 Splash::Splash(QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Rivazurod Init"));
     timer.setSingleShot(true);
@@ -120,7 +122,7 @@ void DbSelect::showEvent(QShowEvent *event)
 }
 
 Pwait::Pwait(QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::FramelessWindowHint)
 {
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("Please wait"), this);

@@ -119,17 +119,21 @@ StartupFlow::Outcome StartupFlow::initialise(const QString &currentFolder)
 {
     Prompter &ask = *m_services.prompter;
     QString folder = withTrailingSeparator(QDir::toNativeSeparators(currentFolder));
-    // The file list is case-sensitive here as it was on the original desk: only "GL.mdb".
-    auto holdsDatabase = [](const QString &f) {
-        return QDir(f).entryList({QStringLiteral("*.mdb")}, QDir::Files).contains(kDbFile);
+    // Only "GL.mdb" spelled exactly so counts, and it must open as our database.
+    auto problem = [](const QString &f) -> QString {
+        if (!QDir(f).entryList({QStringLiteral("*.mdb")}, QDir::Files).contains(kDbFile))
+            return QStringLiteral("No database file \"GL.mdb\" was found in %1.").arg(f);
+        QString why;
+        if (!canOpenDatabase(f + kDbFile, &why))
+            return QStringLiteral("The database file %1 cannot be opened:\n%2").arg(f + kDbFile, why);
+        return {};
     };
-    // Writing a folder without a database would only bring the operator back here after the
-    // main window fails to open it; let them point at the right folder or stop instead.
-    while (!holdsDatabase(folder)) {
+    // Writing a folder without a usable database would only bring the operator back here
+    // after the main window fails to open it; let them point at the right folder or stop.
+    for (QString why = problem(folder); !why.isEmpty(); why = problem(folder)) {
         const auto answer = ask.message(
-            QStringLiteral("No database file \"GL.mdb\" was found in %1.\n"
-                           "Do you want to choose the folder that holds it?\n"
-                           "Click No to end the program.").arg(folder),
+            why + QStringLiteral("\nDo you want to choose the folder that holds it?\n"
+                                 "Click No to end the program."),
             Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::Yes);
         if (answer != Prompter::Answer::Yes)
             return Outcome::Quit;
