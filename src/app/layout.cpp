@@ -1,6 +1,6 @@
 // Lays out a ready program folder: the empty database "GL.mdb", "Rivazurod.ini" naming that
 // folder as the database folder, and "tax.ini". Files already present are kept as they are,
-// so running it again never replaces a database in use.
+// so running it again never replaces a database in use. The manual "HELP.html" comes along.
 #include "core/ProgramFolder.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -39,6 +40,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tax.ini: %s\n", qPrintable(error));
         return 1;
     }
+    const QString help = ProgramFolder::file(QStringLiteral("HELP.html"));
+    if (!QFileInfo::exists(help) && !QFile::copy(QStringLiteral(":/docs/HELP.html"), help)) {
+        std::fprintf(stderr, "HELP.html: could not be written\n");
+        return 1;
+    }
+    QFile::setPermissions(help, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::printf("Program folder ready: %s\n", qPrintable(ProgramFolder::path()));
     return 0;
 }

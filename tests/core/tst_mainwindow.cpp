@@ -408,6 +408,18 @@ private slots:
         QCOMPARE(shell.opened.value(0), QUrl::fromLocalFile(folder->file(QStringLiteral("HELP.html"))));
     }
 
+    void posBenchAsksForPassword()
+    {
+        QStringList opened;
+        w->onPosBench = [&](const QString &password) { opened << password; };
+        w->menuAction(QStringLiteral("POS bench"))->trigger(); // cancelled: nothing opens
+        prompter.inputs << QStringLiteral("s3cret");
+        w->menuAction(QStringLiteral("POS bench"))->trigger();
+        QCOMPARE(opened, QStringList{QStringLiteral("s3cret")});
+        QCOMPARE(prompter.asked.value(0).text, QStringLiteral("You must to type admin password for POS Bench"));
+        QCOMPARE(prompter.asked.value(0).title, QStringLiteral("PASSWORD"));
+    }
+
     void addToPoOnlyForCurrentNonProductItem()
     {
         int calls = 0;

@@ -252,6 +252,13 @@ void MainWindow::buildToolBar()
         emit quitRequested(0);
     });
     connect(menuAction(QStringLiteral("HELP")), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(menuAction(QStringLiteral("POS bench")), &QAction::triggered, this, [this] {
+        // The bench register window checks the password itself.
+        const QString password = m_services.prompter->input(
+            QStringLiteral("You must to type admin password for POS Bench"), QStringLiteral("PASSWORD"), {}, {}, true);
+        if (!password.isEmpty() && onPosBench)
+            runHook([&] { onPosBench(password); });
+    });
 }
 
 void MainWindow::buildStatusBar()

@@ -101,6 +101,7 @@ public:
     std::function<void(int)> onTabShown;
     std::function<void()> onTabLeaving;        // hide floating lists, end adding to an order
     std::function<void(const QString &, const QString &, const QString &)> onInstall;
+    std::function<void(const QString &)> onPosBench; // with the password typed
 
     // Timers of the frame (one-shot unless noted); subsystems connect to their timeout.
     QTimer loadTimer, guardTimer, customerTimer, salesRefreshTimer, helpTimer, blinkTimer;
