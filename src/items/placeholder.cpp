@@ -1,1 +1,1 @@
-// This subsystem arrives with its own work; the library exists so the build layout is complete.
+// This subsystem's library exists before its sources so the build layout is complete.

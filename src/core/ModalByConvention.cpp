@@ -1,0 +1,51 @@
+#include "core/ModalByConvention.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace stockora {
+
+namespace {
+class Reenabler : public QObject
+{
+public:
+    Reenabler(QWidget *window, QWidget *opener)
+        : QObject(window)
+        , m_opener(opener)
+    {
+        window->installEventFilter(this);
+    }
+    ~Reenabler() override { release(); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+            release();
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (m_opener)
+            m_opener->setEnabled(true);
+        m_opener = nullptr;
+    }
+    QPointer<QWidget> m_opener;
+};
+} // namespace
+
+void showModalByConvention(QWidget *window, QWidget *opener)
+{
+    if (opener) {
+        opener->setEnabled(false);
+        new Reenabler(window, opener);
+    }
+    window->setEnabled(true);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace stockora
