@@ -48,9 +48,11 @@ CREATE TABLE Parts (
 CREATE UNIQUE INDEX Parts_PartName ON Parts (PartName);
 CREATE INDEX Parts_Catalog ON Parts (Catalog);
 CREATE INDEX Parts_Sp3 ON Parts (Sp3);
-CREATE INDEX Parts_Category ON Parts (Category);
-CREATE INDEX Parts_Location ON Parts (Location);
-CREATE INDEX Parts_Vendor ON Parts (Vendor);
+-- The name after the filter field lets the stock tab list a category, location or vendor in
+-- name order straight from the index.
+CREATE INDEX Parts_Category ON Parts (Category, PartName);
+CREATE INDEX Parts_Location ON Parts (Location, PartName);
+CREATE INDEX Parts_Vendor ON Parts (Vendor, PartName);
 -- The low-level list ("InStock < LowQty") seeks this index when written as
 -- "WHERE InStock - LowQty < 0" (same rows: both are false when either value is NULL), so
 -- start-up reads only the items below their alert level, not the whole catalogue.

@@ -2,7 +2,9 @@
 #include "core/ProgramFolder.h"
 #include "core/QtSeams.h"
 #include "core/print/QtPrintSurface.h"
+#include "core/mainwindow/MainWindow.h"
 #include "core/startup/AppController.h"
+#include "items/StockController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +26,10 @@ int main(int argc, char **argv)
     stockora::QtPrintSurface printer(stockora::ProgramFolder::file(QStringLiteral("PDF")));
     const stockora::Services services{&prompter, &files, &shell, &clock, &printer};
 
-    stockora::AppController controller(services);
+    // Every new main window gets the subsystems built into its tabs before it loads.
+    stockora::AppController controller(services, [&services](stockora::MainWindow &main) {
+        new stockora::StockController(main, services);
+    });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);
     controller.start();

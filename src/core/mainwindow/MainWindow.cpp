@@ -278,17 +278,17 @@ void MainWindow::buildKeys()
         connect(s, &QShortcut::activated, this, std::move(f));
     };
     // The search boxes live on the stock tab: bring it forward so the focus can be seen.
-    auto focusBox = [this](QLineEdit *box) {
+    auto focusBox = [this](QLineEdit *MainWindow::*box) {
         return [this, box] {
             if (m_tabs->currentIndex() != StockTab)
                 m_tabs->setCurrentIndex(StockTab);
-            box->setFocus(Qt::ShortcutFocusReason);
+            (this->*box)->setFocus(Qt::ShortcutFocusReason);
         };
     };
-    key(Qt::Key_F2, focusBox(m_itemName));
-    key(Qt::Key_F3, focusBox(m_itemNumber));
-    key(Qt::Key_F4, focusBox(m_itemIdBox));
-    key(Qt::Key_F5, focusBox(m_barcode));
+    key(Qt::Key_F2, focusBox(&MainWindow::m_itemName));
+    key(Qt::Key_F3, focusBox(&MainWindow::m_itemNumber));
+    key(Qt::Key_F4, focusBox(&MainWindow::m_itemIdBox));
+    key(Qt::Key_F5, focusBox(&MainWindow::m_barcode));
     auto stockOnly = [this](std::function<void()> MainWindow::*hook) {
         return [this, hook] {
             if (m_tabs->currentIndex() == StockTab)
@@ -299,6 +299,24 @@ void MainWindow::buildKeys()
     key(Qt::Key_F10, stockOnly(&MainWindow::onPriceCalculator));
     key(Qt::Key_F11, stockOnly(&MainWindow::onNewItem));
     key(Qt::Key_F12, stockOnly(&MainWindow::onVendorButton));
+}
+
+void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
+                              QLabel *itemIdField)
+{
+    const QSignalBlocker block(m_tabs);
+    const int current = m_tabs->currentIndex();
+    QWidget *old = m_tabs->widget(StockTab);
+    m_tabs->removeTab(StockTab);
+    m_tabs->insertTab(StockTab, page, QString::fromUtf8(kTabCaptions[StockTab]));
+    m_tabs->setCurrentIndex(current);
+    old->deleteLater();
+    m_itemName = name;
+    m_itemNumber = number;
+    m_itemIdBox = id;
+    m_barcode = barcode;
+    m_itemIdField = itemIdField;
+    setTabFocusWidget(StockTab, name);
 }
 
 QWidget *MainWindow::tabPage(int tab) const
@@ -463,6 +481,14 @@ MainWindow::LoadResult MainWindow::load()
 
     // 11. The low-level list follows once the window shows.
     loadTimer.start();
+
+    // 12. The lists of the tabs; a failure leaves the rest of them empty.
+    if (onFillLists) {
+        try {
+            onFillLists();
+        } catch (const std::exception &) {
+        }
+    }
 
     // 13. Show.
     show();

@@ -74,6 +74,10 @@ public:
     // ---- frame --------------------------------------------------------------------------
     QTabWidget *tabs() const { return m_tabs; }
     QWidget *tabPage(int tab) const;
+    // The item subsystem's stock tab takes the place of the frame's simple one; the function
+    // keys and the current-item rule then use its boxes.
+    void setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
+                      QLabel *itemIdField);
     SetupTab *setupTab() const { return m_setup; }
     // The stock tab's search boxes that the function keys reach.
     QLineEdit *itemNameBox() const { return m_itemName; }
@@ -95,6 +99,7 @@ public:
     std::function<void()> onAddToPo, onBestPrice;
     std::function<void()> onStockCalculator, onPriceCalculator, onNewItem, onVendorButton;
     std::function<void()> onLowLevelList;      // 100 ms after loading
+    std::function<void()> onFillLists;         // category, location and vendor lists at load
     std::function<void()> onReLookup;          // activation: look the current item up again
     std::function<void()> onClearResultList;
     std::function<void(const QString &)> onReturnTab; // activation with the return-tab mark set

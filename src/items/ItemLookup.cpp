@@ -1,0 +1,97 @@
+#include "items/ItemLookup.h"
+
+#include "core/Database.h"
+#include "core/RecordSet.h"
+
+namespace stockora {
+
+QString ItemLookup::likePattern(const QString &prefix)
+{
+    QString escaped = prefix;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
+QStringList ItemLookup::names(const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    QSqlQuery q = m_db.exec(sql, params);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool ItemLookup::byId(const QString &text)
+{
+    bool ok = false;
+    const qlonglong id = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    m_item.open(QStringLiteral("select * from Parts where PartID = ?"), {id});
+    return true;
+}
+
+void ItemLookup::byCatalog(const QString &text)
+{
+    m_item.open(QStringLiteral("select * from Parts where Catalog = ?"), {text});
+}
+
+bool ItemLookup::byName(const QString &name)
+{
+    m_item.open(QStringLiteral("select * from Parts where PartName = ?"), {name});
+    return m_item.hasCurrentRow();
+}
+
+QString ItemLookup::byBarcode(const QString &code)
+{
+    return m_db.scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = ? ORDER BY PartID LIMIT 1"), {code})
+        .toString();
+}
+
+QStringList ItemLookup::namePrefix(const QString &text)
+{
+    clear();
+    // LIKE over the case-insensitive column walks the name index from the prefix on.
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' "
+                                "ORDER BY PartName LIMIT ?"),
+                 {likePattern(text), TypingListLimit});
+}
+
+QStringList ItemLookup::catalogPrefix(const QString &text)
+{
+    clear();
+    // Walk the item-number index in its own order and sort the few names afterwards: sorting
+    // every match by name would read them all.
+    QStringList out = names(QStringLiteral("SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
+                                           "ORDER BY Catalog LIMIT ?"),
+                            {likePattern(text), TypingListLimit});
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QStringList ItemLookup::listBy(Field field, const QString &value)
+{
+    // Field names come from this fixed list, never from data.
+    const QString column = field == Field::Category ? QStringLiteral("Category")
+        : field == Field::Location                  ? QStringLiteral("Location")
+                                                    : QStringLiteral("Vendor");
+    m_item.open(QStringLiteral("select * from Parts where %1 = ?").arg(column), {value});
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 = ? ORDER BY PartName LIMIT ?").arg(column),
+                 {value, FilterListLimit});
+}
+
+void ItemLookup::clear()
+{
+    m_item.open(QStringLiteral("select * from Parts where PartID = ?"), {-1});
+}
+
+void ItemLookup::assignBarcode(const QString &code)
+{
+    m_item.edit();
+    m_item.setValue(QStringLiteral("Sp3"), code);
+    m_item.update();
+}
+
+} // namespace stockora

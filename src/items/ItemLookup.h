@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace stockora {
+
+class Database;
+class RecordSet;
+
+// Finding the current item: the lookups of the stock tab, each one indexed query. The item
+// data source (the main window's source over Parts) is pointed at what was found; result
+// lists come back as names only.
+class ItemLookup
+{
+public:
+    // Names shown for one key press; a prefix of one letter in a large catalogue would
+    // otherwise fill the list with tens of thousands of names on every key.
+    static constexpr int TypingListLimit = 500;
+    // Names listed for a category, location or vendor chosen by a click.
+    static constexpr int FilterListLimit = 10000;
+
+    enum class Field { Category, Location, Vendor };
+
+    ItemLookup(Database &db, RecordSet &item)
+        : m_db(db)
+        , m_item(item)
+    {
+    }
+
+    // By item ID. A text that is not a whole number leaves the current row as it is (false).
+    bool byId(const QString &text);
+    // By item number (exact, ignoring letter case).
+    void byCatalog(const QString &text);
+    // By exact name (ignoring letter case); true when the item exists.
+    bool byName(const QString &name);
+    // By barcode; the name of the first item carrying it, or empty.
+    QString byBarcode(const QString &code);
+    // Names of the items whose name / item number starts with the text, sorted; the item data
+    // source is left with no current row until a name is chosen.
+    QStringList namePrefix(const QString &text);
+    QStringList catalogPrefix(const QString &text);
+    // The items of a category, location or vendor: the first becomes current, their names
+    // come back sorted.
+    QStringList listBy(Field field, const QString &value);
+    // No current item.
+    void clear();
+    // Gives the current item a barcode, written at once; DbError NoCurrentRow without one.
+    void assignBarcode(const QString &code);
+
+private:
+    static QString likePattern(const QString &prefix);
+    QStringList names(const QString &sql, const QVariantList &params);
+
+    Database &m_db;
+    RecordSet &m_item;
+};
+
+} // namespace stockora

@@ -1,0 +1,448 @@
+#include "items/StockController.h"
+
+#include "core/FieldBinder.h"
+#include "core/RecordSet.h"
+#include "core/Values.h"
+#include "core/mainwindow/MainWindow.h"
+#include "core/widgets/ClickLabel.h"
+#include "core/widgets/EllipseButton.h"
+#include "items/ItemLookup.h"
+#include "items/StockTab.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace stockora {
+
+namespace {
+
+const QString kNewItem = QStringLiteral("New Item - Click To Add");
+
+// Keys that start a prefix search: letters, digits (the keypad's too), Delete, Insert and
+// F1 to F8; Backspace, Enter, the arrows and F9 to F12 do not.
+bool startsPrefixSearch(int key, const QString &text)
+{
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)
+        || key == Qt::Key_Delete || key == Qt::Key_Insert || (key >= Qt::Key_F1 && key <= Qt::Key_F8)
+        || (!text.isEmpty() && text.at(0).isLetterOrNumber());
+}
+
+QString money(const QVariant &v)
+{
+    return v.isNull() || v.toString().isEmpty() ? QString() : formatAmount(v.toDouble());
+}
+
+} // namespace
+
+StockController::StockController(MainWindow &main, const Services &services)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+{
+    m_tab = new StockTab;
+    main.setStockPage(m_tab, m_tab->entry, m_tab->sku, m_tab->iid, m_tab->barcode, m_tab->itemId);
+    RecordSet &item = main.data1(0);
+    m_lookup = std::make_unique<ItemLookup>(main.database(), item);
+
+    // The item panel follows the current row of the item data source.
+    m_binder = new FieldBinder(&item, services.prompter, this);
+    m_binder->bind(m_tab->itemId, QStringLiteral("PartID"));
+    m_binder->bind(m_tab->itemName, QStringLiteral("PartName"));
+    m_binder->bind(m_tab->description, QStringLiteral("Description"));
+    m_binder->bind(m_tab->category, QStringLiteral("Category"));
+    m_binder->bind(m_tab->location, QStringLiteral("Location"));
+    m_binder->bind(m_tab->catalog, QStringLiteral("Catalog"));
+    m_binder->bind(m_tab->inStock, QStringLiteral("InStock"));
+    m_binder->bind(m_tab->unitPrice, QStringLiteral("UnitPrice"), money);
+    m_binder->bind(m_tab->lowQty, QStringLiteral("LowQty"));
+    m_binder->bind(m_tab->vendor, QStringLiteral("Vendor"));
+    m_binder->bind(m_tab->vendorCatalog, QStringLiteral("CatalogNo"));
+    m_binder->bind(m_tab->vendorPrice, QStringLiteral("VendorPrice"), money);
+    m_binder->bind(m_tab->inOrder, QStringLiteral("InOrder"));
+    m_binder->bind(m_tab->orderNo, QStringLiteral("OrderNo"));
+    m_binder->bind(m_tab->orderDate, QStringLiteral("OrderDate"), [](const QVariant &v) { return formatShortDate(v); });
+    m_binder->bind(m_tab->picture, QStringLiteral("Picture"));
+    m_binder->bind(m_tab->note, QStringLiteral("Note"));
+    m_binder->bind(m_tab->listAllCategory, QStringLiteral("Category"));
+    m_binder->bind(m_tab->listAllLocation, QStringLiteral("Location"));
+    connect(&item, &RecordSet::repositioned, this, &StockController::onReposition);
+
+    StockTab *t = m_tab;
+    connect(t->iid, &QLineEdit::returnPressed, this, &StockController::lookupById);
+    connect(t->sku, &QLineEdit::returnPressed, this, &StockController::lookupByCatalog);
+    connect(t->entry, &QLineEdit::returnPressed, this, &StockController::lookupByName);
+    connect(t->barcode, &QLineEdit::returnPressed, this, &StockController::barcodeEntered);
+    connect(t->modeButton, &QPushButton::clicked, this, &StockController::toggleScanMode);
+    connect(t->results, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
+    const QList<QComboBox *> filters{t->categoryFilter, t->locationFilter, t->vendorFilter};
+    for (int i = 0; i < filters.size(); ++i) {
+        connect(filters[i], &QComboBox::activated, this, [this, i, filters](int index) {
+            if (index > 0)
+                filterChosen(i, filters[i]->itemText(index));
+        });
+    }
+    connect(t->listAllCategory, &ClickLabel::clicked, this, [this] { listAll(0); });
+    connect(t->listAllLocation, &ClickLabel::clicked, this, [this] { listAll(1); });
+    connect(t->lowLevelButton, &QPushButton::clicked, this, &StockController::lowLevelList);
+    connect(t, &StockTab::keyPressed, this, [this](QWidget *box, int key, const QString &text) {
+        // The character lands in the box first; the search then reads the whole text.
+        if (box == m_tab->entry && startsPrefixSearch(key, text))
+            QTimer::singleShot(0, this, &StockController::namePrefixTyped);
+        else if (box == m_tab->sku && startsPrefixSearch(key, text))
+            QTimer::singleShot(0, this, &StockController::catalogPrefixTyped);
+    });
+    for (QLineEdit *box : {t->entry, t->sku, t->iid, t->barcode})
+        box->installEventFilter(this);
+    connect(t->barcode, &QLineEdit::textChanged, this, [this] { m_tab->barcodeLabel->setProperty("hasCode", !m_tab->barcode->text().isEmpty()); });
+    setBarcodeFocusLook(false);
+
+    connect(&main.blinkTimer, &QTimer::timeout, this, [this] {
+        m_blinkOn = !m_blinkOn;
+        m_tab->lowLevelButton->setStyleSheet(m_blinkOn ? QStringLiteral("background-color: rgb(254, 254, 214);") : QString());
+    });
+    main.onLowLevelList = [this] { lowLevelList(); };
+    main.onFillLists = [this] { fillLists(); };
+    main.onClearResultList = [this] { m_tab->results->clear(); };
+    main.onReLookup = [this] { showByName(m_tab->entry->text(), false); };
+}
+
+StockController::~StockController() = default;
+
+bool StockController::scanMode() const
+{
+    return m_tab->modeButton->text() == QLatin1String("Scan mode");
+}
+
+void StockController::report(const QString &text)
+{
+    m_services.prompter->message(text);
+}
+
+bool StockController::eventFilter(QObject *watched, QEvent *event)
+{
+    StockTab *t = m_tab;
+    if (event->type() == QEvent::FocusIn) {
+        // Each search box empties the other two as it gets the focus.
+        if (watched == t->entry) {
+            t->sku->clear();
+            t->iid->clear();
+        } else if (watched == t->sku) {
+            t->iid->clear();
+            t->entry->clear();
+        } else if (watched == t->iid) {
+            t->entry->clear();
+            t->sku->clear();
+        } else if (watched == t->barcode) {
+            setBarcodeFocusLook(true);
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == t->barcode) {
+        setBarcodeFocusLook(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StockController::setBarcodeFocusLook(bool focused)
+{
+    StockTab *t = m_tab;
+    if (focused) {
+        t->barcodeLabel->setText(QStringLiteral("Scan open"));
+        t->barcodeLabel->setAutoFillBackground(true);
+        t->barcode->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid black; background: rgb(255, 255, 192); }"));
+        QTimer::singleShot(0, t->barcode, &QLineEdit::selectAll);
+    } else {
+        t->barcode->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: rgb(210, 199, 252); }"));
+        t->barcodeLabel->setAutoFillBackground(false);
+    }
+}
+
+void StockController::stopBlink()
+{
+    m_main.blinkTimer.stop();
+    m_blinkOn = false;
+    m_tab->lowLevelButton->setStyleSheet(QString());
+}
+
+void StockController::resetFilters(int except)
+{
+    const QList<QComboBox *> filters{m_tab->categoryFilter, m_tab->locationFilter, m_tab->vendorFilter};
+    for (int i = 0; i < filters.size(); ++i)
+        if (i != except)
+            filters[i]->setCurrentIndex(0);
+}
+
+void StockController::commonStart(QLineEdit *keep)
+{
+    for (QLineEdit *box : {m_tab->entry, m_tab->sku, m_tab->iid})
+        if (box != keep)
+            box->clear();
+    // The vendor filter keeps its choice.
+    m_tab->categoryFilter->setCurrentIndex(0);
+    m_tab->locationFilter->setCurrentIndex(0);
+    m_tab->results->clear();
+    m_tab->results->hide();
+    m_tab->arrow->hide();
+    m_tab->message->clear();
+    stopBlink();
+}
+
+void StockController::showResults(const QStringList &names)
+{
+    m_tab->results->clear();
+    m_tab->results->addItems(names);
+    m_tab->results->setVisible(true);
+    m_tab->arrow->setVisible(!names.isEmpty());
+}
+
+void StockController::lookupById()
+{
+    const QString text = m_tab->iid->text();
+    if (text.isEmpty())
+        return;
+    commonStart(m_tab->iid);
+    m_tab->iid->selectAll();
+    try {
+        if (m_lookup->byId(text))
+            showPicture(false);
+    } catch (const DbError &) {
+        // the panel keeps what it showed
+    }
+}
+
+void StockController::lookupByCatalog()
+{
+    const QString text = m_tab->sku->text();
+    if (text.isEmpty())
+        return;
+    commonStart(m_tab->sku);
+    m_tab->sku->selectAll();
+    try {
+        m_lookup->byCatalog(text);
+        showPicture(false);
+    } catch (const DbError &) {
+    }
+}
+
+void StockController::lookupByName()
+{
+    const QString text = m_tab->entry->text();
+    if (text.isEmpty())
+        return;
+    commonStart(m_tab->entry);
+    const QString name = text.toUpper();
+    m_tab->entry->setText(name);
+    m_tab->entry->selectAll();
+    showByName(name);
+}
+
+void StockController::showByName(const QString &name, bool warnMissingPicture)
+{
+    bool found = false;
+    try {
+        found = m_lookup->byName(name);
+    } catch (const DbError &e) {
+        report(e.text());
+        return;
+    }
+    m_tab->barcode->setText(found ? m_main.data1(0).text(QStringLiteral("Sp3")) : QString());
+    if (found) {
+        showPicture(warnMissingPicture);
+        m_tab->message->clear();
+        return;
+    }
+    if (!name.isEmpty() && name.compare(QLatin1String("TYPE HERE"), Qt::CaseInsensitive) != 0) {
+        m_tab->message->setText(QStringLiteral("<u>") + kNewItem.toHtmlEscaped() + QStringLiteral("</u>"));
+        m_tab->message->setProperty("offer", kNewItem);
+        m_tab->message->setCursor(Qt::PointingHandCursor);
+        m_tab->results->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void StockController::namePrefixTyped()
+{
+    stopBlink();
+    const QString text = m_tab->entry->text();
+    if (text.isEmpty())
+        return;
+    try {
+        showResults(m_lookup->namePrefix(text));
+    } catch (const DbError &) {
+    }
+}
+
+void StockController::catalogPrefixTyped()
+{
+    stopBlink();
+    const QString text = m_tab->sku->text();
+    if (text.isEmpty())
+        return;
+    try {
+        showResults(m_lookup->catalogPrefix(text));
+    } catch (const DbError &) {
+    }
+}
+
+void StockController::resultChosen(const QString &name)
+{
+    // The list is a worklist: a visited name leaves it.
+    const auto items = m_tab->results->findItems(name, Qt::MatchExactly);
+    if (!items.isEmpty())
+        delete m_tab->results->takeItem(m_tab->results->row(items.first()));
+    m_tab->entry->setText(name);
+    m_tab->entry->setFocus(Qt::MouseFocusReason);
+    m_tab->entry->selectAll();
+    m_tab->message->clear();
+    showByName(name);
+}
+
+void StockController::filterChosen(int which, const QString &value)
+{
+    resetFilters(which);
+    m_tab->results->clear();
+    try {
+        const auto field = which == 0 ? ItemLookup::Field::Category
+            : which == 1              ? ItemLookup::Field::Location
+                                      : ItemLookup::Field::Vendor;
+        const QStringList names = m_lookup->listBy(field, value);
+        if (!names.isEmpty())
+            showResults(names);
+    } catch (const DbError &e) {
+        report(e.text());
+    }
+}
+
+void StockController::listAll(int which)
+{
+    resetFilters();
+    m_tab->results->clear();
+    const QString value = (which == 0 ? m_tab->listAllCategory : m_tab->listAllLocation)->text();
+    if (value.isEmpty())
+        return;
+    m_tab->entry->clear();
+    m_tab->barcode->clear();
+    try {
+        const QStringList names = m_lookup->listBy(which == 0 ? ItemLookup::Field::Category : ItemLookup::Field::Location, value);
+        if (!names.isEmpty())
+            showResults(names);
+    } catch (const DbError &e) {
+        report(e.text());
+    }
+}
+
+void StockController::barcodeEntered()
+{
+    const QString code = m_tab->barcode->text();
+    try {
+        if (scanMode()) {
+            stopBlink();
+            if (code.isEmpty()) {
+                m_lookup->clear();
+                m_tab->entry->clear();
+                return;
+            }
+            const QString name = m_lookup->byBarcode(code);
+            if (!name.isEmpty()) {
+                m_tab->entry->setText(name);
+                showByName(name);
+                m_tab->barcode->selectAll(); // ready for the next scan
+            } else {
+                m_lookup->clear();
+                m_tab->entry->clear();
+                m_tab->entry->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        m_lookup->assignBarcode(code);
+        m_tab->barcodeLabel->setText(QStringLiteral("Barcode [F5]"));
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+        m_tab->entry->selectAll();
+    } catch (const DbError &e) {
+        report(e.text());
+    }
+}
+
+void StockController::toggleScanMode()
+{
+    const bool toScan = !scanMode();
+    m_tab->modeButton->setText(toScan ? QStringLiteral("Scan mode") : QStringLiteral("Normal mode"));
+    try {
+        m_lookup->clear();
+    } catch (const DbError &e) {
+        report(e.text());
+    }
+    m_tab->entry->clear();
+    m_tab->barcode->clear();
+    if (toScan) {
+        m_tab->barcode->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_tab->barcodeLabel->setText(QStringLiteral("Barcode [F5]"));
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void StockController::onReposition()
+{
+    clearPictures();
+    StockTab *t = m_tab;
+    RecordSet &item = m_main.data1(0);
+    const bool product = item.hasCurrentRow() && item.text(QStringLiteral("Category")) == QLatin1String("PRODUCTS");
+    t->vendorFrame->setVisible(!product);
+    t->vendorButton->setVisible(!product);
+    if (product)
+        t->addToOrder->hide();
+    // The alert frame compares what the two boxes show.
+    t->lowFrame->setVisible(leadingNumber(t->lowQty->text()) > leadingNumber(t->inStock->text()));
+}
+
+void StockController::clearPictures()
+{
+    m_tab->removePicture->setEnabled(false);
+    m_tab->pictureArea->clear();
+}
+
+void StockController::showPicture(bool warnMissing)
+{
+    Q_UNUSED(warnMissing);
+}
+
+void StockController::lowLevelList()
+{
+    Q_UNUSED(this);
+}
+
+void StockController::fillLists()
+{
+    Database &db = m_main.database();
+    auto column = [&](const char *sql) {
+        QStringList out;
+        QSqlQuery q = db.exec(QString::fromLatin1(sql));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    auto fill = [](QComboBox *box, const QString &caption, QStringList names) {
+        names.sort(Qt::CaseInsensitive);
+        box->clear();
+        if (!caption.isEmpty())
+            box->addItem(caption);
+        box->addItems(names);
+    };
+    const QStringList categories = column("SELECT CategoryName FROM Category ORDER BY CatId");
+    fill(m_tab->categoryEdit, {}, categories);
+    fill(m_tab->categoryFilter, QStringLiteral("Category"), categories);
+    const QStringList locations = column("SELECT Location FROM Location ORDER BY LocationID");
+    fill(m_tab->locationEdit, {}, locations);
+    fill(m_tab->locationFilter, QStringLiteral("Location"), locations);
+    fill(m_tab->vendorFilter, QStringLiteral("Vendor"), column("SELECT Name FROM Vendors ORDER BY VendID"));
+    m_tab->priceButton->setCaption(m_main.config().currency);
+}
+
+} // namespace stockora

@@ -1,0 +1,67 @@
+#pragma once
+#include "core/Seams.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+namespace stockora {
+
+class FieldBinder;
+class ItemLookup;
+class MainWindow;
+class StockTab;
+
+// The behaviour of the stock tab: finding items, showing the current one, the low-level
+// list, and the edits made in the item panel. It lives as long as its main window.
+class StockController : public QObject
+{
+    Q_OBJECT
+public:
+    StockController(MainWindow &main, const Services &services);
+    ~StockController() override;
+
+    StockTab *tab() const { return m_tab; }
+    ItemLookup &lookup() { return *m_lookup; }
+    bool scanMode() const;
+
+    // ---- finding (each is what a key press or click of the tab does) ----
+    void lookupById();
+    void lookupByCatalog();
+    void lookupByName();                 // Enter in the item name box
+    void showByName(const QString &name, bool warnMissingPicture = true); // the exact-name steps
+    void namePrefixTyped();
+    void catalogPrefixTyped();
+    void resultChosen(const QString &name);
+    void filterChosen(int which, const QString &value); // 0 category, 1 location, 2 vendor
+    void listAll(int which);                            // 0 category, 1 location
+    void barcodeEntered();
+    void toggleScanMode();
+    void lowLevelList();
+    void stopBlink();
+    void fillLists();
+
+private:
+    void commonStart(QLineEdit *keep);
+    void resetFilters(int except = -1);
+    void showResults(const QStringList &names);
+    void onReposition();
+    void showPicture(bool warnMissing);
+    void clearPictures();
+    void setBarcodeFocusLook(bool focused);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void report(const QString &text);
+
+    MainWindow &m_main;
+    Services m_services;
+    StockTab *m_tab = nullptr;
+    std::unique_ptr<ItemLookup> m_lookup;
+    FieldBinder *m_binder = nullptr;
+    bool m_blinkOn = false;
+};
+
+} // namespace stockora

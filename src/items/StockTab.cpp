@@ -1,0 +1,319 @@
+#include "items/StockTab.h"
+
+#include "core/widgets/ClickLabel.h"
+#include "core/widgets/EllipseButton.h"
+#include "core/widgets/TypingRules.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stockora {
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+ClickLabel *valueLabel(const QString &accessible, const QString &tip, QWidget *parent)
+{
+    auto *l = new ClickLabel(parent);
+    l->setAccessibleName(accessible);
+    l->setToolTip(tip);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(120);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (!tip.isEmpty())
+        l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+QLineEdit *floatingBox(const QString &accessible, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setAccessibleName(accessible);
+    e->hide();
+    return e;
+}
+
+EllipseButton *roundButton(const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new EllipseButton(text, parent);
+    b->setToolTip(tip);
+    b->setFixedSize(44, 28);
+    return b;
+}
+
+} // namespace
+
+StockTab::StockTab(QWidget *parent)
+    : QWidget(parent)
+{
+    // ---- search side ----
+    auto *search = new QGroupBox(this);
+    auto *s = new QGridLayout(search);
+    entry = new QLineEdit(search);
+    entry->setAccessibleName(QStringLiteral("Item Name"));
+    applyNameTypingRule(entry);
+    s->addWidget(caption(QStringLiteral("Item Name:"), entry, search), 0, 0);
+    s->addWidget(new QLabel(QStringLiteral("[F2]"), search), 0, 2);
+    s->addWidget(entry, 0, 1);
+    message = new QLabel(QStringLiteral("Please Type"), search);
+    message->setAccessibleName(QStringLiteral("Message"));
+    s->addWidget(message, 1, 1);
+    sku = new QLineEdit(search);
+    sku->setAccessibleName(QStringLiteral("Item Number"));
+    s->addWidget(caption(QStringLiteral("Item Number [F3]:"), sku, search), 2, 0);
+    s->addWidget(sku, 2, 1);
+    iid = new QLineEdit(search);
+    iid->setAccessibleName(QStringLiteral("Item ID"));
+    s->addWidget(caption(QStringLiteral("Item ID [F4]:"), iid, search), 3, 0);
+    s->addWidget(iid, 3, 1);
+    barcode = new QLineEdit(search);
+    barcode->setAccessibleName(QStringLiteral("Barcode"));
+    barcodeLabel = caption(QStringLiteral("Barcode [F5]"), barcode, search);
+    s->addWidget(barcodeLabel, 4, 0);
+    s->addWidget(barcode, 4, 1);
+    modeButton = new QPushButton(QStringLiteral("Normal mode"), search);
+    s->addWidget(modeButton, 5, 1);
+
+    categoryFilter = new QComboBox(search);
+    locationFilter = new QComboBox(search);
+    vendorFilter = new QComboBox(search);
+    const char *filterNames[] = {"Category", "Location", "Vendor"};
+    int row = 6;
+    for (QComboBox *c : {categoryFilter, locationFilter, vendorFilter}) {
+        c->setAccessibleName(QString::fromLatin1(filterNames[row - 6]) + QStringLiteral(" filter"));
+        c->addItem(QString::fromLatin1(filterNames[row - 6]));
+        c->setMaxVisibleItems(20);
+        s->addWidget(c, row++, 0, 1, 2);
+    }
+    listAllCategory = valueLabel(QStringLiteral("List all of the category"), QStringLiteral("List All"), search);
+    listAllLocation = valueLabel(QStringLiteral("List all of the location"), QStringLiteral("List All"), search);
+    s->addWidget(listAllCategory, row, 0);
+    s->addWidget(listAllLocation, row++, 1);
+    lowLevelButton = new QPushButton(QStringLiteral("Low Level"), search);
+    lowLevelButton->setToolTip(QStringLiteral("In Stock Quantity"));
+    lowLevelButton->setAutoFillBackground(true);
+    s->addWidget(lowLevelButton, row++, 0, 1, 2);
+    s->setRowStretch(row, 1);
+
+    auto *resultSide = new QVBoxLayout;
+    arrow = new QLabel(QStringLiteral("\u25B6"), this);
+    arrow->setAccessibleName(QStringLiteral("Result marker"));
+    arrow->hide();
+    results = new QListWidget(this);
+    results->setAccessibleName(QStringLiteral("Result list"));
+    results->setToolTip(QStringLiteral("Click to edit ..."));
+    results->setSortingEnabled(true);
+    results->hide();
+    resultSide->addWidget(arrow);
+    resultSide->addWidget(results, 1);
+
+    // ---- item panel ----
+    auto *panel = new QGroupBox(this);
+    auto *p = new QGridLayout(panel);
+    int r = 0;
+    itemId = new QLabel(panel);
+    itemId->setAccessibleName(QStringLiteral("ITEM ID"));
+    itemId->setFrameShape(QFrame::StyledPanel);
+    locationCopy = roundButton(QStringLiteral("L"), QStringLiteral("Add Item to another location"), panel);
+    p->addWidget(caption(QStringLiteral("ITEM ID:"), itemId, panel), r, 0);
+    p->addWidget(itemId, r, 1);
+    p->addWidget(locationCopy, r++, 2);
+
+    itemName = valueLabel(QStringLiteral("ITEM Name"), QStringLiteral("Click to change"), panel);
+    renameBox = floatingBox(QStringLiteral("New item name"), panel);
+    applyNameTypingRule(renameBox);
+    p->addWidget(caption(QStringLiteral("ITEM Name:"), itemName, panel), r, 0);
+    p->addWidget(itemName, r, 1, 1, 2);
+    p->addWidget(renameBox, r++, 1, 1, 2);
+
+    description = valueLabel(QStringLiteral("Description"), QStringLiteral("Change"), panel);
+    description->setWordWrap(true);
+    descriptionBox = floatingBox(QStringLiteral("New description"), panel);
+    p->addWidget(caption(QStringLiteral("Description:"), description, panel), r, 0);
+    p->addWidget(description, r, 1, 1, 2);
+    p->addWidget(descriptionBox, r++, 1, 1, 2);
+
+    categoryCaption = new ClickLabel(QStringLiteral("<u>Category</u>"), panel);
+    categoryCaption->setToolTip(QStringLiteral("Add/Edit/Delete"));
+    categoryCaption->setCursor(Qt::PointingHandCursor);
+    category = valueLabel(QStringLiteral("Category"), QStringLiteral("Change the category"), panel);
+    categoryEdit = new QComboBox(panel);
+    categoryEdit->setAccessibleName(QStringLiteral("Category list"));
+    categoryEdit->hide();
+    p->addWidget(categoryCaption, r, 0);
+    p->addWidget(category, r, 1, 1, 2);
+    p->addWidget(categoryEdit, r++, 1, 1, 2);
+
+    locationCaption = new ClickLabel(QStringLiteral("<u>Location</u>"), panel);
+    locationCaption->setToolTip(QStringLiteral("Add/Edit/Delete"));
+    locationCaption->setCursor(Qt::PointingHandCursor);
+    location = valueLabel(QStringLiteral("Location"), QStringLiteral("Change the stock-location of product"), panel);
+    locationEdit = new QComboBox(panel);
+    locationEdit->setAccessibleName(QStringLiteral("Location list"));
+    locationEdit->hide();
+    p->addWidget(locationCaption, r, 0);
+    p->addWidget(location, r, 1, 1, 2);
+    p->addWidget(locationEdit, r++, 1, 1, 2);
+
+    catalog = valueLabel(QStringLiteral("Item Number (Cat)"), QString(), panel);
+    catalog->setCursor(Qt::PointingHandCursor);
+    catalogBox = floatingBox(QStringLiteral("New item number"), panel);
+    applyNameTypingRule(catalogBox);
+    p->addWidget(caption(QStringLiteral("Item Number (Cat):"), catalog, panel), r, 0);
+    p->addWidget(catalog, r, 1, 1, 2);
+    p->addWidget(catalogBox, r++, 1, 1, 2);
+
+    inStock = new QLineEdit(panel);
+    inStock->setToolTip(QStringLiteral("Calculator"));
+    stockButton = roundButton(QStringLiteral("+/-"), QStringLiteral("Stock Quantity"), panel);
+    p->addWidget(caption(QStringLiteral("In Stock Qty [F9]:"), inStock, panel), r, 0);
+    p->addWidget(inStock, r, 1);
+    p->addWidget(stockButton, r++, 2);
+
+    unitPrice = new QLineEdit(panel);
+    unitPrice->setToolTip(QStringLiteral("Calculator"));
+    priceButton = roundButton(QStringLiteral("$"), QStringLiteral("Out Price"), panel);
+    p->addWidget(caption(QStringLiteral("Unit Price    [F10]:"), unitPrice, panel), r, 0);
+    p->addWidget(unitPrice, r, 1);
+    p->addWidget(priceButton, r++, 2);
+
+    lowSet = roundButton(QStringLiteral("Set"), QStringLiteral("Low Level Stock Alert Setting"), panel);
+    lowQty = new QLineEdit(panel);
+    lowQty->setAccessibleName(QStringLiteral("Low level"));
+    lowQty->setMaxLength(4);
+    lowQty->hide();
+    lowFrame = new QFrame(panel);
+    lowFrame->setFrameShape(QFrame::Box);
+    lowFrame->setStyleSheet(QStringLiteral("QFrame { background: yellow; }"));
+    auto *lowLayout = new QVBoxLayout(lowFrame);
+    lowLayout->addWidget(new QLabel(QStringLiteral("In Stock QTY"), lowFrame));
+    auto *lowText = new QLabel(QStringLiteral("LOW LEVEL"), lowFrame);
+    lowText->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lowLayout->addWidget(lowText);
+    lowFrame->hide();
+    auto *lowRow = new QHBoxLayout;
+    lowRow->addWidget(lowSet);
+    lowRow->addWidget(lowQty);
+    lowRow->addWidget(lowFrame);
+    lowRow->addStretch();
+    p->addWidget(caption(QStringLiteral("Low level:"), lowQty, panel), r, 0);
+    p->addLayout(lowRow, r++, 1, 1, 2);
+
+    vendorFrame = new QFrame(panel);
+    vendorFrame->setFrameShape(QFrame::StyledPanel);
+    auto *v = new QGridLayout(vendorFrame);
+    vendorButton = new QPushButton(QStringLiteral("Vendor [F12]:"), vendorFrame);
+    vendor = new QLabel(vendorFrame);
+    vendor->setAccessibleName(QStringLiteral("Vendor"));
+    vendorCatalog = valueLabel(QStringLiteral("Vendor Catalog No"), QStringLiteral("Click to enter"), vendorFrame);
+    vendorCatalogBox = floatingBox(QStringLiteral("New vendor catalog number"), vendorFrame);
+    vendorPrice = valueLabel(QStringLiteral("Vendor Unit Price"), QStringLiteral("Click to change the price"), vendorFrame);
+    vendorPriceBox = floatingBox(QStringLiteral("New vendor unit price"), vendorFrame);
+    applyDecimalPointRule(vendorPriceBox);
+    inOrder = new QLabel(vendorFrame);
+    orderNo = new QLabel(vendorFrame);
+    orderDate = new QLabel(vendorFrame);
+    int vr = 0;
+    v->addWidget(vendorButton, vr, 0);
+    v->addWidget(vendor, vr++, 1);
+    v->addWidget(caption(QStringLiteral("Vendor Catalog No:"), vendorCatalog, vendorFrame), vr, 0);
+    v->addWidget(vendorCatalog, vr, 1);
+    v->addWidget(vendorCatalogBox, vr++, 1);
+    v->addWidget(caption(QStringLiteral("Vendor Unit Price:"), vendorPrice, vendorFrame), vr, 0);
+    v->addWidget(vendorPrice, vr, 1);
+    v->addWidget(vendorPriceBox, vr++, 1);
+    v->addWidget(caption(QStringLiteral("On Order Qty:"), inOrder, vendorFrame), vr, 0);
+    v->addWidget(inOrder, vr++, 1);
+    v->addWidget(caption(QStringLiteral("Last order ID #"), orderNo, vendorFrame), vr, 0);
+    v->addWidget(orderNo, vr++, 1);
+    v->addWidget(caption(QStringLiteral("Last order date:"), orderDate, vendorFrame), vr, 0);
+    v->addWidget(orderDate, vr++, 1);
+    p->addWidget(vendorFrame, r++, 0, 1, 3);
+
+    picture = new QLabel(panel);
+    picture->hide();
+    note = new QPlainTextEdit(panel);
+    note->setAccessibleName(QStringLiteral("Note"));
+    note->setMaximumHeight(70);
+    p->addWidget(caption(QStringLiteral("Note:"), note, panel), r, 0);
+    p->addWidget(note, r++, 1, 1, 2);
+    p->setRowStretch(r, 1);
+
+    auto *pictureSide = new QVBoxLayout;
+    pictureArea = new ClickLabel(this);
+    pictureArea->setAccessibleName(QStringLiteral("Item picture"));
+    pictureArea->setCursor(Qt::PointingHandCursor);
+    pictureArea->setMinimumSize(180, 150);
+    pictureArea->setFrameShape(QFrame::StyledPanel);
+    pictureArea->setScaledContents(true);
+    choosePicture = new QPushButton(QStringLiteral("Product Picture"), this);
+    choosePicture->setToolTip(QStringLiteral("Select"));
+    removePicture = new QPushButton(QStringLiteral("Remove Picture"), this);
+    removePicture->setToolTip(QStringLiteral("Remove"));
+    removePicture->setEnabled(false);
+    addToOrder = new QPushButton(QStringLiteral("ADD to Order"), this);
+    addToOrder->hide();
+    pictureSide->addWidget(pictureArea, 1);
+    pictureSide->addWidget(choosePicture);
+    pictureSide->addWidget(removePicture);
+    pictureSide->addWidget(addToOrder);
+    pictureSide->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(search, 3);
+    layout->addLayout(resultSide, 2);
+    layout->addWidget(panel, 5);
+    layout->addLayout(pictureSide, 2);
+
+    for (QWidget *w : floatingEditors())
+        w->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(entry), static_cast<QWidget *>(sku), static_cast<QWidget *>(lowQty)})
+        w->installEventFilter(this);
+    note->installEventFilter(this);
+}
+
+QList<QWidget *> StockTab::floatingEditors() const
+{
+    return {renameBox, descriptionBox, catalogBox, vendorCatalogBox, vendorPriceBox, categoryEdit, locationEdit, lowQty};
+}
+
+bool StockTab::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && floatingEditors().contains(w)) {
+            emit editorLeft(w, true);
+            return true;
+        }
+        emit keyPressed(w, key->key(), key->text());
+    } else if (event->type() == QEvent::FocusOut && (floatingEditors().contains(w) || w == note) && w->isVisible()) {
+        // A popup of the box's own (a combo's list) is not leaving it.
+        auto *focus = static_cast<QFocusEvent *>(event);
+        if (focus->reason() != Qt::PopupFocusReason)
+            emit editorLeft(w, false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace stockora
