@@ -69,6 +69,7 @@ void Database::close()
     m_connection.clear();
     m_path.clear();
     m_txDepth = 0;
+    m_objects.clear();
 }
 
 bool Database::isOpen() const
@@ -112,34 +113,44 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     return {};
 }
 
+const Database::ObjectInfo &Database::objectInfo(const QString &name)
+{
+    const QString key = name.toLower();
+    auto it = m_objects.find(key);
+    if (it != m_objects.end())
+        return *it;
+    ObjectInfo info;
+    const QString type = scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
+                                {name}).toString();
+    if (type == QLatin1String("table") || type == QLatin1String("view")) {
+        info.kind = type == QLatin1String("table") ? ObjectInfo::Table : ObjectInfo::View;
+        QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {name});
+        while (q.next()) {
+            info.columns << q.value(0).toString();
+            info.types << q.value(1).toString().toUpper();
+        }
+    }
+    return *m_objects.insert(key, info);
+}
+
 bool Database::hasTable(const QString &name)
 {
-    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-                  {name}).isValid();
+    return objectInfo(name).kind == ObjectInfo::Table;
 }
 
 bool Database::hasView(const QString &name)
 {
-    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND name=? COLLATE NOCASE"),
-                  {name}).isValid();
+    return objectInfo(name).kind == ObjectInfo::View;
 }
 
 QStringList Database::columns(const QString &tableOrView)
 {
-    QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableOrView});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return objectInfo(tableOrView).columns;
 }
 
 QStringList Database::columnTypes(const QString &tableOrView)
 {
-    QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {tableOrView});
-    while (q.next())
-        out << q.value(0).toString().toUpper();
-    return out;
+    return objectInfo(tableOrView).types;
 }
 
 QString Database::quoteIdentifier(const QString &name) const
@@ -160,11 +171,13 @@ QString Database::quoteLiteral(const QString &text)
 
 void Database::createView(const QString &name, const QString &selectSql)
 {
+    m_objects.remove(name.toLower());
     exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), selectSql));
 }
 
 void Database::dropView(const QString &name)
 {
+    m_objects.remove(name.toLower());
     exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,17 @@ public:
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
+    // What the file holds, read once per name and kept: every lookup the operator triggers
+    // opens a data source, and asking the engine each time would cost more than the lookup.
+    struct ObjectInfo {
+        enum Kind { Missing, Table, View } kind = Missing;
+        QStringList columns;
+        QStringList types; // declared types, upper case
+    };
+    const ObjectInfo &objectInfo(const QString &name);
+    // Forget what was read (another workstation may have changed the saved queries).
+    void forgetSchema() { m_objects.clear(); }
+
     bool hasTable(const QString &name);
     bool hasView(const QString &name);
     QStringList columns(const QString &tableOrView);
@@ -78,6 +90,7 @@ private:
     QString m_connection;
     QString m_path;
     int m_txDepth = 0;
+    QHash<QString, ObjectInfo> m_objects;
 };
 
 } // namespace stockora

@@ -156,6 +156,7 @@ void RecordSet::refresh()
             try {
                 return m_db->exec(sql, m_params);
             } catch (const DbError &e) {
+                m_db->forgetSchema(); // the saved query may have changed under us
                 throw DbError(DbError::MalformedSource, e.text());
             }
         }();
@@ -175,13 +176,13 @@ void RecordSet::refresh()
             m_index.insert(m_columns[i].toLower(), i);
     m_types.clear();
     if (!base.isEmpty()) {
-        const QStringList names = m_db->columns(base);
-        const QStringList types = m_db->columnTypes(base);
-        for (const QString &c : m_columns) {
-            const int i = names.indexOf(QRegularExpression(
-                QLatin1Char('^') + QRegularExpression::escape(c) + QLatin1Char('$'),
-                QRegularExpression::CaseInsensitiveOption));
-            m_types << (i >= 0 ? types.value(i) : QString());
+        const Database::ObjectInfo &info = m_db->objectInfo(base);
+        for (const QString &c : std::as_const(m_columns)) {
+            int i = int(info.columns.indexOf(c));
+            for (int k = 0; i < 0 && k < info.columns.size(); ++k)
+                if (info.columns[k].compare(c, Qt::CaseInsensitive) == 0)
+                    i = k;
+            m_types << (i >= 0 ? info.types.value(i) : QString());
         }
     }
     m_keys = keys;
