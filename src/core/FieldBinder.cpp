@@ -18,26 +18,26 @@ FieldBinder::FieldBinder(RecordSet *source, Prompter *prompter, QObject *parent)
     connect(source, &RecordSet::repositioned, this, &FieldBinder::show);
 }
 
-void FieldBinder::bind(QLineEdit *box, const QString &field, Format format)
+void FieldBinder::bind(QLineEdit *box, const QString &field, Format format, Parse parse)
 {
-    m_bindings << Binding{box, field, std::move(format)};
+    m_bindings << Binding{box, field, std::move(format), std::move(parse)};
 }
 
 void FieldBinder::bind(QPlainTextEdit *box, const QString &field)
 {
-    m_bindings << Binding{box, field, {}};
+    m_bindings << Binding{box, field, {}, {}};
 }
 
 void FieldBinder::bind(QCheckBox *box, const QString &field)
 {
-    m_bindings << Binding{box, field, {}};
+    m_bindings << Binding{box, field, {}, {}};
     // The box remembers that the operator changed it, like a typed text box does.
     connect(box, &QCheckBox::clicked, box, [box] { box->setProperty("modified", true); });
 }
 
 void FieldBinder::bind(QLabel *label, const QString &field, Format format)
 {
-    m_bindings << Binding{label, field, std::move(format)};
+    m_bindings << Binding{label, field, std::move(format), {}};
 }
 
 void FieldBinder::show()
@@ -87,10 +87,38 @@ bool FieldBinder::save()
 {
     if (!isModified() || !m_source->hasCurrentRow())
         return true;
+    // Refused texts first: each is reported and its box shows the stored value again.
+    bool refused = false;
+    QList<QPair<const Binding *, QVariant>> parsed;
+    for (const Binding &b : std::as_const(m_bindings)) {
+        auto *e = qobject_cast<QLineEdit *>(b.widget);
+        if (!e || !e->isModified() || !b.parse)
+            continue;
+        QString error;
+        const QVariant v = b.parse(e->text(), &error);
+        if (!error.isEmpty()) {
+            refused = true;
+            if (m_prompter)
+                m_prompter->message(error, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            QVariant stored;
+            try {
+                stored = m_source->value(b.field);
+            } catch (const DbError &) {
+            }
+            e->setText(b.format ? b.format(stored) : stored.toString());
+            e->setModified(false);
+        } else {
+            parsed << qMakePair(&b, v);
+        }
+    }
+    if (refused && !isModified())
+        return false;
     try {
         m_source->edit();
+        for (const auto &p : std::as_const(parsed))
+            m_source->setValue(p.first->field, p.second);
         for (const Binding &b : std::as_const(m_bindings)) {
-            if (auto *e = qobject_cast<QLineEdit *>(b.widget); e && e->isModified())
+            if (auto *e = qobject_cast<QLineEdit *>(b.widget); e && e->isModified() && !b.parse)
                 m_source->setValue(b.field, e->text());
             else if (auto *p = qobject_cast<QPlainTextEdit *>(b.widget); p && p->document()->isModified())
                 m_source->setValue(b.field, p->toPlainText());
@@ -112,7 +140,7 @@ bool FieldBinder::save()
         else if (auto *c = qobject_cast<QCheckBox *>(b.widget))
             c->setProperty("modified", false);
     }
-    return true;
+    return !refused;
 }
 
 } // namespace stockora

@@ -30,7 +30,11 @@ public:
     // prompter shows a failed write as "Data error event hit err:" and the engine's text.
     FieldBinder(RecordSet *source, Prompter *prompter, QObject *parent = nullptr);
 
-    void bind(QLineEdit *box, const QString &field, Format format = {});
+    // Turns what the operator typed into the value to store; an error text refuses it (the
+    // box then shows the stored value again and nothing is written).
+    using Parse = std::function<QVariant(const QString &text, QString *error)>;
+
+    void bind(QLineEdit *box, const QString &field, Format format = {}, Parse parse = {});
     void bind(QPlainTextEdit *box, const QString &field);
     void bind(QCheckBox *box, const QString &field);
     void bind(QLabel *label, const QString &field, Format format = {});
@@ -46,6 +50,7 @@ private:
         QPointer<QWidget> widget;
         QString field;
         Format format;
+        Parse parse;
     };
     QList<Binding> m_bindings;
     RecordSet *m_source;

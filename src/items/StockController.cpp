@@ -6,7 +6,9 @@
 #include "core/mainwindow/MainWindow.h"
 #include "core/widgets/ClickLabel.h"
 #include "core/widgets/EllipseButton.h"
+#include "items/ItemEditor.h"
 #include "items/ItemLookup.h"
+#include "items/ItemPictures.h"
 #include "items/StockTab.h"
 
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPixmap>
 #include <QTimer>
 
 namespace stockora {
@@ -61,9 +64,29 @@ StockController::StockController(MainWindow &main, const Services &services)
     m_binder->bind(m_tab->category, QStringLiteral("Category"));
     m_binder->bind(m_tab->location, QStringLiteral("Location"));
     m_binder->bind(m_tab->catalog, QStringLiteral("Catalog"));
-    m_binder->bind(m_tab->inStock, QStringLiteral("InStock"));
-    m_binder->bind(m_tab->unitPrice, QStringLiteral("UnitPrice"), money);
-    m_binder->bind(m_tab->lowQty, QStringLiteral("LowQty"));
+    // Typed stock, price and alert level are written when the row is left; text that is no
+    // number is refused there and the stored value comes back.
+    m_binder->bind(m_tab->inStock, QStringLiteral("InStock"), {}, [](const QString &text, QString *error) -> QVariant {
+        bool ok = false;
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        if (!ok || v < 0)
+            *error = QStringLiteral("The quantity in stock must be a whole number of 0 or more.");
+        return v;
+    });
+    m_binder->bind(m_tab->unitPrice, QStringLiteral("UnitPrice"), money, [](const QString &text, QString *error) -> QVariant {
+        bool ok = false;
+        const double v = commaToPoint(text.trimmed()).toDouble(&ok);
+        if (!ok || v < 0)
+            *error = QStringLiteral("The unit price must be a number of 0 or more.");
+        return v;
+    });
+    m_binder->bind(m_tab->lowQty, QStringLiteral("LowQty"), {}, [](const QString &text, QString *error) -> QVariant {
+        bool ok = false;
+        const int v = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
+        if ((!ok && !text.trimmed().isEmpty()) || v < 0 || v > 9999)
+            *error = ItemEditor::lowQtyMessage();
+        return v;
+    });
     m_binder->bind(m_tab->vendor, QStringLiteral("Vendor"));
     m_binder->bind(m_tab->vendorCatalog, QStringLiteral("CatalogNo"));
     m_binder->bind(m_tab->vendorPrice, QStringLiteral("VendorPrice"), money);
@@ -113,6 +136,8 @@ StockController::StockController(MainWindow &main, const Services &services)
     main.onFillLists = [this] { fillLists(); };
     main.onClearResultList = [this] { m_tab->results->clear(); };
     main.onReLookup = [this] { showByName(m_tab->entry->text(), false); };
+    m_editor = std::make_unique<ItemEditor>(main.database(), item);
+    wireEditing();
 }
 
 StockController::~StockController() = default;
@@ -410,12 +435,45 @@ void StockController::clearPictures()
 
 void StockController::showPicture(bool warnMissing)
 {
-    Q_UNUSED(warnMissing);
+    RecordSet &item = m_main.data1(0);
+    if (!item.hasCurrentRow())
+        return;
+    const QString name = item.text(QStringLiteral("Picture"));
+    if (name.isEmpty())
+        return;
+    m_tab->removePicture->setEnabled(true);
+    QImage image;
+    switch (loadPicture(m_main.dbPath(), name, &image)) {
+    case PictureState::Shown:
+        m_tab->pictureArea->setPixmap(QPixmap::fromImage(image));
+        break;
+    case PictureState::Missing:
+        if (warnMissing)
+            m_services.prompter->message(kPictureNotFoundMessage, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        break;
+    case PictureState::Unreadable:
+        if (warnMissing)
+            m_services.prompter->message(kPictureUnreadableMessage, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        break;
+    case PictureState::None:
+        break;
+    }
 }
 
 void StockController::lowLevelList()
 {
-    Q_UNUSED(this);
+    try {
+        const QStringList names = lowLevelNames(m_main.database(), ItemLookup::FilterListLimit);
+        m_tab->results->clear();
+        m_tab->results->addItems(names);
+        m_tab->results->setVisible(true);
+        m_tab->arrow->hide();
+        m_lookup->clear(); // no item is current until one is chosen from the list
+        if (!names.isEmpty() && !m_main.blinkTimer.isActive())
+            m_main.blinkTimer.start();
+    } catch (const DbError &e) {
+        report(e.text());
+    }
 }
 
 void StockController::fillLists()

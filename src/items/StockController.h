@@ -12,6 +12,7 @@ class QWidget;
 namespace stockora {
 
 class FieldBinder;
+class ItemEditor;
 class ItemLookup;
 class MainWindow;
 class StockTab;
@@ -45,6 +46,20 @@ public:
     void stopBlink();
     void fillLists();
 
+    // ---- editing the current item ----
+    void startEdit(QWidget *box);               // a click on a panel field shows its box
+    void finishEdit(QWidget *box, bool cancelled, bool byEnter = false);
+    void openCalculator(bool stockMode);        // "+/-" or F9, the currency button or F10
+    void startLowLevelEdit();                   // "Set"
+    void deleteCurrentItem();                   // the menu's "Delete Current Item"
+    void openNameList(bool categories);         // the underlined "Category" / "Location"
+    void addLocationCopy();                     // "L"
+    void choosePicture();
+    void removePicture();
+    void viewPicture();
+    void startNewItem();                        // "New Item - Click To Add" or F11
+    ItemEditor &editor() { return *m_editor; }
+
 private:
     void commonStart(QLineEdit *keep);
     void resetFilters(int except = -1);
@@ -55,11 +70,15 @@ private:
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report(const QString &text);
+    void wireEditing();
+    void reshowCurrent();
+    void addToLists(bool category, const QString &name);
 
     MainWindow &m_main;
     Services m_services;
     StockTab *m_tab = nullptr;
     std::unique_ptr<ItemLookup> m_lookup;
+    std::unique_ptr<ItemEditor> m_editor;
     FieldBinder *m_binder = nullptr;
     bool m_blinkOn = false;
 };

@@ -4,6 +4,7 @@
 #include "core/widgets/EllipseButton.h"
 #include "core/widgets/TypingRules.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -73,7 +74,7 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(caption(QStringLiteral("Item Name:"), entry, search), 0, 0);
     s->addWidget(new QLabel(QStringLiteral("[F2]"), search), 0, 2);
     s->addWidget(entry, 0, 1);
-    message = new QLabel(QStringLiteral("Please Type"), search);
+    message = new ClickLabel(QStringLiteral("Please Type"), search);
     message->setAccessibleName(QStringLiteral("Message"));
     s->addWidget(message, 1, 1);
     sku = new QLineEdit(search);
@@ -310,7 +311,9 @@ bool StockTab::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && (floatingEditors().contains(w) || w == note) && w->isVisible()) {
         // A popup of the box's own (a combo's list) is not leaving it.
         auto *focus = static_cast<QFocusEvent *>(event);
-        if (focus->reason() != Qt::PopupFocusReason)
+        auto *list = qobject_cast<QComboBox *>(w);
+        const bool ownPopup = focus->reason() == Qt::PopupFocusReason || (list && list->view()->isVisible());
+        if (!ownPopup)
             emit editorLeft(w, false);
     }
     return QWidget::eventFilter(watched, event);

@@ -24,7 +24,7 @@ public:
 
     // ---- search ----
     QLineEdit *entry;            // "Item Name:"
-    QLabel *message;             // "Please Type" / "New Item - Click To Add"
+    ClickLabel *message;         // "Please Type" / "New Item - Click To Add"
     QLineEdit *sku;              // "Item Number [F3]:"
     QLineEdit *iid;              // "Item ID [F4]:"
     QLabel *barcodeLabel;        // "Barcode [F5]" / "Scan open"

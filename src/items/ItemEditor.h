@@ -1,0 +1,78 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace stockora {
+
+class Database;
+class RecordSet;
+
+// Changes to the current item: the current row of the main window's item data source (a
+// source over Parts: the table, "select * from Parts where ...", or a saved query carrying
+// PartID). Each operation needs a current row and returns false (or Failed) without one or
+// when the database refuses; none throws. After every write the data source's row reads the
+// stored values again; windows showing it redraw it themselves (FieldBinder::show()).
+class ItemEditor
+{
+public:
+    enum class RenameResult { Renamed, Duplicate, Failed };
+
+    ItemEditor(Database &db, RecordSet &item);
+
+    // True when the item data source has a current row.
+    bool hasCurrent() const;
+
+    // Upper-cases the typed name (typing rule applied), refuses a name another item has,
+    // moves the item's best-price row to it, then renames the item; all or nothing.
+    RenameResult rename(const QString &typed);
+    // Description := text; empty text changes nothing.
+    bool setDescription(const QString &text);
+    // Item number := text with the typing rule; empty text empties the field.
+    bool setCatalog(const QString &text);
+    // Category := the chosen entry.
+    bool setCategory(const QString &category);
+    // Location := the chosen entry.
+    bool setLocation(const QString &location);
+    // Note := text; empty text changes nothing (the bound note box writes an emptied note).
+    bool setNote(const QString &text);
+    // Vendor catalog number := text, then the vendor's quote is remembered; empty text changes nothing.
+    bool setVendorCatalogNo(const QString &text);
+    // Vendor price := the leading number of text (0 when none), then the vendor's quote is
+    // remembered; empty text changes nothing.
+    bool setVendorPrice(const QString &text);
+    // Selling price := price (it replaces the old one).
+    bool setUnitPrice(double price);
+    // Stock := max(stored stock + delta, 0), computed by the database on the stored value so
+    // another workstation's change made meanwhile is kept. The delta counts whole units.
+    bool changeStock(double delta);
+    // Low-level alert quantity := text, a whole number from 0 to 9999 (empty counts as 0);
+    // other text is refused with *error set and the old value kept.
+    bool setLowQty(const QString &text, QString *error = nullptr);
+    // True when the alert quantity is above the stock quantity.
+    bool isLowLevel() const;
+    // Deletes the item (and, unless keepPrices, its best-price row) in one transaction;
+    // afterwards the data source has no current row.
+    bool deleteCurrent(bool keepPrices);
+    // Reads the current row again from the database without moving.
+    void reloadCurrent();
+
+    // The refusal text of setLowQty().
+    static QString lowQtyMessage();
+
+private:
+    template<typename Work>
+    bool write(Work &&work);
+    void rememberQuote();
+
+    Database &m_db;
+    RecordSet &m_item;
+};
+
+// Names of the items whose stock is below their alert quantity, sorted by name, at most
+// limit of them (all when limit < 0). An indexed query: it reads only those items. Throws
+// DbError when the database fails.
+QStringList lowLevelNames(Database &db, int limit = -1);
+// The query lowLevelNames() runs, before its optional " LIMIT ?".
+QString lowLevelNamesQuery();
+
+} // namespace stockora

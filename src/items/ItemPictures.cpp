@@ -1,0 +1,288 @@
+#include "items/ItemPictures.h"
+
+#include "core/Database.h"
+#include "core/Fields.h"
+#include "core/ProgramFolder.h"
+#include "core/RecordSet.h"
+#include "core/Seams.h"
+#include "core/Twips.h"
+#include "core/print/PageComposition.h"
+#include "core/print/PrintSurface.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace stockora {
+
+namespace {
+
+const QString kPictureField = QString::fromLatin1(PartsField::Names[PartsField::Picture]);
+const QString kNameField = QString::fromLatin1(PartsField::Names[PartsField::PartName]);
+
+// The file's own name, whichever separator the chooser used.
+QString ownFileName(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QImage readImage(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true); // photos carry their orientation
+    return reader.read();
+}
+
+} // namespace
+
+QString picturesFolder(const QString &dbFolder)
+{
+    return withTrailingSeparator(toNativeFolder(dbFolder)) + QStringLiteral("Pictures") + QDir::separator();
+}
+
+// The stored name is made of data (the item's name and the chosen file's name), so it is kept
+// to one plain file name inside the pictures folder: path separators, control characters and
+// the characters other desks sharing the folder refuse in a file name (: * ? " < > |) become
+// '_', and a period right after a period becomes '_', so no ".." is left. Everything else is
+// kept, so the name still reads like the item: "Chair" and "oak.jpg" give "Chair-oak.jpg".
+QString storedPictureName(const QString &itemName, const QString &chosenFile)
+{
+    const QString raw = itemName + QLatin1Char('-') + ownFileName(chosenFile);
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(raw.size());
+    for (const QChar c : raw) {
+        if (refused.contains(c) || c.unicode() < 0x20 || c.category() == QChar::Other_Control)
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('.') && out.endsWith(QLatin1Char('.')))
+            out += QLatin1Char('_');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString picturePath(const QString &dbFolder, const QString &pictureName)
+{
+    if (pictureName.isEmpty() || pictureName == QLatin1String(".") || pictureName == QLatin1String("..")
+        || pictureName.contains(QLatin1Char('/')) || pictureName.contains(QLatin1Char('\\')))
+        return {};
+    return picturesFolder(dbFolder) + pictureName;
+}
+
+bool choosePicture(RecordSet &item, const QString &dbFolder, FileChooser &files, Prompter &prompter)
+{
+    QString itemName;
+    try {
+        if (!item.hasCurrentRow())
+            return false;
+        itemName = item.text(kNameField);
+    } catch (const DbError &) {
+        return false;
+    }
+    if (itemName.isEmpty())
+        return false;
+
+    const QString chosen = files.openFile(kChoosePictureTitle, kChoosePictureFilter);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return false;
+    if (readImage(chosen).isNull()) {
+        prompter.message(kNotAPictureMessage + ownFileName(chosen), Prompter::Buttons::Ok,
+                         Prompter::Icon::Warning);
+        return false;
+    }
+
+    const QString folder = picturesFolder(dbFolder);
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString name = storedPictureName(itemName, chosen);
+    const QString target = folder + name;
+    if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            return false;
+        if (!QFile::copy(chosen, target))
+            return false;
+    }
+
+    try {
+        item.edit();
+        item.setValue(kPictureField, name);
+        item.update();
+    } catch (const DbError &) {
+        item.cancelUpdate();
+        return false;
+    }
+    return true;
+}
+
+void removePicture(RecordSet &item, const QString &dbFolder, Prompter &prompter)
+{
+    QString name;
+    try {
+        if (!item.hasCurrentRow())
+            return;
+        name = item.text(kPictureField);
+        item.edit();
+        item.setValue(kPictureField, QVariant());
+        item.update();
+    } catch (const DbError &e) {
+        item.cancelUpdate();
+        prompter.message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        return;
+    }
+    if (name.isEmpty())
+        return;
+    const Prompter::Answer answer = prompter.message(
+        QStringLiteral("Do you want delete the copy of ") + name + QStringLiteral(" from the disk?"),
+        Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::Yes);
+    if (answer == Prompter::Answer::Yes)
+        deletePictureFile(dbFolder, name);
+}
+
+void deletePictureFile(const QString &dbFolder, const QString &pictureName)
+{
+    const QString path = picturePath(dbFolder, pictureName);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+PictureState loadPicture(const QString &dbFolder, const QString &pictureName, QImage *out)
+{
+    if (out)
+        *out = QImage();
+    if (pictureName.isEmpty())
+        return PictureState::None;
+    const QString path = picturePath(dbFolder, pictureName);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return PictureState::Missing;
+    QImage image = readImage(path);
+    if (image.isNull())
+        return PictureState::Unreadable;
+    if (out)
+        *out = std::move(image);
+    return PictureState::Shown;
+}
+
+// ---- picture window ----------------------------------------------------------------------
+
+PhotoView::PhotoView(PrintSurface *printer)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_printer(printer)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Photo view"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    m_canvas = new QWidget(this);
+    m_canvas->setPalette(white);
+    m_canvas->setAutoFillBackground(true);
+    m_canvas->installEventFilter(this);
+    setCentralWidget(m_canvas);
+    m_area = new QLabel(m_canvas);
+    m_area->setAccessibleName(QStringLiteral("Picture"));
+    m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_area->move(0, 0);
+
+    m_stretchAction = menuBar()->addAction(QStringLiteral("Stretch"));
+    m_fullSizeAction = menuBar()->addAction(QStringLiteral("Full Size"));
+    m_printAction = menuBar()->addAction(QStringLiteral("Print"));
+    m_closeAction = menuBar()->addAction(QStringLiteral("CLOSE"));
+    connect(m_stretchAction, &QAction::triggered, this, [this] { setStretched(true); });
+    connect(m_fullSizeAction, &QAction::triggered, this, [this] { setStretched(false); });
+    connect(m_printAction, &QAction::triggered, this, &PhotoView::printPicture);
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+
+    resize(twipsToPixels(7200, this), twipsToPixels(5400, this, true));
+    layoutArea();
+    centreOnScreen();
+}
+
+void PhotoView::setImage(const QImage &image)
+{
+    m_image = image;
+    m_area->setPixmap(QPixmap::fromImage(image));
+    if (!image.isNull()) {
+        QSize client = image.size();
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QSize room = screen->availableGeometry().size() * 8 / 10;
+            if (client.width() > room.width() || client.height() > room.height())
+                client.scale(room, Qt::KeepAspectRatio);
+        }
+        resize(client.width(), client.height() + menuBar()->sizeHint().height());
+        centreOnScreen();
+    }
+    layoutArea();
+}
+
+void PhotoView::loadStored(const QString &dbFolder, const QString &pictureName)
+{
+    QImage image;
+    loadPicture(dbFolder, pictureName, &image);
+    setImage(image);
+}
+
+void PhotoView::setStretched(bool stretch)
+{
+    m_stretch = stretch;
+    layoutArea();
+}
+
+void PhotoView::layoutArea()
+{
+    m_area->setScaledContents(m_stretch);
+    m_area->setGeometry(0, 0, m_canvas->width(), m_canvas->height());
+}
+
+void PhotoView::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+bool PhotoView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_canvas && event->type() == QEvent::Resize)
+        layoutArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PhotoView::printPicture()
+{
+    if (m_image.isNull() || !m_printer)
+        return;
+    // What the window shows: the whole picture stretched over the area, or at its own size
+    // cut off where the area ends.
+    QImage shown = m_image;
+    QSize pixels = m_area->size();
+    if (!m_stretch) {
+        shown = m_image.copy(0, 0, qMin(m_image.width(), pixels.width()), qMin(m_image.height(), pixels.height()));
+        pixels = shown.size();
+    }
+    if (pixels.isEmpty()) {
+        shown = m_image;
+        pixels = m_image.size();
+    }
+    PageComposition page;
+    QSize box(pixelsToTwips(pixels.width(), this), pixelsToTwips(pixels.height(), this, true));
+    if (box.width() > page.pageSize().width() || box.height() > page.pageSize().height())
+        box.scale(page.pageSize(), Qt::KeepAspectRatio);
+    page.addPicture(QRect(QPoint(0, 0), box), shown);
+    try {
+        m_printer->printComposition(page);
+    } catch (...) {
+        // Printing errors are ignored: the page is lost without a message.
+    }
+}
+
+} // namespace stockora

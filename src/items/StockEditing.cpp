@@ -1,0 +1,379 @@
+// The edits of the stock tab's item panel: in-place boxes, the calculator, the low level, the
+// category and location windows, location copies, pictures and deleting the current item.
+#include "items/StockController.h"
+
+#include "core/FieldBinder.h"
+#include "core/ModalByConvention.h"
+#include "core/RecordSet.h"
+#include "core/Twips.h"
+#include "core/Values.h"
+#include "core/mainwindow/MainWindow.h"
+#include "core/widgets/ClickLabel.h"
+#include "core/widgets/EllipseButton.h"
+#include "items/Calculator.h"
+#include "items/ItemEditor.h"
+#include "items/ItemLookup.h"
+#include "items/ItemPictures.h"
+#include "items/LocationCopies.h"
+#include "items/NameList.h"
+#include "items/NameListWindow.h"
+#include "items/NewItemDialog.h"
+#include "items/StockTab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace stockora {
+
+void StockController::wireEditing()
+{
+    StockTab *t = m_tab;
+    connect(t->itemName, &ClickLabel::clicked, this, [this] { startEdit(m_tab->renameBox); });
+    connect(t->description, &ClickLabel::clicked, this, [this] { startEdit(m_tab->descriptionBox); });
+    connect(t->vendorCatalog, &ClickLabel::clicked, this, [this] { startEdit(m_tab->vendorCatalogBox); });
+    connect(t->vendorPrice, &ClickLabel::clicked, this, [this] { startEdit(m_tab->vendorPriceBox); });
+    connect(t->catalog, &ClickLabel::clicked, this, [this] { startEdit(m_tab->catalogBox); });
+    connect(t->category, &ClickLabel::clicked, this, [this] { startEdit(m_tab->categoryEdit); });
+    connect(t->location, &ClickLabel::clicked, this, [this] { startEdit(m_tab->locationEdit); });
+    connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool cancelled) { finishEdit(box, cancelled); });
+    for (QLineEdit *box : {t->renameBox, t->descriptionBox, t->vendorCatalogBox, t->vendorPriceBox})
+        connect(box, &QLineEdit::returnPressed, this, [this, box] { finishEdit(box, false, true); });
+    // Enter in the item number box moves on to the name box, which is leaving it.
+    connect(t->catalogBox, &QLineEdit::returnPressed, this, [this] { m_tab->entry->setFocus(Qt::OtherFocusReason); });
+    for (QComboBox *list : {t->categoryEdit, t->locationEdit}) {
+        connect(list, &QComboBox::activated, this, [this, list](int index) {
+            const QString value = list->itemText(index);
+            if (list == m_tab->categoryEdit)
+                m_editor->setCategory(value);
+            else
+                m_editor->setLocation(value);
+            list->hide();
+            reshowCurrent();
+        });
+    }
+    connect(t->stockButton, &EllipseButton::clicked, this, [this] { openCalculator(true); });
+    connect(t->priceButton, &EllipseButton::clicked, this, [this] { openCalculator(false); });
+    connect(t->lowSet, &EllipseButton::clicked, this, &StockController::startLowLevelEdit);
+    connect(t, &StockTab::keyPressed, this, [this](QWidget *box, int key, const QString &text) {
+        if (box != m_tab->lowQty)
+            return;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_tab->entry->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // A key that is not a digit first empties the box (so Backspace clears it).
+        if (text.isEmpty() || !text.at(0).isDigit()) {
+            m_tab->lowQty->clear();
+            m_tab->lowQty->setModified(true);
+        }
+    });
+    connect(t->categoryCaption, &ClickLabel::clicked, this, [this] { openNameList(true); });
+    connect(t->locationCaption, &ClickLabel::clicked, this, [this] { openNameList(false); });
+    connect(t->locationCopy, &EllipseButton::clicked, this, &StockController::addLocationCopy);
+    connect(t->choosePicture, &QPushButton::clicked, this, &StockController::choosePicture);
+    connect(t->removePicture, &QPushButton::clicked, this, &StockController::removePicture);
+    connect(t->pictureArea, &ClickLabel::clicked, this, &StockController::viewPicture);
+    connect(m_main.menuAction(QStringLiteral("Delete Current Item")), &QAction::triggered, this,
+            &StockController::deleteCurrentItem);
+    m_main.onStockCalculator = [this] { openCalculator(true); };
+    m_main.onPriceCalculator = [this] { openCalculator(false); };
+    m_main.onNewItem = [this] { startNewItem(); };
+    connect(t->message, &ClickLabel::clicked, this, [this] {
+        if (m_tab->message->property("offer").toString().isEmpty())
+            return;
+        startNewItem();
+    });
+    // The note is written when it is left with a text; an emptied note waits for the next move.
+    connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool) {
+        if (box != m_tab->note || !m_tab->note->document()->isModified() || m_tab->note->toPlainText().isEmpty())
+            return;
+        if (!m_editor->setNote(m_tab->note->toPlainText()))
+            report(QStringLiteral("No current record"));
+        else
+            m_tab->note->document()->setModified(false);
+    });
+}
+
+void StockController::reshowCurrent()
+{
+    // The row was written: the panel shows it as stored now.
+    m_editor->reloadCurrent();
+    m_binder->show();
+    m_tab->lowFrame->setVisible(leadingNumber(m_tab->lowQty->text()) > leadingNumber(m_tab->inStock->text()));
+}
+
+void StockController::startEdit(QWidget *box)
+{
+    if (!m_main.hasCurrentItem())
+        return;
+    StockTab *t = m_tab;
+    RecordSet &item = m_main.data1(0);
+    if (box == t->renameBox) {
+        t->renameBox->setText(item.text(QStringLiteral("PartName")));
+    } else if (box == t->vendorCatalogBox) {
+        t->vendorCatalogBox->setText(item.text(QStringLiteral("CatalogNo")));
+    } else if (box == t->vendorPriceBox) {
+        t->vendorPriceBox->setText(QString::number(item.value(QStringLiteral("VendorPrice")).toDouble()));
+    } else if (box == t->catalogBox) {
+        t->catalogBox->setText(item.text(QStringLiteral("Catalog")));
+    } else if (box == t->categoryEdit || box == t->locationEdit) {
+        auto *list = static_cast<QComboBox *>(box);
+        list->setCurrentIndex(list->findText(item.text(box == t->categoryEdit ? QStringLiteral("Category") : QStringLiteral("Location"))));
+    }
+    // The description box keeps the text last typed into it.
+    box->show();
+    box->setFocus(Qt::MouseFocusReason);
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->selectAll();
+    else if (auto *list = qobject_cast<QComboBox *>(box))
+        list->showPopup();
+}
+
+void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
+{
+    StockTab *t = m_tab;
+    if (!box->isVisible() || box == t->note)
+        return;
+    box->hide();
+    if (box == t->lowQty) {
+        t->lowSet->show();
+        return;
+    }
+    if (box == t->categoryEdit || box == t->locationEdit)
+        return; // Esc or leaving a list changes nothing
+    auto *edit = qobject_cast<QLineEdit *>(box);
+    if (!edit)
+        return;
+    const QString text = edit->text();
+    Q_UNUSED(cancelled); // Esc hides a box like leaving it does
+    // The description is written by Enter only; leaving its box just hides it.
+    if (box == t->descriptionBox) {
+        if (byEnter && !text.isEmpty()) {
+            m_editor->setDescription(text);
+            reshowCurrent();
+        }
+        return;
+    }
+    if (box == t->catalogBox) {
+        m_editor->setCatalog(text);
+    } else if (text.isEmpty()) {
+        return;
+    } else if (box == t->renameBox) {
+        const auto result = m_editor->rename(text);
+        if (result == ItemEditor::RenameResult::Duplicate) {
+            m_services.prompter->message(QStringLiteral("This part already exist in the database!"),
+                                         Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            m_main.restart();
+            return;
+        }
+        if (result == ItemEditor::RenameResult::Renamed)
+            t->entry->setText(m_main.data1(0).text(QStringLiteral("PartName")));
+    } else if (box == t->vendorCatalogBox) {
+        m_editor->setVendorCatalogNo(text);
+    } else if (box == t->vendorPriceBox) {
+        m_editor->setVendorPrice(text);
+    }
+    reshowCurrent();
+}
+
+void StockController::openCalculator(bool stockMode)
+{
+    if (!m_main.hasCurrentItem()) {
+        m_tab->entry->selectAll();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_binder->save();
+    auto *calc = new CalcWindow;
+    calc->setAttribute(Qt::WA_DeleteOnClose);
+    connect(calc, &CalcWindow::stockChange, this, [this](double amount) {
+        m_editor->changeStock(amount);
+        reshowCurrent();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+    });
+    connect(calc, &CalcWindow::priceEntered, this, [this](double price) {
+        m_editor->setUnitPrice(price);
+        reshowCurrent();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+    });
+    const double base = stockMode ? m_main.data1(0).value(QStringLiteral("InStock")).toDouble() : 0.0;
+    calc->openOver(&m_main, stockMode ? CalculatorState::Mode::Stock : CalculatorState::Mode::Price, base);
+}
+
+void StockController::startLowLevelEdit()
+{
+    if (!m_main.hasCurrentItem())
+        return;
+    m_tab->lowSet->hide();
+    m_tab->lowQty->show();
+    m_tab->lowQty->setFocus(Qt::OtherFocusReason);
+    m_tab->lowQty->selectAll();
+}
+
+void StockController::deleteCurrentItem()
+{
+    RecordSet &item = m_main.data1(0);
+    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+        return;
+    const QString name = item.text(QStringLiteral("PartName"));
+    if (name.isEmpty())
+        return;
+    Prompter &ask = *m_services.prompter;
+    if (!m_main.init().text(QStringLiteral("F16")).isEmpty() && !m_main.delItem) {
+        ask.message(QStringLiteral("Your administrator disabled this option."), Prompter::Buttons::Ok,
+                    Prompter::Icon::Information);
+        return;
+    }
+    if (ask.message(QStringLiteral("Do you want to delete ") + name, Prompter::Buttons::YesNo,
+                    Prompter::Icon::Question, {}, Prompter::Answer::Yes)
+        != Prompter::Answer::Yes)
+        return;
+    const bool keepPrices = ask.message(QStringLiteral("Do you want to keep vendor's prices for this item?"),
+                                        Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::Yes)
+        == Prompter::Answer::Yes;
+    m_editor->deleteCurrent(keepPrices);
+    try {
+        item.refresh(); // its source still selects the deleted item: nothing is current now
+    } catch (const DbError &) {
+        m_lookup->clear();
+    }
+}
+
+void StockController::openNameList(bool categories)
+{
+    m_tab->categoryEdit->hide();
+    m_tab->locationEdit->hide();
+    auto *window = new NameListWindow(categories ? NameListKind::categories() : NameListKind::locations(),
+                                      m_main.database(), *m_services.prompter);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &NameListWindow::added, this, [this, categories](const QString &name) { addToLists(categories, name); });
+    // Deleting a name reloads every list through a restart of the main window.
+    connect(window, &NameListWindow::removed, this, [this] { m_main.restart(); }, Qt::QueuedConnection);
+    window->placeBeside(&m_main);
+    showModalByConvention(window, &m_main);
+}
+
+void StockController::addToLists(bool category, const QString &name)
+{
+    QComboBox *edit = category ? m_tab->categoryEdit : m_tab->locationEdit;
+    QComboBox *filter = category ? m_tab->categoryFilter : m_tab->locationFilter;
+    QStringList editNames;
+    for (int i = 0; i < edit->count(); ++i)
+        editNames << edit->itemText(i);
+    editNames << name;
+    editNames.sort(Qt::CaseInsensitive);
+    edit->clear();
+    edit->addItems(editNames);
+    const QString caption = filter->itemText(0);
+    filter->clear();
+    filter->addItem(caption);
+    filter->addItems(editNames);
+}
+
+void StockController::addLocationCopy()
+{
+    // A copy needs a current item; its name is the base even after a lookup by ID.
+    RecordSet &item = m_main.data1(0);
+    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+        return;
+    const QString base = item.text(QStringLiteral("PartName"));
+    LocationCopyResult result;
+    try {
+        result = stockora::addLocationCopy(m_main.database(), base, m_tab->category->text(), m_tab->unitPrice->text(),
+                                           m_tab->barcode->text());
+    } catch (const DbError &) {
+        return;
+    }
+    if (result.limitReached) {
+        m_services.prompter->message(kLocationLimitMessage, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        return;
+    }
+    if (result.name.isEmpty())
+        return;
+    m_main.data1(5).setRecordSource(QStringLiteral("bestprice"));
+    m_tab->entry->setText(result.name);
+    showByName(result.name, false);
+    m_services.prompter->message(kSelectLocationMessage, Prompter::Buttons::Ok, Prompter::Icon::Information);
+}
+
+void StockController::choosePicture()
+{
+    if (!m_main.hasCurrentItem())
+        return;
+    if (stockora::choosePicture(m_main.data1(0), m_main.dbPath(), *m_services.files, *m_services.prompter)) {
+        clearPictures();
+        showPicture(true);
+    }
+}
+
+void StockController::removePicture()
+{
+    if (!m_main.hasCurrentItem())
+        return;
+    stockora::removePicture(m_main.data1(0), m_main.dbPath(), *m_services.prompter);
+    clearPictures();
+}
+
+void StockController::viewPicture()
+{
+    if (!m_main.hasCurrentItem())
+        return;
+    if (m_tab->picture->text().isEmpty()) {
+        choosePicture();
+        return;
+    }
+    auto *view = new PhotoView(m_services.printer);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->loadStored(m_main.dbPath(), m_tab->picture->text());
+    view->show();
+}
+
+void StockController::startNewItem()
+{
+    StockTab *t = m_tab;
+    // The message label offers a new item only while it shows the offer.
+    if (m_main.tabs()->currentIndex() != MainWindow::StockTab)
+        return;
+    auto *dialog = new NewItemDialog(m_main.database(), *m_services.prompter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setName(t->entry->text());
+    const bool scanning = scanMode() && !t->barcode->text().isEmpty();
+    if (scanning)
+        dialog->setScanBarcode(t->barcode->text());
+    auto created = std::make_shared<QString>();
+    connect(dialog, &NewItemDialog::created, this, [created](const QString &name) { *created = name; });
+    connect(dialog, &NewItemDialog::restartNeeded, this, [this] { m_main.restart(); }, Qt::QueuedConnection);
+    connect(dialog, &QDialog::finished, this, [this, dialog, created] {
+        StockTab *t = m_tab;
+        t->entry->clear();
+        if (dialog->listsChanged())
+            fillLists();
+        t->message->clear();
+        t->message->setProperty("offer", QVariant());
+        t->message->unsetCursor();
+        t->results->unsetCursor();
+        t->results->clear();
+        t->entry->setText(*created);
+        try {
+            // The source still selects the name that was missing: now it finds the new item.
+            m_main.data1(0).refresh();
+            m_main.data1(1).refresh();
+            m_main.data1(2).refresh();
+        } catch (const DbError &) {
+        }
+        if (scanMode())
+            t->barcode->setFocus(Qt::OtherFocusReason);
+    });
+    showModalByConvention(dialog, &m_main);
+}
+
+} // namespace stockora
