@@ -1,7 +1,6 @@
 // The main window's frame with real key presses and clicks: tabs, function keys, the setup
 // tab's editing and saving, the database location, placement and closing.
-#include "RecordingPrintSurface.h"
-#include "TestSupport.h"
+#include "WindowTest.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Schema.h"
@@ -23,16 +22,9 @@
 
 using namespace stockora;
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public test::WindowTest
 {
     Q_OBJECT
-    std::unique_ptr<test::ProgramFolderFixture> folder;
-    test::ScriptedPrompter prompter;
-    test::ScriptedFileChooser files;
-    test::RecordingShell shell;
-    test::FixedClock clock;
-    std::unique_ptr<test::RecordingPrintSurface> printer;
-    std::unique_ptr<MainWindow> w;
 
     AppConfig savedConfig()
     {
@@ -44,26 +36,10 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<test::ProgramFolderFixture>();
-        {
-            Database db;
-            db.open(folder->database());
-            db.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'"));
-        }
-        prompter = {};
-        files = {};
-        shell = {};
-        printer = std::make_unique<test::RecordingPrintSurface>(QStringList{QStringLiteral("Office"), QStringLiteral("Labels")});
-        w = std::make_unique<MainWindow>(Services{&prompter, &files, &shell, &clock, printer.get()});
-        QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        makeFolder();
+        QVERIFY(openWindow());
     }
-    void cleanup()
-    {
-        w.reset();
-        printer.reset();
-        folder.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void tabsCaptionsStatusAndFocus_data()
     {
@@ -206,7 +182,7 @@ private slots:
     {
         w.reset();
         folder->write(QStringLiteral("Inpos.ini"), "Top,1500\r\nLeft,3000\r\n7\r\n\"/exp/\"\r\n0\r\n15000\r\n10500\r\n");
-        w = std::make_unique<MainWindow>(Services{&prompter, &files, &shell, &clock, printer.get()});
+        w = std::make_unique<MainWindow>(services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
         QCOMPARE(w->exportFolder, QStringLiteral("/exp/"));
         QCOMPARE(w->width(), 1000);
@@ -445,7 +421,7 @@ private slots:
         folder->write(QStringLiteral("Inpos.ini"), placement);
         AppConfig c = AppConfig::initial(QStringLiteral("/nowhere/at/all/"), QStringLiteral("/b/"));
         QVERIFY(c.write(folder->file(QStringLiteral("Rivazurod.ini"))));
-        w = std::make_unique<MainWindow>(Services{&prompter, &files, &shell, &clock, printer.get()});
+        w = std::make_unique<MainWindow>(services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Reinitialise);
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Click OK to initialize the Database.")});
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::SetupTabIndex));

@@ -1,8 +1,7 @@
 // Editing the current item from the stock tab with real clicks and keys: rename, the
 // calculator, typed stock refused, the low level, location copies, the category window,
 // deleting, and the low-level list at load.
-#include "RecordingPrintSurface.h"
-#include "TestSupport.h"
+#include "WindowTest.h"
 #include "core/Database.h"
 #include "core/RecordSet.h"
 #include "core/mainwindow/MainWindow.h"
@@ -29,16 +28,9 @@
 using namespace stockora;
 using Answer = Prompter::Answer;
 
-class TestStockEditing : public QObject
+class TestStockEditing : public QObject, public test::WindowTest
 {
     Q_OBJECT
-    std::unique_ptr<test::ProgramFolderFixture> folder;
-    test::ScriptedPrompter prompter;
-    test::ScriptedFileChooser files;
-    test::RecordingShell shell;
-    test::FixedClock clock;
-    test::RecordingPrintSurface printer;
-    std::unique_ptr<MainWindow> w;
     StockController *c = nullptr;
     StockTab *t = nullptr;
 
@@ -64,11 +56,7 @@ class TestStockEditing : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<test::ProgramFolderFixture>();
-        {
-            Database db;
-            db.open(folder->database());
-            db.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'"));
+        makeFolder([](Database &db) {
             const QString insert = QStringLiteral(
                 "INSERT INTO Parts (PartName, Category, Location, Vendor, VendorPrice, CatalogNo, InStock, LowQty, UnitPrice) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -78,23 +66,11 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO bestprice (Part) VALUES ('BOLT'), ('NUT')"));
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('PRODUCTS')"));
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2')"));
-        }
-        prompter = {};
-        const Services services{&prompter, &files, &shell, &clock, &printer};
-        w = std::make_unique<MainWindow>(services);
-        c = new StockController(*w, services);
+        });
+        QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
         t = c->tab();
-        QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    void cleanup()
-    {
-        for (QWidget *tw : QApplication::topLevelWidgets())
-            if (tw != w.get())
-                tw->close();
-        w.reset();
-        folder.reset();
-    }
+    void cleanup() { closeAll(); }
 
     // 100 ms after loading the items below their level are listed and the button blinks.
     void lowLevelListAtLoad()

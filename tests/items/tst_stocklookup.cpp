@@ -1,7 +1,6 @@
 // Finding items on the stock tab with real key presses and clicks: name and item-number
 // prefixes as a worklist, exact name, ID, barcode scanning and assigning, filter lists.
-#include "RecordingPrintSurface.h"
-#include "TestSupport.h"
+#include "WindowTest.h"
 #include "core/Database.h"
 #include "core/RecordSet.h"
 #include "core/mainwindow/MainWindow.h"
@@ -19,16 +18,9 @@
 
 using namespace stockora;
 
-class TestStockLookup : public QObject
+class TestStockLookup : public QObject, public test::WindowTest
 {
     Q_OBJECT
-    std::unique_ptr<test::ProgramFolderFixture> folder;
-    test::ScriptedPrompter prompter;
-    test::ScriptedFileChooser files;
-    test::RecordingShell shell;
-    test::FixedClock clock;
-    test::RecordingPrintSurface printer;
-    std::unique_ptr<MainWindow> w;
     StockController *c = nullptr;
     StockTab *t = nullptr;
 
@@ -57,11 +49,7 @@ class TestStockLookup : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<test::ProgramFolderFixture>();
-        {
-            Database db;
-            db.open(folder->database());
-            db.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'"));
+        makeFolder([](Database &db) {
             const QString insert = QStringLiteral(
                 "INSERT INTO Parts (PartName, Catalog, Category, Location, Vendor, Sp3, InStock, LowQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
             db.exec(insert, {"BOLT 10MM", "B-10", "HW", "A1", "ACME", "123456", 10, 2});
@@ -72,20 +60,12 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('Fasteners'), ('it''s \"odd\"')"));
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2'), ('C3')"));
             db.exec(QStringLiteral("INSERT INTO Vendors (Name) VALUES ('ACME'), ('Bravo')"));
-        }
-        prompter = {};
-        w = std::make_unique<MainWindow>(Services{&prompter, &files, &shell, &clock, &printer});
-        c = new StockController(*w, Services{&prompter, &files, &shell, &clock, &printer});
+        });
+        QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
         t = c->tab();
-        QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->loadTimer.stop();
     }
-    void cleanup()
-    {
-        w.reset();
-        folder.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void functionKeysReachTheStockBoxes()
     {
