@@ -37,7 +37,8 @@ ClickLabel *valueLabel(const QString &accessible, const QString &tip, QWidget *p
     l->setAccessibleName(accessible);
     l->setToolTip(tip);
     l->setFrameShape(QFrame::StyledPanel);
-    l->setMinimumWidth(120);
+    l->setMinimumWidth(60);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     if (!tip.isEmpty())
         l->setCursor(Qt::PointingHandCursor);
@@ -122,6 +123,7 @@ StockTab::StockTab(QWidget *parent)
     results->setAccessibleName(QStringLiteral("Result list"));
     results->setToolTip(QStringLiteral("Click to edit ..."));
     results->setSortingEnabled(true);
+    results->setMinimumWidth(80);
     results->hide();
     resultSide->addWidget(arrow);
     resultSide->addWidget(results, 1);
@@ -129,6 +131,7 @@ StockTab::StockTab(QWidget *parent)
     // ---- item panel ----
     auto *panel = new QGroupBox(this);
     auto *p = new QGridLayout(panel);
+    p->setVerticalSpacing(3);
     int r = 0;
     itemId = new QLabel(panel);
     itemId->setAccessibleName(QStringLiteral("ITEM ID"));
@@ -204,7 +207,8 @@ StockTab::StockTab(QWidget *parent)
     lowFrame = new QFrame(panel);
     lowFrame->setFrameShape(QFrame::Box);
     lowFrame->setStyleSheet(QStringLiteral("QFrame { background: yellow; }"));
-    auto *lowLayout = new QVBoxLayout(lowFrame);
+    auto *lowLayout = new QHBoxLayout(lowFrame);
+    lowLayout->setContentsMargins(4, 1, 4, 1);
     lowLayout->addWidget(new QLabel(QStringLiteral("In Stock QTY"), lowFrame));
     auto *lowText = new QLabel(QStringLiteral("LOW LEVEL"), lowFrame);
     lowText->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -221,6 +225,8 @@ StockTab::StockTab(QWidget *parent)
     vendorFrame = new QFrame(panel);
     vendorFrame->setFrameShape(QFrame::StyledPanel);
     auto *v = new QGridLayout(vendorFrame);
+    v->setVerticalSpacing(2);
+    v->setContentsMargins(6, 4, 6, 4);
     vendorButton = new QPushButton(QStringLiteral("Vendor [F12]:"), vendorFrame);
     vendor = new QLabel(vendorFrame);
     vendor->setAccessibleName(QStringLiteral("Vendor"));
@@ -253,7 +259,7 @@ StockTab::StockTab(QWidget *parent)
     picture->hide();
     note = new QPlainTextEdit(panel);
     note->setAccessibleName(QStringLiteral("Note"));
-    note->setMaximumHeight(70);
+    note->setMaximumHeight(60);
     p->addWidget(caption(QStringLiteral("Note:"), note, panel), r, 0);
     p->addWidget(note, r++, 1, 1, 2);
     p->setRowStretch(r, 1);
@@ -262,7 +268,8 @@ StockTab::StockTab(QWidget *parent)
     pictureArea = new ClickLabel(this);
     pictureArea->setAccessibleName(QStringLiteral("Item picture"));
     pictureArea->setCursor(Qt::PointingHandCursor);
-    pictureArea->setMinimumSize(180, 150);
+    pictureArea->setMinimumSize(100, 100);
+    pictureArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     pictureArea->setFrameShape(QFrame::StyledPanel);
     pictureArea->setScaledContents(true);
     choosePicture = new QPushButton(QStringLiteral("Product Picture"), this);
@@ -279,10 +286,11 @@ StockTab::StockTab(QWidget *parent)
     pictureSide->addStretch();
 
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(search, 3);
-    layout->addLayout(resultSide, 2);
-    layout->addWidget(panel, 5);
-    layout->addLayout(pictureSide, 2);
+    // Search 30 %, result list 15 %, item panel 40 %, picture 15 % of the width.
+    layout->addWidget(search, 30);
+    layout->addLayout(resultSide, 15);
+    layout->addWidget(panel, 40);
+    layout->addLayout(pictureSide, 15);
 
     for (QWidget *w : floatingEditors())
         w->installEventFilter(this);
