@@ -56,7 +56,7 @@ QStringList ItemLookup::namePrefix(const QString &text)
     // LIKE over the case-insensitive column walks the name index from the prefix on.
     return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' "
                                 "ORDER BY PartName LIMIT ?"),
-                 {likePattern(text), TypingListLimit});
+                 {likePattern(text.toUpper()), TypingListLimit}); // names are stored in upper case
 }
 
 QStringList ItemLookup::catalogPrefix(const QString &text)

@@ -106,6 +106,7 @@ StockController::StockController(MainWindow &main, const Services &services)
     connect(t->barcode, &QLineEdit::returnPressed, this, &StockController::barcodeEntered);
     connect(t->modeButton, &QPushButton::clicked, this, &StockController::toggleScanMode);
     connect(t->results, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
+    connect(t->results, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
     const QList<QComboBox *> filters{t->categoryFilter, t->locationFilter, t->vendorFilter};
     for (int i = 0; i < filters.size(); ++i) {
         connect(filters[i], &QComboBox::activated, this, [this, i, filters](int index) {
@@ -215,8 +216,21 @@ void StockController::commonStart(QLineEdit *keep)
     m_tab->results->clear();
     m_tab->results->hide();
     m_tab->arrow->hide();
-    m_tab->message->clear();
+    clearOffer();
     stopBlink();
+}
+
+void StockController::clearOffer()
+{
+    m_tab->message->clear();
+    m_tab->message->setProperty("offer", QVariant());
+    m_tab->message->unsetCursor();
+    m_tab->results->unsetCursor();
+}
+
+bool StockController::offersNewItem() const
+{
+    return !m_tab->message->property("offer").toString().isEmpty();
 }
 
 void StockController::showResults(const QStringList &names)
@@ -277,12 +291,14 @@ void StockController::showByName(const QString &name, bool warnMissingPicture)
         report(e.text());
         return;
     }
-    m_tab->barcode->setText(found ? m_main.data1(0).text(QStringLiteral("Sp3")) : QString());
     if (found) {
+        // A code just scanned for a new item stays in the box for the new-item dialog.
+        m_tab->barcode->setText(m_main.data1(0).text(QStringLiteral("Sp3")));
         showPicture(warnMissingPicture);
-        m_tab->message->clear();
+        clearOffer();
         return;
     }
+    clearOffer();
     if (!name.isEmpty() && name.compare(QLatin1String("TYPE HERE"), Qt::CaseInsensitive) != 0) {
         m_tab->message->setText(QStringLiteral("<u>") + kNewItem.toHtmlEscaped() + QStringLiteral("</u>"));
         m_tab->message->setProperty("offer", kNewItem);
@@ -324,7 +340,7 @@ void StockController::resultChosen(const QString &name)
     m_tab->entry->setText(name);
     m_tab->entry->setFocus(Qt::MouseFocusReason);
     m_tab->entry->selectAll();
-    m_tab->message->clear();
+    clearOffer();
     showByName(name);
 }
 

@@ -70,6 +70,8 @@ private:
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report(const QString &text);
+    void clearOffer();
+    bool offersNewItem() const;
     void wireEditing();
     void reshowCurrent();
     void addToLists(bool category, const QString &name);

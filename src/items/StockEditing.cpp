@@ -46,12 +46,17 @@ void StockController::wireEditing()
     connect(t->location, &ClickLabel::clicked, this, [this] { startEdit(m_tab->locationEdit); });
     connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool cancelled) { finishEdit(box, cancelled); });
     for (QLineEdit *box : {t->renameBox, t->descriptionBox, t->vendorCatalogBox, t->vendorPriceBox})
-        connect(box, &QLineEdit::returnPressed, this, [this, box] { finishEdit(box, false, true); });
+        connect(box, &QLineEdit::returnPressed, this, [this, box] {
+            finishEdit(box, false, true);
+            // The hand goes back to the name box, not to whichever panel box follows.
+            m_tab->entry->setFocus(Qt::OtherFocusReason);
+        });
     // Enter in the item number box moves on to the name box, which is leaving it.
     connect(t->catalogBox, &QLineEdit::returnPressed, this, [this] { m_tab->entry->setFocus(Qt::OtherFocusReason); });
     for (QComboBox *list : {t->categoryEdit, t->locationEdit}) {
         connect(list, &QComboBox::activated, this, [this, list](int index) {
             const QString value = list->itemText(index);
+            m_binder->save();
             if (list == m_tab->categoryEdit)
                 m_editor->setCategory(value);
             else
@@ -70,8 +75,10 @@ void StockController::wireEditing()
             m_tab->entry->setFocus(Qt::OtherFocusReason);
             return;
         }
-        // A key that is not a digit first empties the box (so Backspace clears it).
-        if (text.isEmpty() || !text.at(0).isDigit()) {
+        // A typed character that is not a digit first empties the box, and so do Backspace and
+        // Delete; moving keys (Tab, arrows, Shift) leave it alone.
+        const bool typedNonDigit = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit();
+        if (typedNonDigit || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             m_tab->lowQty->clear();
             m_tab->lowQty->setModified(true);
         }
@@ -87,11 +94,7 @@ void StockController::wireEditing()
     m_main.onStockCalculator = [this] { openCalculator(true); };
     m_main.onPriceCalculator = [this] { openCalculator(false); };
     m_main.onNewItem = [this] { startNewItem(); };
-    connect(t->message, &ClickLabel::clicked, this, [this] {
-        if (m_tab->message->property("offer").toString().isEmpty())
-            return;
-        startNewItem();
-    });
+    connect(t->message, &ClickLabel::clicked, this, &StockController::startNewItem);
     // The note is written when it is left with a text; an emptied note waits for the next move.
     connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool) {
         if (box != m_tab->note || !m_tab->note->document()->isModified() || m_tab->note->toPlainText().isEmpty())
@@ -114,6 +117,9 @@ void StockController::reshowCurrent()
 void StockController::startEdit(QWidget *box)
 {
     if (!m_main.hasCurrentItem())
+        return;
+    // What was typed into the bound boxes lands before the panel is shown again.
+    if (!m_binder->save())
         return;
     StockTab *t = m_tab;
     RecordSet &item = m_main.data1(0);
@@ -288,8 +294,8 @@ void StockController::addLocationCopy()
     const QString base = item.text(QStringLiteral("PartName"));
     LocationCopyResult result;
     try {
-        result = stockora::addLocationCopy(m_main.database(), base, m_tab->category->text(), m_tab->unitPrice->text(),
-                                           m_tab->barcode->text());
+        result = stockora::addLocationCopy(m_main.database(), base, item.text(QStringLiteral("Category")),
+                                           item.text(QStringLiteral("UnitPrice")), item.text(QStringLiteral("Sp3")));
     } catch (const DbError &) {
         return;
     }
@@ -310,6 +316,7 @@ void StockController::choosePicture()
     if (!m_main.hasCurrentItem())
         return;
     if (stockora::choosePicture(m_main.data1(0), m_main.dbPath(), *m_services.files, *m_services.prompter)) {
+        reshowCurrent();
         clearPictures();
         showPicture(true);
     }
@@ -320,6 +327,7 @@ void StockController::removePicture()
     if (!m_main.hasCurrentItem())
         return;
     stockora::removePicture(m_main.data1(0), m_main.dbPath(), *m_services.prompter);
+    reshowCurrent();
     clearPictures();
 }
 
@@ -340,8 +348,8 @@ void StockController::viewPicture()
 void StockController::startNewItem()
 {
     StockTab *t = m_tab;
-    // The message label offers a new item only while it shows the offer.
-    if (m_main.tabs()->currentIndex() != MainWindow::StockTab)
+    // Only while the message label shows the offer, and only from the stock tab.
+    if (!offersNewItem() || m_main.tabs()->currentIndex() != MainWindow::StockTab)
         return;
     auto *dialog = new NewItemDialog(m_main.database(), *m_services.prompter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -355,21 +363,18 @@ void StockController::startNewItem()
     connect(dialog, &QDialog::finished, this, [this, dialog, created] {
         StockTab *t = m_tab;
         t->entry->clear();
-        if (dialog->listsChanged())
-            fillLists();
-        t->message->clear();
-        t->message->setProperty("offer", QVariant());
-        t->message->unsetCursor();
-        t->results->unsetCursor();
+        clearOffer();
         t->results->clear();
-        t->entry->setText(*created);
         try {
-            // The source still selects the name that was missing: now it finds the new item.
-            m_main.data1(0).refresh();
+            if (dialog->listsChanged())
+                fillLists();
             m_main.data1(1).refresh();
             m_main.data1(2).refresh();
         } catch (const DbError &) {
         }
+        t->entry->setText(*created);
+        if (!created->isEmpty())
+            showByName(*created, false);
         if (scanMode())
             t->barcode->setFocus(Qt::OtherFocusReason);
     });

@@ -311,7 +311,8 @@ bool StockTab::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && floatingEditors().contains(w)) {
+        // Esc dismisses the floating boxes; the item-number box has no such key.
+        if (key->key() == Qt::Key_Escape && floatingEditors().contains(w) && w != catalogBox) {
             emit editorLeft(w, true);
             return true;
         }

@@ -272,6 +272,86 @@ private slots:
         QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = 'HINGE'")).toInt(), 1);
     }
 
+    // The offer holds only while the label shows it; F11 asks the same.
+    void newItemOnlyWhileOffered()
+    {
+        QTest::keyClick(t->entry, Qt::Key_F11); // "Type Here" is never offered
+        QVERIFY(!topLevel<NewItemDialog>());
+        show(QStringLiteral("hinge"));
+        show(QStringLiteral("BOLT"));
+        QTest::mouseClick(t->message, Qt::LeftButton);
+        QVERIFY(!topLevel<NewItemDialog>());
+        show(QStringLiteral("hinge"));
+        QTest::keyClick(t->entry, Qt::Key_F11);
+        QVERIFY(topLevel<NewItemDialog>());
+    }
+
+    // In scan mode the scanned code of an unknown item goes with the new item.
+    void scannedCodeGoesWithNewItem()
+    {
+        QTest::mouseClick(t->modeButton, Qt::LeftButton);
+        QTest::keyClicks(t->barcode, QStringLiteral("XYZ-9"));
+        QTest::keyClick(t->barcode, Qt::Key_Return);
+        show(QStringLiteral("gadget"));
+        QCOMPARE(t->barcode->text(), QStringLiteral("XYZ-9"));
+        QTest::mouseClick(t->message, Qt::LeftButton);
+        auto *dialog = topLevel<NewItemDialog>();
+        QVERIFY(dialog);
+        dialog->ok();
+        QTRY_VERIFY(w->isEnabled());
+        QCOMPARE(stored(QStringLiteral("Sp3"), QStringLiteral("GADGET")).toString(), QStringLiteral("XYZ-9"));
+    }
+
+    // Typing in the bound boxes survives an in-place edit; moving keys keep the low level.
+    void typingSurvivesOtherEdits()
+    {
+        show(QStringLiteral("BOLT"));
+        t->inStock->setFocus();
+        t->inStock->selectAll();
+        QTest::keyClicks(t->inStock, QStringLiteral("9"));
+        QTest::mouseClick(t->category, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("InStock")).toInt(), 9);
+        t->categoryEdit->hide();
+
+        QTest::mouseClick(t->lowSet, Qt::LeftButton);
+        QTest::keyClicks(t->lowQty, QStringLiteral("3"));
+        QTest::keyClick(t->lowQty, Qt::Key_Tab);
+        QTest::keyClick(t->lowQty, Qt::Key_Shift);
+        QCOMPARE(t->lowQty->text(), QStringLiteral("3"));
+        show(QStringLiteral("NUT"));
+        QCOMPARE(stored(QStringLiteral("LowQty")).toInt(), 3);
+    }
+
+    // Enter in a floating box hands the focus back to the name box; Esc in the item-number box
+    // writes nothing.
+    void focusAndEscInBoxes()
+    {
+        show(QStringLiteral("BOLT"));
+        QTest::mouseClick(t->description, Qt::LeftButton);
+        QTest::keyClicks(t->descriptionBox, QStringLiteral("zinc"));
+        QTest::keyClick(t->descriptionBox, Qt::Key_Return);
+        QCOMPARE(stored(QStringLiteral("Description")).toString(), QStringLiteral("zinc"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
+
+        QTest::mouseClick(t->catalog, Qt::LeftButton);
+        QVERIFY(t->catalogBox->isVisible());
+        QTest::keyClicks(t->catalogBox, QStringLiteral("ZZ"));
+        QTest::keyClick(t->catalogBox, Qt::Key_Escape);
+        QVERIFY(stored(QStringLiteral("Catalog")).toString() != QStringLiteral("ZZ"));
+    }
+
+    // A copy made after a lookup by ID carries its own item's barcode.
+    void locationCopyTakesTheRowsBarcode()
+    {
+        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
+        show(QStringLiteral("BOLT"));
+        t->iid->setFocus();
+        t->iid->setText(w->database().scalar(QStringLiteral("SELECT PartID FROM Parts WHERE PartName = 'NUT'")).toString());
+        QTest::keyClick(t->iid, Qt::Key_Return);
+        QTest::mouseClick(t->locationCopy, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("Sp3"), QStringLiteral("NUT.")).toString(), QString());
+    }
+
     void vendorPriceTypedAsText()
     {
         show(QStringLiteral("BOLT"));

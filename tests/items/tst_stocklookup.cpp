@@ -103,6 +103,20 @@ private slots:
         QVERIFY(results().isEmpty());
     }
 
+    // Lower-case letters outside ASCII find the upper-case names; Enter on a listed name
+    // shows it like a click.
+    void accentedPrefixAndKeyboardChoice()
+    {
+        w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QStringLiteral("ÉCROU")});
+        t->entry->setText(QStringLiteral("écr")); // the test keyboard types ASCII only
+        c->namePrefixTyped();
+        QCOMPARE(results(), QStringList{QStringLiteral("ÉCROU")});
+        t->results->setFocus();
+        t->results->setCurrentRow(0);
+        QTest::keyClick(t->results, Qt::Key_Return);
+        QCOMPARE(t->itemName->text(), QStringLiteral("ÉCROU"));
+    }
+
     void typingRuleInNameBox()
     {
         t->entry->clear();
