@@ -44,7 +44,10 @@ QString commaToPoint(const QString &text)
 
 QString formatAmount(double value)
 {
-    double rounded = std::round(value * 100.0) / 100.0;
+    // Amounts are decimal: 0.575 is meant as written, not as the binary 0.57499... it is
+    // stored as, so round half away from zero with a little slack.
+    const double scaled = value * 100.0;
+    double rounded = std::round(scaled + (scaled >= 0 ? 1e-6 : -1e-6)) / 100.0;
     if (rounded == 0.0)
         rounded = 0.0; // no "-0.00"
     return QString::number(rounded, 'f', 2);

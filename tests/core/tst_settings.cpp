@@ -193,6 +193,24 @@ private slots:
         QCOMPARE(stockora::leadingNumber(commaToPoint(QStringLiteral("7,5"))), 7.5);
     }
 
+    void amounts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals") << 12.5 << "12.50";
+        QTest::newRow("half up") << 0.575 << "0.58";
+        QTest::newRow("half up 2") << 2.675 << "2.68";
+        QTest::newRow("negative half") << -0.575 << "-0.58";
+        QTest::newRow("no minus zero") << -0.001 << "0.00";
+        QTest::newRow("no grouping") << 1234567.891 << "1234567.89";
+    }
+    void amounts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatAmount(value), text);
+    }
+
     void folderSeparators()
     {
         QCOMPARE(withTrailingSeparator(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
