@@ -5,6 +5,7 @@
 #include "core/mainwindow/MainWindow.h"
 #include "core/startup/AppController.h"
 #include "items/StockController.h"
+#include "purchasing/PurchasingController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
 
     // Every new main window gets the subsystems built into its tabs before it loads.
     stockora::AppController controller(services, [&services](stockora::MainWindow &main) {
-        new stockora::StockController(main, services);
+        auto *stock = new stockora::StockController(main, services);
+        new stockora::PurchasingController(main, services, *stock);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);

@@ -59,6 +59,8 @@ public:
     void viewPicture();
     void startNewItem();                        // "New Item - Click To Add" or F11
     ItemEditor &editor() { return *m_editor; }
+    // The current row as stored now (after another window changed it).
+    void reshowCurrent();
 
 private:
     void commonStart(QLineEdit *keep);
@@ -73,7 +75,6 @@ private:
     void clearOffer();
     bool offersNewItem() const;
     void wireEditing();
-    void reshowCurrent();
     void addToLists(bool category, const QString &name);
 
     MainWindow &m_main;

@@ -79,19 +79,6 @@ private slots:
         QCOMPARE(w->statusText(3), QStringLiteral("Export to html, Send Email"));
     }
 
-    // The purchase tab lists open orders only while "Do not show" is ticked.
-    void purchaseTabFiltersPaidOrders()
-    {
-        w->database().exec(QStringLiteral("INSERT INTO Orders (VendorName, OrderComplet, Balance) VALUES ('A', -1, 0), ('B', 0, 0), ('C', -1, 5)"));
-        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
-        QCOMPARE(w->data1(3).recordCount(), 2);
-        QCOMPARE(w->data1(3).text(QStringLiteral("VendorName")), QStringLiteral("C")); // newest first
-        w->setupTab()->doNotShow->setChecked(false);
-        w->tabs()->setCurrentIndex(MainWindow::StockTab);
-        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
-        QCOMPARE(w->data1(3).recordCount(), 3);
-    }
-
     void functionKeysMoveFocus_data()
     {
         QTest::addColumn<int>("key");

@@ -593,16 +593,6 @@ void MainWindow::activatedFrom(QWidget *previous)
 void MainWindow::onTabChanged(int index)
 {
     runHook(onTabLeaving);
-    if (index == PurchaseTab && m_db.isOpen()) {
-        m_data1[3]->setRecordSource(m_setup->doNotShow->isChecked()
-                                        ? QStringLiteral("select * from Orders where OrderComplet = 0 or Balance <> 0 order by OrderNo DESC")
-                                        : QStringLiteral("select * from Orders order by OrderNo DESC"));
-        try {
-            m_data1[3]->refresh();
-        } catch (const DbError &e) {
-            m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        }
-    }
     if (index == ExportTab && !hasCurrentItem()) {
         m_tabs->setCurrentIndex(StockTab);
         return;

@@ -1,0 +1,351 @@
+#include "purchasing/OrderEntry.h"
+
+#include "core/Database.h"
+#include "core/Seams.h"
+#include "core/Values.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace stockora {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant dateOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(storedDate(date)) : QVariant();
+}
+
+} // namespace
+
+std::optional<OrderItem> OrderItem::read(Database &db, const QString &name)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT PartName, CatalogNo, Category, Vendor, VendorPrice, InOrder "
+                                         "FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1"),
+                          {name});
+    if (!q.next())
+        return std::nullopt;
+    OrderItem item;
+    item.name = q.value(0).toString();
+    item.catalogNo = q.value(1).toString();
+    item.category = q.value(2).toString();
+    item.vendor = q.value(3).toString();
+    item.vendorPrice = q.value(4).toDouble();
+    item.inOrder = q.value(5).toDouble();
+    return item;
+}
+
+OrderEntry::OrderEntry(Database &db, const Clock &clock, const TaxConfig &taxes)
+    : m_db(db)
+    , m_clock(clock)
+    , m_taxes(taxes)
+{
+    m_shown.fill(kZero);
+}
+
+QString OrderEntry::otherVendorMessage(const QString &vendor)
+{
+    return QStringLiteral("This order is opened for :  ") + vendor
+        + QStringLiteral(" .  You can change the vendor to order this part.");
+}
+
+QString OrderEntry::storedOtherVendorMessage(const QString &vendorName)
+{
+    return QStringLiteral("To add to this order, You must change the vendor to: ") + vendorName;
+}
+
+bool OrderEntry::isOrderable(const OrderItem &item)
+{
+    return !item.name.isEmpty() && !sameName(item.category, QStringLiteral("PRODUCTS")) && !item.vendor.isEmpty()
+        && !sameName(item.vendor, QStringLiteral("Already In Stock"));
+}
+
+bool OrderEntry::canAdd(const QString &itemName, const QString &vendor, QString *message) const
+{
+    if (message)
+        message->clear();
+    if (itemName.isEmpty() || vendor.isEmpty() || sameName(vendor, QStringLiteral("Already In Stock")))
+        return false;
+    if (hasVendor() && !sameName(vendor, m_vendor)) {
+        if (message)
+            *message = otherVendorMessage(m_vendor);
+        return false;
+    }
+    for (const EntryLine &line : m_lines) {
+        if (sameName(line.part, itemName)) {
+            if (message)
+                *message = alreadyOrderedMessage();
+            return false;
+        }
+    }
+    return true;
+}
+
+void OrderEntry::setVendor(const QString &vendor)
+{
+    m_vendor = vendor;
+    m_vendorRow = VendorRow();
+    m_vendorFound = false;
+    m_firstRate = m_secondRate = 0;
+    if (vendor.isEmpty())
+        return;
+    if (auto row = VendorList(m_db).findFirst(vendor)) {
+        m_vendorRow = *row;
+        m_vendorFound = true;
+        m_firstRate = leadingNumber(row->fields[VendorsField::TPS]);
+        m_secondRate = leadingNumber(row->fields[VendorsField::TVQ]);
+    }
+}
+
+void OrderEntry::prepare(const OrderItem &item)
+{
+    if (!hasVendor())
+        setVendor(item.vendor);
+    m_prepared = item;
+}
+
+QDate OrderEntry::today() const
+{
+    return m_clock.today();
+}
+
+QString OrderEntry::defaultPo() const
+{
+    return hasOrderRow() ? QStringLiteral("P.O. ") + QString::number(m_orderNo) : QString();
+}
+
+void OrderEntry::ensureOrderRow()
+{
+    if (hasOrderRow())
+        return;
+    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Orders (PO) VALUES (?)"), {QStringLiteral("P.O.")});
+    const qint64 no = q.lastInsertId().toLongLong();
+    if (no <= 0)
+        throw DbError(DbError::Other, QStringLiteral("The new order did not get a number."));
+    m_orderNo = no;
+    m_secondTaxOnNet = m_taxes.formula2;
+}
+
+OrderEntry::AddResult OrderEntry::addLine(const QString &quantityText, const QString &unitPriceText)
+{
+    const QString quantity = quantityText.trimmed();
+    if (quantity.isEmpty())
+        return AddResult::EmptyQuantity;
+    ensureOrderRow();
+    const double qty = leadingNumber(quantity);
+    if (qty < 0 || qty > MaxQuantity || !m_prepared || m_lines.size() >= MaxLines)
+        return AddResult::WrongQuantity;
+
+    QString price = unitPriceText.trimmed();
+    if (price.isEmpty())
+        price = kZero;
+    const double extended = leadingNumber(price) * qty;
+
+    EntryLine line;
+    line.part = m_prepared->name;
+    line.catalogNo = m_prepared->catalogNo;
+    line.description = m_prepared->category;
+    line.unitPrice = price;
+    line.quantity = quantity;
+    line.extended = plainNumber(extended);
+    line.onOrderBefore = m_prepared->inOrder;
+    m_lines << line;
+    m_prepared.reset();
+
+    m_net += extended;
+    m_shown[Tot] = formatAmount(m_net);
+    recompute();
+    return AddResult::Added;
+}
+
+QString OrderEntry::messageFor(AddResult result)
+{
+    switch (result) {
+    case AddResult::EmptyQuantity:
+        return emptyQuantityMessage();
+    case AddResult::WrongQuantity:
+        return wrongQuantityMessage();
+    case AddResult::Added:
+        break;
+    }
+    return {};
+}
+
+double OrderEntry::amount(Amount which) const
+{
+    return leadingNumber(m_shown[which]);
+}
+
+void OrderEntry::recompute()
+{
+    const double tot = amount(Tot);
+    if (m_on[FirstTax]) {
+        m_shown[FirstTaxAmount] = formatAmount(tot * m_firstRate / 100.0);
+        if (m_on[SecondTax]) {
+            const double base = m_secondTaxOnNet ? tot : std::abs(tot) + std::abs(amount(FirstTaxAmount));
+            m_shown[SecondTaxAmount] = formatAmount(base * m_secondRate / 100.0);
+        }
+    }
+    const double grand = std::abs(tot) + std::abs(amount(FirstTaxAmount)) + std::abs(amount(SecondTaxAmount))
+        + std::abs(amount(ShippingAmount)) + std::abs(amount(HandlingAmount)) - std::abs(amount(DiscountAmount));
+    m_shown[GrandTotal] = formatAmount(grand);
+}
+
+void OrderEntry::toggle(Charge charge)
+{
+    switch (charge) {
+    case FirstTax:
+        if (m_on[FirstTax]) {
+            m_on[FirstTax] = m_on[SecondTax] = false;
+            m_shown[FirstTaxAmount] = m_shown[SecondTaxAmount] = kZero;
+        } else {
+            m_on[FirstTax] = true;
+        }
+        break;
+    case SecondTax:
+        if (m_on[SecondTax]) {
+            m_on[SecondTax] = false;
+            m_shown[SecondTaxAmount] = kZero;
+        } else {
+            m_on[SecondTax] = m_on[FirstTax] = true;
+        }
+        break;
+    case Shipping:
+    case Handling:
+    case Discount: {
+        m_on[charge] = !m_on[charge];
+        if (!m_on[charge])
+            m_shown[ShippingAmount + (charge - Shipping)] = kZero;
+        break;
+    }
+    }
+    recompute();
+}
+
+void OrderEntry::setCharges(const QString &shipping, const QString &handling, const QString &discount)
+{
+    const QString texts[] = {shipping, handling, discount};
+    for (int i = 0; i < 3; ++i) {
+        // A charge that is off keeps 0 whatever its (hidden) box holds.
+        if (m_on[Shipping + i])
+            m_shown[ShippingAmount + i] = formatAmount(leadingNumber(texts[i]));
+    }
+    recompute();
+}
+
+QString OrderEntry::orNa(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("N/A") : text;
+}
+
+qint64 OrderEntry::submit(const OrderHeader &header)
+{
+    if (!hasOrderRow())
+        throw DbError(DbError::NoCurrentRow, QStringLiteral("The order has no lines to store."));
+    const qint64 no = m_orderNo;
+    m_db.transaction([&] {
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("UPDATE Orders SET PO = ?, VendorName = ?, VendorSales = ?, ShipMet = ?, OrderDate = ?, "
+                           "ShipDate = ?, Net = ?, TPS = ?, TVQ = ?, Shipping = ?, Handling = ?, Discount = ?, "
+                           "Total = ? WHERE OrderNo = ?"),
+            {orNa(header.po), m_vendor, orNa(header.vendorSales), orNa(header.shipMethod),
+             dateOrNull(header.orderDate), dateOrNull(header.shipDate), amount(Tot), amount(FirstTaxAmount),
+             amount(SecondTaxAmount), amount(ShippingAmount), amount(HandlingAmount), amount(DiscountAmount),
+             amount(GrandTotal), no});
+        if (q.numRowsAffected() < 1)
+            throw DbError(DbError::NoCurrentRow,
+                          QStringLiteral("Order %1 is no longer in the database.").arg(no));
+
+        for (const EntryLine &line : std::as_const(m_lines)) {
+            m_db.exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, CatalogNo, Description, UnitPrice, "
+                                     "Qty, ExtPrice) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {no, line.part, textOrNull(line.catalogNo), textOrNull(line.description),
+                       leadingNumber(line.unitPrice), leadingNumber(line.quantity), leadingNumber(line.extended)});
+        }
+        // Raised by the ordered quantity in the statement itself: what another workstation
+        // ordered or cancelled since the line was prepared stays counted.
+        for (const EntryLine &line : std::as_const(m_lines)) {
+            const double qty = leadingNumber(line.quantity);
+            m_db.exec(QStringLiteral("UPDATE Parts SET InOrder = CASE WHEN COALESCE(InOrder, 0) + ? < 0 THEN 0 "
+                                     "ELSE COALESCE(InOrder, 0) + ? END, OrderNo = ?, OrderDate = ? "
+                                     "WHERE PartName = ?"),
+                      {qty, qty, no, dateOrNull(header.orderDate), line.part});
+        }
+    });
+    clear();
+    return no;
+}
+
+void OrderEntry::cancelOrder()
+{
+    if (hasOrderRow())
+        m_db.exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {m_orderNo});
+    clear();
+}
+
+void OrderEntry::clear()
+{
+    m_vendor.clear();
+    m_vendorRow = VendorRow();
+    m_vendorFound = false;
+    m_firstRate = m_secondRate = 0;
+    m_prepared.reset();
+    m_orderNo = 0;
+    m_secondTaxOnNet = false;
+    m_lines.clear();
+    m_net = 0;
+    m_on = {true, true, false, false, false};
+    m_shown.fill(kZero);
+}
+
+bool OrderEntry::addToStoredOrder(qint64 orderNo, const OrderItem &item, QString *message)
+{
+    if (message)
+        message->clear();
+    bool added = false;
+    m_db.transaction([&] {
+        QSqlQuery order = m_db.exec(QStringLiteral("SELECT VendorName FROM Orders WHERE OrderNo = ?"), {orderNo});
+        if (!order.next())
+            throw DbError(DbError::NoCurrentRow, QStringLiteral("Order %1 is no longer in the database.").arg(orderNo));
+        const QString vendorName = order.value(0).toString();
+        if (!sameName(vendorName, item.vendor)) {
+            if (message)
+                *message = storedOtherVendorMessage(vendorName);
+            return;
+        }
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM OrderDetails WHERE OrderID = ? AND Part = ? LIMIT 1"),
+                        {orderNo, item.name})
+                .isValid()) {
+            if (message)
+                *message = storedAlreadyOrderedMessage();
+            return;
+        }
+        m_db.exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, CatalogNo, Description, UnitPrice, Qty, "
+                                 "ExtPrice) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                  {orderNo, item.name, textOrNull(item.catalogNo), textOrNull(item.category), item.vendorPrice});
+        added = true;
+    });
+    return added;
+}
+
+QString OrderEntry::plainNumber(double value)
+{
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace stockora

@@ -1,0 +1,154 @@
+#pragma once
+#include "core/Settings.h"
+#include "purchasing/Vendors.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace stockora {
+
+class Clock;
+class Database;
+
+// What order entry needs of a catalogue item: the values of its Parts row.
+struct OrderItem {
+    QString name;        // PartName
+    QString catalogNo;   // CatalogNo, the vendor's number
+    QString category;    // Category: a line's description is the item's category
+    QString vendor;      // Vendor
+    double vendorPrice = 0;
+    double inOrder = 0;  // InOrder
+
+    // The first item (lowest PartID) with that name, letter case ignored. Throws DbError.
+    static std::optional<OrderItem> read(Database &db, const QString &name);
+};
+
+// One line of the order being entered, as its grid row shows it.
+struct EntryLine {
+    QString part, catalogNo, description;
+    QString unitPrice, quantity, extended; // cell texts
+    double onOrderBefore = 0;              // the item's InOrder when the line was prepared
+};
+
+// The header boxes of the purchase-order window at "SUBMIT".
+struct OrderHeader {
+    QString po, vendorSales, shipMethod; // empty texts are stored as "N/A"
+    QDate orderDate, shipDate;
+};
+
+// A new purchase order while it is being entered: its vendor, the lines, the running totals
+// and the charge switches; "SUBMIT" stores it. Plain logic over the database (no widgets).
+class OrderEntry
+{
+public:
+    static constexpr int MaxLines = 50;
+    static constexpr double MaxQuantity = 100000000.0;
+
+    enum Charge { FirstTax, SecondTax, Shipping, Handling, Discount };
+    // The seven amount labels.
+    enum Amount { Tot, FirstTaxAmount, SecondTaxAmount, ShippingAmount, HandlingAmount, DiscountAmount, GrandTotal };
+    enum class AddResult { Added, EmptyQuantity, WrongQuantity };
+
+    OrderEntry(Database &db, const Clock &clock, const TaxConfig &taxes);
+
+    // Message texts.
+    static QString otherVendorMessage(const QString &vendor);
+    static QString alreadyOrderedMessage() { return QStringLiteral("Item is already ordered!"); }
+    static QString emptyQuantityMessage() { return QStringLiteral("Quantity !?"); }
+    static QString wrongQuantityMessage() { return QStringLiteral("Wrong quantity"); }
+    static QString storedOtherVendorMessage(const QString &vendorName);
+    static QString storedAlreadyOrderedMessage() { return QStringLiteral("This item is already ordered."); }
+
+    // Whether "Add To PO" acts on the item at all: not the business's own products, and only
+    // with a vendor other than "Already In Stock".
+    static bool isOrderable(const OrderItem &item);
+    // Whether the item may become a line of this order. A refusal of an orderable item comes
+    // with its warning text; an item that is not orderable is refused with an empty text.
+    bool canAdd(const QString &itemName, const QString &vendor, QString *message = nullptr) const;
+
+    // The vendor: set by the first item. Its row (the first with that name) is read then; a
+    // vendor missing from the table shows empty fields and both rates are 0.
+    bool hasVendor() const { return !m_vendor.isEmpty(); }
+    QString vendor() const { return m_vendor; }
+    bool vendorFound() const { return m_vendorFound; }
+    const VendorRow &vendorRow() const { return m_vendorRow; }
+    double firstRate() const { return m_firstRate; }   // TPS, percent
+    double secondRate() const { return m_secondRate; } // TVQ, percent
+    // Throws DbError.
+    void setVendor(const QString &vendor);
+
+    // Prepares the next line for this item: remembers its on-order quantity. Sets the vendor
+    // when the order has none yet.
+    void prepare(const OrderItem &item);
+    bool hasPreparedItem() const { return m_prepared.has_value(); }
+    const std::optional<OrderItem> &preparedItem() const { return m_prepared; }
+
+    // The order row: appended with PO "P.O." by the first accepted quantity. Throws DbError.
+    bool hasOrderRow() const { return m_orderNo > 0; }
+    qint64 orderNo() const { return m_orderNo; }
+    void ensureOrderRow();
+    // The "Purchase Order #" text a new order row starts with.
+    QString defaultPo() const;
+    // Today, from the clock.
+    QDate today() const;
+    bool secondTaxOnNet() const { return m_secondTaxOnNet; }
+
+    // "OK": an empty quantity refuses without touching the database; otherwise the order row
+    // is made if needed, and a quantity outside 0 to 100000000 (or a full grid, or no prepared
+    // item) is refused. Numbers are read leniently: text that is no number counts 0.
+    // Throws DbError when the order row cannot be written.
+    AddResult addLine(const QString &quantityText, const QString &unitPriceText);
+    static QString messageFor(AddResult result);
+    const QList<EntryLine> &lines() const { return m_lines; }
+
+    // Charge switches and amounts.
+    bool isOn(Charge charge) const { return m_on[charge]; }
+    // A click on a charge label.
+    void toggle(Charge charge);
+    // The three entry boxes: empty counts 0; amounts "###0.00"; totals recomputed.
+    void setCharges(const QString &shipping, const QString &handling, const QString &discount);
+    QString amountText(Amount amount) const { return m_shown[amount]; }
+    double amount(Amount amount) const;
+    double runningNet() const { return m_net; }
+    void recompute();
+
+    // Stores the order: the order row, every line and every item's InOrder, OrderNo and
+    // OrderDate, in one transaction. Returns the order number. Throws DbError (nothing stored).
+    qint64 submit(const OrderHeader &header);
+    // Empty header texts are stored as "N/A".
+    static QString orNa(const QString &text);
+    // "CANCEL Order": deletes the order row. Throws DbError.
+    void cancelOrder();
+    // Forgets everything (the window closed).
+    void clear();
+
+    // "ADD to Order": appends the item to a stored order as a line of quantity 0. False with
+    // the message when refused. Throws DbError (NoCurrentRow when the order is gone).
+    bool addToStoredOrder(qint64 orderNo, const OrderItem &item, QString *message = nullptr);
+
+    // The plain number form of an extended price ("7.5").
+    static QString plainNumber(double value);
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+    bool m_secondTaxOnNet = false; // the formula setting is 1
+    TaxConfig m_taxes;
+
+    QString m_vendor;
+    bool m_vendorFound = false;
+    VendorRow m_vendorRow;
+    double m_firstRate = 0, m_secondRate = 0;
+    std::optional<OrderItem> m_prepared;
+    qint64 m_orderNo = 0;
+    QList<EntryLine> m_lines;
+    double m_net = 0;
+    std::array<bool, 5> m_on{true, true, false, false, false};
+    std::array<QString, 7> m_shown;
+};
+
+} // namespace stockora

@@ -1,0 +1,731 @@
+#include "purchasing/PurchaseOrders.h"
+
+#include "core/Database.h"
+#include "core/Values.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace stockora {
+
+namespace {
+
+// An amount as the purchasing screens show it ("###0.00"), read back as a number: every
+// figure the tab computes from is the figure the operator sees.
+double shown(double value)
+{
+    return formatAmount(value).toDouble();
+}
+
+// Money columns hold four decimals.
+double money(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+QString plainNumber(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QString textOf(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString amountText(const QVariant &v)
+{
+    return v.isNull() ? QString() : formatAmount(v.toDouble());
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : plainNumber(v.toDouble());
+}
+
+bool isTrue(const QVariant &v)
+{
+    return !v.isNull() && v.toDouble() != 0.0;
+}
+
+const CellColor kPink = CellColor::fromRgb(255, 192, 255);
+const CellColor kBlue = CellColor::fromRgb(0, 0, 255);
+const CellColor kLightCyan = CellColor::fromRgb(192, 255, 255);
+const CellColor kRed = CellColor::fromRgb(255, 0, 0);
+const CellColor kLightPink = CellColor::fromRgb(255, 192, 192);
+const CellColor kLightGreen = CellColor::fromRgb(128, 255, 128);
+const CellColor kPaleGreen = CellColor::fromRgb(213, 247, 208);
+const CellColor kBlack = CellColor::fromRgb(0, 0, 0);
+
+// The item a line names: the first one with that name.
+const char *const kFirstItemId = "SELECT MIN(PartID) FROM Parts WHERE PartName = ?";
+const char *const kFirstItem = "(SELECT MIN(PartID) FROM Parts WHERE PartName = ?)";
+
+struct LineQty
+{
+    QString part;
+    double qty = 0;
+};
+
+QList<LineQty> lineQuantities(Database &db, qint64 orderNo)
+{
+    QList<LineQty> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Part, Qty FROM OrderDetails WHERE OrderID = ? ORDER BY rowid"), {orderNo});
+    while (q.next())
+        out.append({textOf(q.value(0)), q.value(1).toDouble()});
+    return out;
+}
+
+} // namespace
+
+struct PurchaseOrders::OrderState
+{
+    QString vendorName;
+    double firstTax = 0, secondTax = 0, shipping = 0, handling = 0, discount = 0, total = 0;
+    double paid = 0, balance = 0;
+    bool received = false, completed = false;
+    bool confirmed() const { return paid != 0.0 || balance != 0.0; }
+    // Balance while nothing is paid, else what the total leaves after the payments.
+    double shownBalance() const { return paid != 0.0 ? total - paid : balance; }
+};
+
+PurchaseOrders::PurchaseOrders(Database &db, const TaxConfig &taxes)
+    : m_db(db)
+    , m_taxes(taxes)
+{
+}
+
+bool PurchaseOrders::readState(qint64 orderNo, OrderState *s)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT VendorName, TPS, TVQ, Shipping, Handling, Discount, Total, Paid, "
+                                           "Balance, Received, OrderComplet FROM Orders WHERE OrderNo = ?"),
+                            {orderNo});
+    if (!q.next())
+        return false;
+    s->vendorName = textOf(q.value(0));
+    s->firstTax = q.value(1).toDouble();
+    s->secondTax = q.value(2).toDouble();
+    s->shipping = q.value(3).toDouble();
+    s->handling = q.value(4).toDouble();
+    s->discount = q.value(5).toDouble();
+    s->total = q.value(6).toDouble();
+    s->paid = q.value(7).toDouble();
+    s->balance = q.value(8).toDouble();
+    s->received = isTrue(q.value(9));
+    s->completed = isTrue(q.value(10));
+    return true;
+}
+
+// ---- the order list ------------------------------------------------------------------------
+
+QString PurchaseOrders::listSource(bool hidePaid)
+{
+    return hidePaid ? QStringLiteral("select * from Orders where OrderComplet = 0 or Balance <> 0 order by OrderNo DESC")
+                    : QStringLiteral("select * from Orders order by OrderNo DESC");
+}
+
+QList<OrderListRow> PurchaseOrders::listOrders(bool hidePaid)
+{
+    QList<OrderListRow> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, "
+                                           "OrderComplet, Balance FROM Orders %1 ORDER BY OrderNo DESC")
+                                .arg(hidePaid ? QStringLiteral("WHERE OrderComplet = 0 OR Balance <> 0") : QString()));
+    while (q.next()) {
+        OrderListRow r;
+        r.orderNo = q.value(0).toLongLong();
+        r.po = textOf(q.value(1));
+        r.vendorName = textOf(q.value(2));
+        r.orderDate = textOf(q.value(3));
+        r.shipDate = textOf(q.value(4));
+        r.recDate = textOf(q.value(5));
+        r.received = isTrue(q.value(6));
+        r.completed = isTrue(q.value(7));
+        r.balance = q.value(8).toDouble();
+        out.append(r);
+    }
+    return out;
+}
+
+bool PurchaseOrders::readListRow(qint64 orderNo, OrderListRow *r)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, "
+                                           "OrderComplet, Balance FROM Orders WHERE OrderNo = ?"),
+                            {orderNo});
+    if (!q.next())
+        return false;
+    r->orderNo = q.value(0).toLongLong();
+    r->po = textOf(q.value(1));
+    r->vendorName = textOf(q.value(2));
+    r->orderDate = textOf(q.value(3));
+    r->shipDate = textOf(q.value(4));
+    r->recDate = textOf(q.value(5));
+    r->received = isTrue(q.value(6));
+    r->completed = isTrue(q.value(7));
+    r->balance = q.value(8).toDouble();
+    return true;
+}
+
+CellColor PurchaseOrders::listRowColor(const OrderListRow &row)
+{
+    CellColor c;
+    if (row.balance != 0.0)
+        c = CellColor::tooltipBackground();
+    if (row.received)
+        c = CellColor::fromRgb(192, 255, 192);
+    if (row.completed)
+        c = row.balance != 0.0 ? CellColor::fromRgb(255, 128, 128) : CellColor::fromRgb(192, 192, 255);
+    return c;
+}
+
+// ---- one order -----------------------------------------------------------------------------
+
+OrderView PurchaseOrders::select(qint64 orderNo)
+{
+    OrderView v;
+    v.orderNo = orderNo;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT VendorName, OrderDate, ShipDate, TermDate, TPS, TVQ, Shipping, Handling, "
+                                           "Discount, Total, Received, Paid, PaidDate, PaidRef, InvoiceNo, Note, Balance, "
+                                           "OrderComplet FROM Orders WHERE OrderNo = ?"),
+                            {orderNo});
+    if (!q.next())
+        return v;
+    v.found = true;
+    const QVariant vendorName = q.value(0), orderDate = q.value(1), shipDate = q.value(2), termDate = q.value(3);
+    const QVariant tps = q.value(4), tvq = q.value(5), shipping = q.value(6), handling = q.value(7),
+                   discount = q.value(8), total = q.value(9);
+    const QVariant paidDate = q.value(12), paidRef = q.value(13), invoiceNo = q.value(14), note = q.value(15);
+    const double balance = q.value(16).toDouble();
+    v.vendorName = textOf(vendorName);
+    v.received = isTrue(q.value(10));
+    v.paid = q.value(11).toDouble();
+    v.completed = isTrue(q.value(17));
+    v.total = total.toDouble();
+    v.shipping = shipping.toDouble();
+    v.handling = handling.toDouble();
+    v.discount = discount.toDouble();
+    v.invoiceNo = textOf(invoiceNo);
+    v.note = textOf(note);
+    v.orderDate = parseStoredDate(orderDate);
+    v.shipDate = parseStoredDate(shipDate);
+    v.termDate = parseStoredDate(termDate);
+    q.finish();
+
+    DetailGrid &g = v.grid;
+    const int header = g.appendRow(DetailGrid::Row::Header);
+    const char *const headers[] = {"Order ID", "Item", "Catalog No", "Description", "Unit Price", "Quantity", "Ext.Price"};
+    for (int c = 0; c < DetailGrid::ColumnCount; ++c)
+        g.at(header, c).text = QString::fromLatin1(headers[c]);
+
+    auto rightAlignLast = [&g](int row) { g.at(row, 6).alignment = Qt::AlignRight | Qt::AlignVCenter; };
+
+    double qtySum = 0, extSum = 0;
+    QSqlQuery lines = m_db.exec(QStringLiteral("SELECT rowid, OrderID, Part, CatalogNo, Description, UnitPrice, Qty, ExtPrice "
+                                               "FROM OrderDetails WHERE OrderID = ? ORDER BY rowid"),
+                                {orderNo});
+    while (lines.next()) {
+        OrderViewLine line;
+        line.rowid = lines.value(0).toLongLong();
+        line.part = textOf(lines.value(2));
+        line.catalogNo = textOf(lines.value(3));
+        line.description = textOf(lines.value(4));
+        line.unitPrice = lines.value(5).toDouble();
+        line.qty = lines.value(6).toDouble();
+        line.extPrice = lines.value(7).toDouble();
+        v.lines.append(line);
+        const int r = g.appendRow(DetailGrid::Row::Line, line.rowid);
+        g.at(r, 0).text = textOf(lines.value(1));
+        g.at(r, 1).text = line.part;
+        g.at(r, 2).text = line.catalogNo;
+        g.at(r, 3).text = line.description;
+        g.at(r, 4).text = numberText(lines.value(5));
+        g.at(r, 5).text = numberText(lines.value(6));
+        g.at(r, 6).text = amountText(lines.value(7));
+        rightAlignLast(r);
+        qtySum += line.qty;
+        extSum += line.extPrice;
+    }
+    lines.finish();
+
+    QVariant tpsNo, tvqNo;
+    if (!v.vendorName.isEmpty()) {
+        QSqlQuery vq = m_db.exec(QStringLiteral("SELECT TPSno, TVQno FROM Vendors WHERE Name = ? ORDER BY VendID LIMIT 1"),
+                                 {v.vendorName});
+        if (vq.next()) {
+            v.vendorFound = true;
+            tpsNo = vq.value(0);
+            tvqNo = vq.value(1);
+        }
+    }
+
+    // The order's state, banners and buttons.
+    v.confirmed = v.paid != 0.0 || balance != 0.0;
+    v.showCompletedBanner = v.completed;
+    v.showReceivedBanner = v.received;
+    v.completedEnabled = !v.completed;
+    v.receivedEnabled = !v.completed && !v.received;
+    v.cancelEnabled = !v.completed && !v.received;
+    v.shownBalance = v.paid != 0.0 ? v.total - v.paid : balance;
+    v.shownBalanceText = formatAmount(v.shownBalance);
+    v.grandTotalText = amountText(total);
+    v.confirmEnabled = v.paid == 0.0 && v.shownBalance == 0.0;
+
+    if (v.vendorFound) {
+        const int add = g.appendRow(DetailGrid::Row::Add);
+        g.at(add, 0).text = QStringLiteral("ADD");
+        g.at(add, 0).background = kPink;
+        g.at(add, 0).foreground = kBlue;
+        for (int c = 1; c < DetailGrid::ColumnCount; ++c)
+            g.at(add, c).background = kLightCyan;
+        rightAlignLast(add);
+
+        auto boldRow = [&](DetailGrid::Row kind) {
+            const int r = g.appendRow(kind);
+            for (int c = 0; c < DetailGrid::ColumnCount; ++c)
+                g.at(r, c).bold = true;
+            rightAlignLast(r);
+            return r;
+        };
+        auto paint = [&](int r, std::initializer_list<int> cols, const CellColor &bg, const CellColor &fg) {
+            for (int c : cols) {
+                g.at(r, c).background = bg;
+                g.at(r, c).foreground = fg;
+            }
+        };
+
+        const int tot = boldRow(DetailGrid::Row::Total);
+        g.at(tot, 4).text = QStringLiteral("TOTAL");
+        g.at(tot, 5).text = plainNumber(qtySum);
+        g.at(tot, 6).text = formatAmount(extSum);
+        paint(tot, {0, 1, 2, 3, 4}, CellColor::buttonFace(), kBlue);
+        paint(tot, {5, 6}, kLightCyan, kBlue);
+
+        auto chargeRow = [&](DetailGrid::Row kind) {
+            const int r = boldRow(kind);
+            paint(r, {0, 1, 2, 3, 4, 5}, CellColor::buttonFace(), kBlue);
+            paint(r, {6}, kLightCyan, kBlue);
+            return r;
+        };
+        const int t1 = chargeRow(DetailGrid::Row::FirstTax);
+        g.at(t1, 2).text = QStringLiteral("Vendor ") + m_taxes.name1 + QStringLiteral(" No:");
+        g.at(t1, 3).text = textOf(tpsNo);
+        g.at(t1, 5).text = m_taxes.name1;
+        g.at(t1, 6).text = amountText(tps);
+        const int t2 = chargeRow(DetailGrid::Row::SecondTax);
+        g.at(t2, 2).text = QStringLiteral("Vendor ") + m_taxes.name2 + QStringLiteral(" No:");
+        g.at(t2, 3).text = textOf(tvqNo);
+        g.at(t2, 5).text = m_taxes.name2;
+        g.at(t2, 6).text = amountText(tvq);
+        const struct {
+            DetailGrid::Row kind;
+            const char *caption;
+            const QVariant &value;
+        } charges[] = {{DetailGrid::Row::Shipping, "Shipping", shipping},
+                       {DetailGrid::Row::Handling, "Handling", handling},
+                       {DetailGrid::Row::Discount, "Discount", discount}};
+        for (const auto &ch : charges) {
+            const int r = chargeRow(ch.kind);
+            g.at(r, 0).text = QStringLiteral("Click For ...");
+            g.at(r, 5).text = QString::fromLatin1(ch.caption);
+            g.at(r, 6).text = amountText(ch.value);
+        }
+
+        const int gt = boldRow(DetailGrid::Row::GrandTotal);
+        g.at(gt, 1).text = QStringLiteral("SHIP DATE");
+        g.at(gt, 2).text = formatShortDate(shipDate);
+        g.at(gt, 3).text = QStringLiteral("ORDER DATE");
+        g.at(gt, 4).text = formatShortDate(orderDate);
+        g.at(gt, 5).text = QStringLiteral("G.TOTAL");
+        g.at(gt, 6).text = amountText(total);
+        paint(gt, {2, 4, 6}, kLightCyan, kRed);
+        paint(gt, {0, 1, 3, 5}, kLightPink, kBlue);
+
+        const int pd = boldRow(DetailGrid::Row::Paid);
+        g.at(pd, 1).text = QStringLiteral("PAID-REFERENCE");
+        g.at(pd, 2).text = textOf(paidRef);
+        g.at(pd, 3).text = QStringLiteral("PAID DATE");
+        g.at(pd, 4).text = formatShortDate(paidDate);
+        g.at(pd, 5).text = QStringLiteral("PAID");
+        g.at(pd, 6).text = formatAmount(v.paid);
+        paint(pd, {0, 2, 4, 6}, kLightGreen, kBlack);
+        paint(pd, {1, 3, 5}, kPaleGreen, kBlack);
+
+        const int bl = boldRow(DetailGrid::Row::Balance);
+        g.at(bl, 1).text = QStringLiteral("Vendor Invoice No.");
+        g.at(bl, 2).text = v.invoiceNo;
+        g.at(bl, 3).text = QStringLiteral("TERM DATE");
+        g.at(bl, 4).text = formatShortDate(termDate);
+        g.at(bl, 5).text = QStringLiteral("BALANCE");
+        g.at(bl, 6).text = v.shownBalanceText;
+        paint(bl, {0, 2, 4, 6}, kLightCyan, kRed);
+        paint(bl, {1, 3, 5}, CellColor::buttonFace(), kRed);
+    }
+
+    // The balance the tab shows is kept in the row, so the lists and reports that read Balance
+    // agree with it. A failed write only leaves the older figure; the view stands.
+    if (v.shownBalance != 0.0) {
+        const double keep = shown(v.shownBalance);
+        if (keep != balance) {
+            try {
+                m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {keep, orderNo});
+            } catch (const DbError &) {
+            }
+        }
+    }
+    return v;
+}
+
+DetailClick PurchaseOrders::clickAt(const OrderView &view, int row, int column)
+{
+    DetailClick click;
+    const DetailGrid &g = view.grid;
+    if (!view.found || row < 0 || row >= g.rowCount() || column < 0 || column >= DetailGrid::ColumnCount)
+        return click;
+    const DetailGrid::Row kind = g.rowKind(row);
+    if (kind == DetailGrid::Row::Header)
+        return click;
+    if (kind == DetailGrid::Row::Paid) {
+        click.action = DetailClick::Payment;
+        return click;
+    }
+    if (view.completed)
+        return click;
+    if (kind == DetailGrid::Row::Balance && column == 1) {
+        click.action = DetailClick::InvoiceNo;
+        return click;
+    }
+    if ((kind == DetailGrid::Row::Balance && column == 3) || (kind == DetailGrid::Row::GrandTotal && (column == 1 || column == 3))) {
+        click.action = DetailClick::Calendar;
+        click.dateField = kind == DetailGrid::Row::Balance ? OrderDateField::TermDate
+                          : column == 1                    ? OrderDateField::ShipDate
+                                                           : OrderDateField::OrderDate;
+        return click;
+    }
+    switch (kind) {
+    case DetailGrid::Row::Shipping:
+    case DetailGrid::Row::Handling:
+    case DetailGrid::Row::Discount:
+        click.action = DetailClick::Charges;
+        break;
+    case DetailGrid::Row::Add:
+        if (!view.received)
+            click.action = DetailClick::Add;
+        break;
+    case DetailGrid::Row::Line:
+        if (!view.received) {
+            click.action = DetailClick::CorrectLine;
+            click.lineRowid = g.lineRowid(row);
+        }
+        break;
+    default:
+        break;
+    }
+    return click;
+}
+
+// ---- transitions ---------------------------------------------------------------------------
+
+OrderResult PurchaseOrders::confirm(qint64 orderNo)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (s.confirmed()) {
+            result = OrderResult::Refused;
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {shown(s.total), orderNo});
+    });
+    return result;
+}
+
+OrderResult PurchaseOrders::receive(qint64 orderNo, const QDate &today)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (!s.confirmed() || s.received || s.completed) {
+            result = OrderResult::Refused;
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE Orders SET Received = -1, RecDate = ? WHERE OrderNo = ?"), {storedDate(today), orderNo});
+        const QString stock = QStringLiteral(
+                                  "UPDATE Parts SET InStock = COALESCE(InStock, 0) + ?, "
+                                  "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END "
+                                  "WHERE PartID = %1")
+                                  .arg(QLatin1String(kFirstItem));
+        for (const LineQty &line : lineQuantities(m_db, orderNo)) {
+            if (line.part.isEmpty())
+                continue;
+            m_db.exec(stock, {line.qty, line.qty, line.qty, line.part});
+        }
+    });
+    return result;
+}
+
+OrderResult PurchaseOrders::complete(qint64 orderNo)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (!s.received || s.completed) {
+            result = OrderResult::Refused;
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE Orders SET OrderComplet = -1 WHERE OrderNo = ?"), {orderNo});
+    });
+    return result;
+}
+
+OrderResult PurchaseOrders::cancel(qint64 orderNo, const QDate &today)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (s.received || s.completed) {
+            result = OrderResult::Refused;
+            return;
+        }
+        const QString release = QStringLiteral(
+                                    "UPDATE Parts SET "
+                                    "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END, "
+                                    "OrderNo = 0, OrderDate = ? WHERE PartID = %1")
+                                    .arg(QLatin1String(kFirstItem));
+        for (const LineQty &line : lineQuantities(m_db, orderNo)) {
+            if (line.part.isEmpty())
+                continue;
+            m_db.exec(release, {line.qty, line.qty, storedDate(today), line.part});
+        }
+        m_db.exec(QStringLiteral("DELETE FROM OrderDetails WHERE OrderID = ?"), {orderNo});
+        m_db.exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {orderNo});
+    });
+    return result;
+}
+
+// ---- fields of the order -------------------------------------------------------------------
+
+OrderResult PurchaseOrders::setNote(qint64 orderNo, const QString &text)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("UPDATE Orders SET Note = ? WHERE OrderNo = ?"),
+                            {text.isEmpty() ? QStringLiteral("Empty") : text, orderNo});
+    return q.numRowsAffected() > 0 ? OrderResult::Done : OrderResult::NotFound;
+}
+
+OrderResult PurchaseOrders::setInvoiceNo(qint64 orderNo, const QString &text)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (s.completed || text.isEmpty()) {
+            result = OrderResult::Refused;
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE Orders SET InvoiceNo = ? WHERE OrderNo = ?"), {text, orderNo});
+    });
+    return result;
+}
+
+QString PurchaseOrders::dateFieldName(OrderDateField field)
+{
+    switch (field) {
+    case OrderDateField::OrderDate: return QStringLiteral("OrderDate");
+    case OrderDateField::ShipDate: return QStringLiteral("ShipDate");
+    case OrderDateField::TermDate: return QStringLiteral("TermDate");
+    }
+    return QStringLiteral("OrderDate");
+}
+
+OrderResult PurchaseOrders::setDate(qint64 orderNo, OrderDateField field, const QDate &date)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::NotFound;
+            return;
+        }
+        if (s.completed || !date.isValid()) {
+            result = OrderResult::Refused;
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE Orders SET %1 = ? WHERE OrderNo = ?").arg(dateFieldName(field)),
+                  {storedDate(date), orderNo});
+    });
+    return result;
+}
+
+// ---- recomputation -------------------------------------------------------------------------
+
+PurchaseOrders::Totals PurchaseOrders::computeTotals(double net, double firstTaxNow, double secondTaxNow,
+                                                     double firstRate, double secondRate, bool secondOnNet,
+                                                     double shipping, double handling, double discount)
+{
+    Totals t;
+    t.net = shown(net);
+    t.firstTax = shown(firstTaxNow);
+    if (t.firstTax != 0.0)
+        t.firstTax = shown(t.net * firstRate / 100.0);
+    const double withFirst = t.firstTax + t.net;
+    t.secondTax = shown(secondTaxNow);
+    if (t.secondTax != 0.0)
+        t.secondTax = shown((secondOnNet ? t.net : withFirst) * secondRate / 100.0);
+    t.shipping = shown(shipping);
+    t.handling = shown(handling);
+    t.discount = shown(discount);
+    t.total = shown(withFirst + t.secondTax + t.shipping + t.handling - t.discount);
+    return t;
+}
+
+void PurchaseOrders::writeTotals(qint64 orderNo, double shipping, double handling, double discount)
+{
+    OrderState s;
+    if (!readState(orderNo, &s))
+        throw DbError(DbError::NoCurrentRow, recordNotFoundText());
+    double net = 0;
+    QSqlQuery lines = m_db.exec(QStringLiteral("SELECT ExtPrice FROM OrderDetails WHERE OrderID = ? ORDER BY rowid"), {orderNo});
+    while (lines.next())
+        net += lines.value(0).toDouble();
+    lines.finish();
+
+    Totals t;
+    QSqlQuery vendor = m_db.exec(QStringLiteral("SELECT TPS, TVQ FROM Vendors WHERE Name = ? ORDER BY VendID LIMIT 1"),
+                                 {s.vendorName});
+    if (!s.vendorName.isEmpty() && vendor.next()) {
+        t = computeTotals(net, s.firstTax, s.secondTax, vendor.value(0).toDouble(), vendor.value(1).toDouble(),
+                          m_taxes.formula2, shipping, handling, discount);
+    } else {
+        // Without the vendor its rates are unknown: the taxes stay as the order holds them.
+        t = computeTotals(net, 0, 0, 0, 0, false, shipping, handling, discount);
+        t.firstTax = shown(s.firstTax);
+        t.secondTax = shown(s.secondTax);
+        t.total = shown(t.net + t.firstTax + t.secondTax + t.shipping + t.handling - t.discount);
+    }
+    vendor.finish();
+    m_db.exec(QStringLiteral("UPDATE Orders SET Net = ?, TPS = ?, TVQ = ?, Shipping = ?, Handling = ?, Discount = ?, "
+                             "Total = ?, Balance = ? WHERE OrderNo = ?"),
+              {t.net, t.firstTax, t.secondTax, t.shipping, t.handling, t.discount, t.total, money(t.total - s.paid), orderNo});
+}
+
+OrderResult PurchaseOrders::correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice,
+                                        double qty)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::RecordNotFound;
+            return;
+        }
+        if (s.received || s.completed) {
+            result = OrderResult::Refused;
+            return;
+        }
+        QSqlQuery line = m_db.exec(QStringLiteral("SELECT OrderID, Part, Qty FROM OrderDetails WHERE rowid = ?"), {lineRowid});
+        if (!line.next() || line.value(0).toLongLong() != orderNo) {
+            result = OrderResult::RecordNotFound;
+            return;
+        }
+        const QString part = textOf(line.value(1));
+        const double oldQty = line.value(2).toDouble();
+        line.finish();
+        const QVariant item = m_db.scalar(QString::fromLatin1(kFirstItemId), {part});
+        if (part.isEmpty() || item.isNull()) {
+            result = OrderResult::RecordNotFound;
+            return;
+        }
+        const double delta = qty - oldQty;
+        const QString inOrder = QStringLiteral("InOrder = CASE WHEN COALESCE(InOrder, 0) + ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) + ? END");
+        if (catalogNo.isEmpty())
+            m_db.exec(QStringLiteral("UPDATE Parts SET %1 WHERE PartID = ?").arg(inOrder), {delta, delta, item});
+        else
+            m_db.exec(QStringLiteral("UPDATE Parts SET CatalogNo = ?, %1 WHERE PartID = ?").arg(inOrder),
+                      {catalogNo, delta, delta, item});
+        m_db.exec(QStringLiteral("UPDATE OrderDetails SET CatalogNo = ?, UnitPrice = ?, Qty = ?, ExtPrice = ? WHERE rowid = ?"),
+                  {catalogNo, unitPrice, qty, shown(unitPrice * qty), lineRowid});
+        writeTotals(orderNo, s.shipping, s.handling, s.discount);
+    });
+    return result;
+}
+
+OrderResult PurchaseOrders::changeCharges(qint64 orderNo, double shipping, double handling, double discount)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::RecordNotFound;
+            return;
+        }
+        if (s.completed) {
+            result = OrderResult::Refused;
+            return;
+        }
+        writeTotals(orderNo, shipping, handling, discount);
+    });
+    return result;
+}
+
+OrderResult PurchaseOrders::recomputeTotals(qint64 orderNo)
+{
+    OrderResult result = OrderResult::Done;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = OrderResult::RecordNotFound;
+            return;
+        }
+        writeTotals(orderNo, s.shipping, s.handling, s.discount);
+    });
+    return result;
+}
+
+// ---- payments ------------------------------------------------------------------------------
+
+PaymentResult PurchaseOrders::pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date)
+{
+    PaymentResult result = PaymentResult::Booked;
+    m_db.transaction([&] {
+        OrderState s;
+        if (!readState(orderNo, &s)) {
+            result = PaymentResult::NotFound;
+            return;
+        }
+        if (!s.confirmed()) {
+            result = PaymentResult::NotConfirmed;
+            return;
+        }
+        if (amountText.isEmpty() || amountText == QLatin1String("0")) {
+            result = PaymentResult::NothingBooked;
+            return;
+        }
+        const double amount = leadingNumber(amountText);
+        const double before = shown(s.shownBalance());
+        m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ?, Paid = ?, PaidRef = ?, PaidDate = ? WHERE OrderNo = ?"),
+                  {money(before - amount), money(s.paid + amount), reference, storedDate(date), orderNo});
+    });
+    return result;
+}
+
+} // namespace stockora

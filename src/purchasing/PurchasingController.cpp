@@ -1,0 +1,206 @@
+#include "purchasing/PurchasingController.h"
+
+#include "core/ModalByConvention.h"
+#include "core/RecordSet.h"
+#include "core/Values.h"
+#include "core/mainwindow/MainWindow.h"
+#include "core/mainwindow/SetupTab.h"
+#include "items/StockController.h"
+#include "items/StockTab.h"
+#include "purchasing/LineCorrectionWindow.h"
+#include "purchasing/OrderEntry.h"
+#include "purchasing/PurchaseOrderWindow.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchaseTab.h"
+#include "purchasing/ShippingWindow.h"
+#include "purchasing/VendorCard.h"
+#include "purchasing/VendorWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace stockora {
+
+PurchasingController::PurchasingController(MainWindow &main, const Services &services, StockController &stock)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+    , m_stock(stock)
+{
+    StockTab *t = stock.tab();
+    main.onVendorButton = [this] { openVendorWindow(); };
+    connect(t->vendorButton, &QPushButton::clicked, this, &PurchasingController::openVendorWindow);
+    main.onAddToPo = [this] { addToPo(); };
+    t->addToOrder->setToolTip(QStringLiteral("Click to Add to current order"));
+    connect(t->addToOrder, &QPushButton::clicked, this, &PurchasingController::addToStoredOrder);
+
+    // While an order is entered, the main window can cancel it from its tool bar.
+    if (auto *bar = main.findChild<QToolBar *>(QStringLiteral("toolbar"))) {
+        m_cancelOrder = bar->addAction(QStringLiteral("Cancel Order"));
+        m_cancelOrder->setVisible(false);
+        connect(m_cancelOrder, &QAction::triggered, this, [this] {
+            QTimer::singleShot(10, this, [this] {
+                if (m_orderWindow)
+                    m_orderWindow->cancelOrder();
+            });
+        });
+    }
+
+    main.onTabShown = [this, previous = main.onTabShown](int index) {
+        if (previous)
+            previous(index);
+        if (index == MainWindow::PurchaseTab)
+            purchaseTab()->showTab();
+        else if (index == MainWindow::StockTab)
+            m_stock.reshowCurrent(); // receiving or cancelling may have changed the item
+    };
+    main.onTabLeaving = [this, previous = main.onTabLeaving] {
+        if (previous)
+            previous();
+        // A change of tab ends adding items to a stored order.
+        m_stock.tab()->addToOrder->hide();
+        m_addingOrder = 0;
+    };
+}
+
+PurchaseOrderWindow *PurchasingController::orderWindow() const
+{
+    return m_orderWindow;
+}
+
+PurchaseTab *PurchasingController::purchaseTab()
+{
+    if (m_tab)
+        return m_tab;
+    QWidget *page = m_main.tabPage(MainWindow::PurchaseTab);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tab = new PurchaseTab(m_main.database(), m_services, m_main.config(), m_main.taxes(),
+                            [this] { return m_main.setupTab()->doNotShow->isChecked(); }, page);
+    layout->addWidget(m_tab);
+    m_main.setTabFocusWidget(MainWindow::PurchaseTab, m_tab->helpButton);
+
+    m_tab->setStatusText = [this](const QString &text) { m_main.setStatusText(3, text); };
+    m_tab->onHelp = [this] { m_main.helpTimer.start(); };
+    m_tab->onRecordNotFound = [this] { QTimer::singleShot(0, &m_main, &QWidget::close); };
+    m_tab->onContact = [this](const QString &vendor) {
+        auto *card = new VendorCard(m_main.database(), vendor);
+        card->setAttribute(Qt::WA_DeleteOnClose);
+        showModalByConvention(card, &m_main);
+    };
+    m_tab->onAdd = [this](qint64 orderNo) { startAdding(orderNo); };
+    m_tab->onCorrectLine = [this](qint64 orderNo, qint64 rowid, const OrderViewLine &line) {
+        auto *window = new LineCorrectionWindow(m_services);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->fill(line.part, line.catalogNo, line.description, OrderEntry::plainNumber(line.unitPrice),
+                     OrderEntry::plainNumber(line.qty));
+        connect(window, &LineCorrectionWindow::corrected, this,
+                [this, orderNo, rowid](const QString &catalogNo, double unitPrice, double qty) {
+                    m_tab->applyLineCorrection(orderNo, rowid, catalogNo, unitPrice, qty);
+                });
+        showModalByConvention(window, &m_main);
+    };
+    m_tab->onCharges = [this](qint64 orderNo, double shipping, double handling, double discount) {
+        auto *window = new ShippingWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->fill(formatAmount(shipping), formatAmount(handling), formatAmount(discount));
+        // Closing either way recomputes the order; CANCEL with the amounts it had.
+        auto chosen = std::make_shared<std::array<double, 3>>(std::array<double, 3>{shipping, handling, discount});
+        connect(window, &ShippingWindow::confirmed, this, [chosen](double s, double h, double d) { *chosen = {s, h, d}; });
+        connect(window, &ShippingWindow::closedWindow, this, [this, orderNo, chosen] {
+            m_tab->applyCharges(orderNo, (*chosen)[0], (*chosen)[1], (*chosen)[2]);
+        });
+        showModalByConvention(window, &m_main);
+    };
+    return m_tab;
+}
+
+void PurchasingController::openVendorWindow()
+{
+    RecordSet *item = m_main.hasCurrentItem() ? &m_main.data1(0) : nullptr;
+    auto *window = new VendorWindow(m_main.database(), m_services, m_main.config(), m_main.taxes(), item);
+    connect(window, &VendorWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
+    connect(window, &VendorWindow::closed, this, [this] {
+        m_stock.tab()->entry->setFocus(Qt::OtherFocusReason);
+        m_stock.tab()->entry->selectAll();
+    });
+    showModalByConvention(window, &m_main);
+}
+
+void PurchasingController::addToPo()
+{
+    // Not while items are being added to a stored order.
+    if (m_stock.tab()->addToOrder->isVisible() || m_addingOrder != 0)
+        return;
+    const RecordSet &row = m_main.data1(0);
+    if (!row.hasCurrentRow())
+        return;
+    std::optional<OrderItem> item;
+    try {
+        item = OrderItem::read(m_main.database(), row.text(QStringLiteral("PartName")));
+    } catch (const DbError &e) {
+        m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
+    if (!item)
+        return;
+    if (!m_orderWindow) {
+        m_orderWindow = new PurchaseOrderWindow(m_main.database(), m_services, m_main.config(), m_main.taxes());
+        connect(m_orderWindow, &PurchaseOrderWindow::addItemRequested, this, [this] {
+            m_main.preskociClear = true;
+            if (m_cancelOrder)
+                m_cancelOrder->setVisible(true);
+            m_main.setEnabled(true);
+        });
+        connect(m_orderWindow, &PurchaseOrderWindow::helpRequested, &m_main, &MainWindow::openHelp);
+        // However it closes, every tab shows fresh data afterwards.
+        connect(m_orderWindow, &PurchaseOrderWindow::closedWindow, this, [this] {
+            if (m_cancelOrder)
+                m_cancelOrder->setVisible(false);
+            m_main.setEnabled(true);
+            m_main.restart();
+        });
+    }
+    if (m_orderWindow->prepareItem(*item))
+        showModalByConvention(m_orderWindow, &m_main);
+}
+
+void PurchasingController::startAdding(qint64 orderNo)
+{
+    m_main.tabs()->setCurrentIndex(MainWindow::StockTab);
+    m_addingOrder = orderNo;
+    m_stock.tab()->addToOrder->show();
+}
+
+void PurchasingController::addToStoredOrder()
+{
+    if (m_addingOrder == 0 || !m_main.hasCurrentItem())
+        return;
+    QString message;
+    try {
+        const auto item = OrderItem::read(m_main.database(), m_main.data1(0).text(QStringLiteral("PartName")));
+        if (!item)
+            return;
+        OrderEntry entry(m_main.database(), *m_services.clock, m_main.taxes());
+        if (!entry.addToStoredOrder(m_addingOrder, *item, &message)) {
+            if (!message.isEmpty())
+                m_services.prompter->message(message);
+            return;
+        }
+    } catch (const DbError &e) {
+        m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
+    const qint64 orderNo = m_addingOrder;
+    m_stock.tab()->addToOrder->hide();
+    m_main.tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+    purchaseTab()->selectOrder(orderNo);
+}
+
+} // namespace stockora

@@ -1,0 +1,47 @@
+#pragma once
+#include "core/Seams.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+
+namespace stockora {
+
+class MainWindow;
+class PurchaseOrderWindow;
+class PurchaseTab;
+class StockController;
+
+// Brings purchasing into the main window: the vendor window (F12), "Add To PO" and the
+// purchase-order window, the purchase-order tab with its correction, shipping, payment and
+// vendor-card windows, and "ADD to Order" on the stock tab.
+class PurchasingController : public QObject
+{
+    Q_OBJECT
+public:
+    PurchasingController(MainWindow &main, const Services &services, StockController &stock);
+
+    // The purchase-order tab, built the first time it is needed (after the settings are read).
+    PurchaseTab *purchaseTab();
+    PurchaseOrderWindow *orderWindow() const;
+    QAction *cancelOrderAction() const { return m_cancelOrder; }
+    qint64 addingToOrder() const { return m_addingOrder; }
+
+    void openVendorWindow();
+    void addToPo();
+    void addToStoredOrder();
+
+private:
+    void startAdding(qint64 orderNo);
+
+    MainWindow &m_main;
+    Services m_services;
+    StockController &m_stock;
+    PurchaseTab *m_tab = nullptr;
+    QPointer<PurchaseOrderWindow> m_orderWindow;
+    QAction *m_cancelOrder = nullptr;
+    qint64 m_addingOrder = 0;
+};
+
+} // namespace stockora

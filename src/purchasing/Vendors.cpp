@@ -1,0 +1,218 @@
+#include "purchasing/Vendors.h"
+
+#include "core/Database.h"
+#include "core/RecordSet.h"
+#include "core/Values.h"
+
+#include <QSqlQuery>
+
+namespace stockora {
+
+namespace {
+
+constexpr int kSlots = 5;
+
+QString column(int position)
+{
+    return QString::fromLatin1(VendorsField::Names[std::size_t(position)]);
+}
+
+bool isRate(int position)
+{
+    return position == VendorsField::TPS || position == VendorsField::TVQ;
+}
+
+// The operator's fields: everything the window edits, from the name to the web ID.
+constexpr int kFirstEdited = VendorsField::Name;
+constexpr int kLastEdited = VendorsField::WebID;
+
+// A box's text as it is stored: rates as numbers read leniently (an emptied box is 0), other
+// fields as text, an emptied box as no value.
+QVariant stored(int position, const QString &text)
+{
+    if (isRate(position))
+        return leadingNumber(commaToPoint(text));
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QString selectColumns()
+{
+    QStringList names;
+    for (const char *n : VendorsField::Names)
+        names << QString::fromLatin1(n);
+    return names.join(QStringLiteral(", "));
+}
+
+// Item fields by name: the item's source may be a saved query whose column order differs.
+QString itemField(int position)
+{
+    return QString::fromLatin1(PartsField::Names[std::size_t(position)]);
+}
+
+} // namespace
+
+QString VendorRow::province() const
+{
+    const QString pokrajina = fields[VendorsField::Pokrajina];
+    return pokrajina.isEmpty() ? fields[VendorsField::Prov] : pokrajina;
+}
+
+VendorList::VendorList(Database &db)
+    : m_db(db)
+{
+}
+
+QString VendorList::rateText(const QVariant &stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return {};
+    return QString::number(stored.toDouble(), 'g', 15);
+}
+
+QStringList VendorList::names()
+{
+    QStringList out;
+    QSqlQuery q = m_db.exec(QStringLiteral(
+        "SELECT Name FROM Vendors WHERE Name IS NOT NULL AND Name <> '' ORDER BY Name, VendID"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<VendorRow> VendorList::one(const QString &where, const QVariantList &params)
+{
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT %1 FROM Vendors WHERE %2 ORDER BY VendID LIMIT 1").arg(selectColumns(), where),
+        params);
+    if (!q.next())
+        return std::nullopt;
+    VendorRow row;
+    for (int p = 0; p < VendorsField::FieldCount; ++p)
+        row[p] = isRate(p) ? rateText(q.value(p)) : q.value(p).toString();
+    return row;
+}
+
+std::optional<VendorRow> VendorList::findFirst(const QString &name)
+{
+    return one(QStringLiteral("Name = ?"), {name});
+}
+
+std::optional<VendorRow> VendorList::find(qint64 id)
+{
+    return one(QStringLiteral("VendID = ?"), {id});
+}
+
+std::optional<VendorRow> VendorList::first()
+{
+    return one(QStringLiteral("1 = 1"), {});
+}
+
+qint64 VendorList::add(const VendorRow &row)
+{
+    if (row.name().isEmpty())
+        return 0;
+    QStringList names, marks;
+    QVariantList values;
+    for (int p = kFirstEdited; p <= kLastEdited; ++p) {
+        names << column(p);
+        marks << QStringLiteral("?");
+        values << stored(p, row[p]);
+    }
+    names << column(VendorsField::Pokrajina);
+    marks << QStringLiteral("?");
+    values << stored(VendorsField::Pokrajina, row[VendorsField::Prov]);
+    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Vendors (%1) VALUES (%2)")
+                                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                            values);
+    return q.lastInsertId().toLongLong();
+}
+
+bool VendorList::update(qint64 id, const VendorRow &row, const VendorRow *original)
+{
+    if (row.name().isEmpty())
+        return false;
+    QStringList sets;
+    QVariantList values;
+    for (int p = kFirstEdited; p <= kLastEdited; ++p) {
+        if (original && (*original)[p] == row[p])
+            continue;
+        sets << column(p) + QStringLiteral(" = ?");
+        values << stored(p, row[p]);
+        if (p == VendorsField::Prov) {
+            sets << column(VendorsField::Pokrajina) + QStringLiteral(" = ?");
+            values << stored(VendorsField::Pokrajina, row[p]);
+        }
+    }
+    const DbError gone(DbError::NoCurrentRow, QStringLiteral("No current record."));
+    if (sets.isEmpty()) {
+        if (!m_db.scalar(QStringLiteral("SELECT VendID FROM Vendors WHERE VendID = ?"), {id}).isValid())
+            throw gone;
+        return true;
+    }
+    values << id;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("UPDATE Vendors SET %1 WHERE VendID = ?").arg(sets.join(QStringLiteral(", "))), values);
+    if (q.numRowsAffected() < 1)
+        throw gone;
+    return true;
+}
+
+bool VendorList::remove(qint64 id)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM Vendors WHERE VendID = ?"), {id});
+    return q.numRowsAffected() > 0;
+}
+
+VendorChoice VendorList::chooseForItem(RecordSet &item, const QString &vendorName)
+{
+    if (!item.isOpen() || !item.hasCurrentRow())
+        return {};
+
+    VendorChoice choice{VendorChoice::Outcome::VendorOnly, 0};
+    QVariant price;
+    QString catalog;
+    try {
+        QStringList slotColumns;
+        for (int k = 1; k <= kSlots; ++k)
+            slotColumns << QStringLiteral("vendor%1").arg(k);
+        for (int k = 1; k <= kSlots; ++k)
+            slotColumns << QStringLiteral("Price%1").arg(k);
+        for (int k = 1; k <= kSlots; ++k)
+            slotColumns << QStringLiteral("Catalog%1").arg(k);
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("SELECT %1 FROM bestprice WHERE Part = ? ORDER BY rowid LIMIT 1")
+                .arg(slotColumns.join(QStringLiteral(", "))),
+            {item.text(itemField(PartsField::PartName))});
+        if (q.next()) {
+            for (int k = 1; k <= kSlots; ++k) {
+                const QString kept = q.value(k - 1).toString();
+                if (kept.isEmpty() || kept.compare(vendorName, Qt::CaseInsensitive) == 0) {
+                    choice = {VendorChoice::Outcome::FromSlot, k};
+                    price = q.value(kSlots + k - 1);
+                    catalog = q.value(2 * kSlots + k - 1).toString();
+                    break;
+                }
+            }
+        }
+    } catch (const DbError &) {
+        // The vendor is still the item's vendor; its quote is simply not taken over.
+        choice = {VendorChoice::Outcome::VendorOnly, 0};
+    }
+
+    try {
+        item.edit();
+        item.setValue(itemField(PartsField::Vendor), vendorName);
+        if (choice.outcome == VendorChoice::Outcome::FromSlot) {
+            const bool noPrice = price.isNull() || price.toString().isEmpty();
+            item.setValue(itemField(PartsField::VendorPrice), noPrice ? 0.0 : price.toDouble());
+            item.setValue(itemField(PartsField::CatalogNo), catalog.isEmpty() ? unknownCatalogNo() : catalog);
+        }
+        item.update();
+    } catch (const DbError &) {
+        item.cancelUpdate();
+        throw;
+    }
+    return choice;
+}
+
+} // namespace stockora

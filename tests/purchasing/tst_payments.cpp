@@ -1,0 +1,253 @@
+// Payments to a vendor against one purchase order: the booking rules, and the payment window
+// opened from the purchase-order tab through its keys and buttons.
+#include "PurchaseOrderData.h"
+#include "purchasing/PaymentWindow.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchaseTab.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace stockora;
+using Answer = Prompter::Answer;
+
+Q_DECLARE_METATYPE(stockora::PaymentResult)
+
+class TestPayments : public QObject, public test::PurchaseOrderData
+{
+    Q_OBJECT
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock;
+    std::unique_ptr<PurchaseTab> tab;
+    int summaries = 0;
+
+    // A confirmed order whose balance is 114.50.
+    qint64 confirmedOrder(const QString &state = QStringLiteral("confirmed"))
+    {
+        const qint64 no = addOrder();
+        setState(no, state);
+        db->exec(QStringLiteral("UPDATE Orders SET Total = 114.5, Balance = 114.5 WHERE OrderNo = ?"), {no});
+        return no;
+    }
+    QString paidAndBalance(qint64 no)
+    {
+        return formatAmount(value(no, "Paid").toDouble()) + ' ' + formatAmount(value(no, "Balance").toDouble());
+    }
+    void makeTab()
+    {
+        tab = std::make_unique<PurchaseTab>(*db, Services{&prompter, nullptr, nullptr, &clock, nullptr}, AppConfig(),
+                                            TaxConfig(), [] { return true; });
+        tab->onSummaryChanged = [this] { ++summaries; };
+        tab->resize(1400, 900);
+        tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+        tab->showTab();
+    }
+    // Opens the window with the tab's "Payment" button; null when none opened.
+    PaymentWindow *openWindow()
+    {
+        QTest::mouseClick(tab->paymentButton, Qt::LeftButton);
+        PaymentWindow *w = tab->paymentWindow();
+        if (w && !QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+    QString gridText(DetailGrid::Row kind)
+    {
+        const int row = tab->currentView().grid.rowOf(kind);
+        return tab->detailGrid->item(row - 1, 6)->text();
+    }
+
+private slots:
+    void init()
+    {
+        openDatabase();
+        prompter.asked.clear();
+        prompter.answers.clear();
+        summaries = 0;
+    }
+    void cleanup()
+    {
+        tab.reset();
+        db.reset();
+        folder.reset();
+    }
+
+    // Payments in sequence on a balance of 114.50: what the order holds after the last one.
+    void booking_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<PaymentResult>("last");
+        QTest::addColumn<QString>("paidBalance");
+        QTest::addColumn<bool>("referenceWritten");
+        QTest::newRow("two payments to zero") << QStringList{"100", "14.50"} << PaymentResult::Booked << "114.50 0.00" << true;
+        QTest::newRow("first of them") << QStringList{"100"} << PaymentResult::Booked << "100.00 14.50" << true;
+        QTest::newRow("more than the balance") << QStringList{"200"} << PaymentResult::Booked << "200.00 -85.50" << true;
+        QTest::newRow("negative amount") << QStringList{"-10"} << PaymentResult::Booked << "-10.00 124.50" << true;
+        QTest::newRow("0.00 is a zero payment") << QStringList{"0.00"} << PaymentResult::Booked << "0.00 114.50" << true;
+        QTest::newRow("0 books nothing") << QStringList{"0"} << PaymentResult::NothingBooked << "0.00 114.50" << false;
+        QTest::newRow("empty books nothing") << QStringList{""} << PaymentResult::NothingBooked << "0.00 114.50" << false;
+        QTest::newRow("text reads as 0") << QStringList{"abc"} << PaymentResult::Booked << "0.00 114.50" << true;
+    }
+    void booking()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(PaymentResult, last);
+        QFETCH(QString, paidBalance);
+        QFETCH(bool, referenceWritten);
+        const qint64 no = confirmedOrder();
+        PurchaseOrders orders(*db, TaxConfig());
+        PaymentResult result = PaymentResult::NotFound;
+        int n = 0;
+        for (const QString &amount : amounts) {
+            ++n;
+            result = orders.pay(no, amount, QStringLiteral("CHQ %1").arg(n), QDate(2026, 3, 20 + n));
+        }
+        QCOMPARE(result, last);
+        QCOMPARE(paidAndBalance(no), paidBalance);
+        QCOMPARE(value(no, "PaidRef").toString(), referenceWritten ? QStringLiteral("CHQ %1").arg(n) : QString());
+        QCOMPARE(value(no, "PaidDate").toString(), referenceWritten ? QDate(2026, 3, 20 + n).toString(Qt::ISODate) : QString());
+    }
+
+    void openOrderRefused()
+    {
+        const qint64 no = addOrder();
+        PurchaseOrders orders(*db, TaxConfig());
+        QCOMPARE(orders.pay(no, QStringLiteral("10"), QStringLiteral("Cash"), QDate(2026, 3, 20)), PaymentResult::NotConfirmed);
+        QCOMPARE(paidAndBalance(no), QStringLiteral("0.00 0.00"));
+        QCOMPARE(orders.pay(999, QStringLiteral("10"), QStringLiteral("Cash"), QDate(2026, 3, 20)), PaymentResult::NotFound);
+    }
+
+    // "Payment" and the paid row of an open order only warn.
+    void openOrderWarns_data()
+    {
+        QTest::addColumn<bool>("fromGrid");
+        QTest::newRow("Payment button") << false;
+        QTest::newRow("paid row") << true;
+    }
+    void openOrderWarns()
+    {
+        QFETCH(bool, fromGrid);
+        addOrder();
+        makeTab();
+        if (fromGrid) {
+            QTableWidgetItem *item = tab->detailGrid->item(tab->currentView().grid.rowOf(DetailGrid::Row::Paid) - 1, 3);
+            tab->detailGrid->scrollToItem(item);
+            QTest::mouseClick(tab->detailGrid->viewport(), Qt::LeftButton, {}, tab->detailGrid->visualItemRect(item).center());
+        } else {
+            QTest::mouseClick(tab->paymentButton, Qt::LeftButton);
+        }
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The order must be confirmed before any payments!")});
+        QCOMPARE(prompter.asked.first().buttons, Prompter::Buttons::Ok);
+        QVERIFY(!tab->paymentWindow());
+    }
+
+    // Two payments through the window's keys bring the balance to 0; the tab shows each one.
+    void twoPaymentsThroughTheWindow()
+    {
+        const qint64 no = confirmedOrder();
+        makeTab();
+        PaymentWindow *w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Payment Total For this Order"));
+        QVERIFY(!tab->isEnabled());
+        QCOMPARE(w->amountBox->text(), QStringLiteral("114.50"));
+        QCOMPARE(w->amountBox->selectedText(), QStringLiteral("114.50"));
+        QTRY_VERIFY(w->amountBox->hasFocus());
+        QCOMPARE(w->referenceBox->text(), QStringLiteral("Cash"));
+        QCOMPARE(w->dateBox->date(), QDate(2026, 3, 15));
+
+        QTest::keyClicks(w->amountBox, QStringLiteral("100"));
+        QTest::keyClick(w->amountBox, Qt::Key_Return);
+        QVERIFY(w->referenceBox->hasFocus());
+        QCOMPARE(w->referenceBox->selectedText(), QStringLiteral("Cash"));
+        QTest::keyClicks(w->referenceBox, QStringLiteral("CHQ 12"));
+        QTest::keyClick(w->referenceBox, Qt::Key_Return);
+        QVERIFY(w->okButton->hasFocus());
+        QTest::keyClick(w->okButton, Qt::Key_Return);
+        QTRY_VERIFY(!tab->paymentWindow());
+        QVERIFY(tab->isEnabled());
+        QCOMPARE(paidAndBalance(no), QStringLiteral("100.00 14.50"));
+        QCOMPARE(value(no, "PaidRef").toString(), QStringLiteral("CHQ 12"));
+        QCOMPARE(value(no, "PaidDate").toString(), QStringLiteral("2026-03-15"));
+        QTRY_COMPARE(gridText(DetailGrid::Row::Paid), QStringLiteral("100.00"));
+        QCOMPARE(gridText(DetailGrid::Row::Balance), QStringLiteral("14.50"));
+        QCOMPARE(summaries, 1);
+
+        w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(w->amountBox->text(), QStringLiteral("14.50"));
+        QTest::mouseClick(w->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!tab->paymentWindow());
+        QCOMPARE(paidAndBalance(no), QStringLiteral("114.50 0.00"));
+        QTRY_COMPARE(gridText(DetailGrid::Row::Balance), QStringLiteral("0.00"));
+        QVERIFY(!tab->confirmButton->isEnabled()); // paid: still confirmed
+    }
+
+    // Ways of leaving the window that book nothing, and a typed comma.
+    void windowEdges_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("amountShown");
+        QTest::addColumn<QString>("paidBalance");
+        QTest::newRow("emptied, OK") << "" << "ok" << "0" << "0.00 114.50";
+        QTest::newRow("emptied, Enter") << "" << "enter" << "0" << "0.00 114.50";
+        QTest::newRow("typed, Esc") << "50" << "esc" << "50" << "0.00 114.50";
+        QTest::newRow("typed, CANCEL") << "50" << "cancel" << "50" << "0.00 114.50";
+        QTest::newRow("comma becomes point") << "14,5" << "ok" << "14.5" << "14.50 100.00";
+    }
+    void windowEdges()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(QString, amountShown);
+        QFETCH(QString, paidBalance);
+        const qint64 no = confirmedOrder();
+        makeTab();
+        PaymentWindow *w = openWindow();
+        QVERIFY(w);
+        QTRY_VERIFY(w->amountBox->hasFocus());
+        QTest::keyClick(w->amountBox, Qt::Key_Delete); // the selected balance goes
+        QTest::keyClicks(w->amountBox, typed);
+        if (leave == "ok") {
+            QTest::mouseClick(w->okButton, Qt::LeftButton);
+        } else if (leave == "enter") {
+            QTest::keyClick(w->amountBox, Qt::Key_Return);
+            QCOMPARE(w->amountBox->text(), amountShown);
+            QTest::keyClick(w->referenceBox, Qt::Key_Return);
+            QTest::keyClick(w->okButton, Qt::Key_Return);
+        } else if (leave == "esc") {
+            QCOMPARE(w->amountBox->text(), amountShown);
+            QTest::keyClick(w->amountBox, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+        }
+        QTRY_VERIFY(!tab->paymentWindow());
+        QVERIFY(tab->isEnabled());
+        QCOMPARE(paidAndBalance(no), paidBalance);
+        QCOMPARE(summaries, paidBalance.startsWith("0.00") ? 0 : 1);
+    }
+
+    // A completed order is still paid from its paid row.
+    void completedOrderPaidFromGrid()
+    {
+        const qint64 no = confirmedOrder(QStringLiteral("completed"));
+        makeTab();
+        QCOMPARE(tab->currentOrderNo(), no);
+        QTableWidgetItem *item = tab->detailGrid->item(tab->currentView().grid.rowOf(DetailGrid::Row::Paid) - 1, 6);
+        tab->detailGrid->scrollToItem(item);
+        QTest::mouseClick(tab->detailGrid->viewport(), Qt::LeftButton, {}, tab->detailGrid->visualItemRect(item).center());
+        PaymentWindow *w = tab->paymentWindow();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!tab->paymentWindow());
+        QCOMPARE(paidAndBalance(no), QStringLiteral("114.50 0.00"));
+    }
+};
+
+STOCKORA_PURCHASE_TEST_MAIN(TestPayments)
+#include "tst_payments.moc"

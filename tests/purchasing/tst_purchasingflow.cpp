@@ -1,0 +1,186 @@
+// Purchasing inside the main window: the purchase-order tab and its list filter, "Add To PO"
+// through the purchase-order window to a stored order, "ADD" and "ADD to Order", a line
+// correction and the shipping window, and the vendor window behind F12.
+#include "WindowTest.h"
+#include "core/RecordSet.h"
+#include "core/mainwindow/SetupTab.h"
+#include "items/StockController.h"
+#include "items/StockTab.h"
+#include "purchasing/LineCorrectionWindow.h"
+#include "purchasing/PurchaseOrderWindow.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchaseTab.h"
+#include "purchasing/PurchasingController.h"
+#include "purchasing/ShippingWindow.h"
+#include "purchasing/VendorWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace stockora;
+using Answer = Prompter::Answer;
+
+class TestPurchasingFlow : public QObject, public test::WindowTest
+{
+    Q_OBJECT
+    StockController *stock = nullptr;
+    PurchasingController *purchasing = nullptr;
+
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return w->database().scalar(sql, params); }
+    void show(const QString &name)
+    {
+        stock->tab()->entry->setFocus();
+        stock->tab()->entry->setText(name);
+        QTest::keyClick(stock->tab()->entry, Qt::Key_Return);
+    }
+    template<typename T>
+    T *topLevel()
+    {
+        for (QWidget *tw : QApplication::topLevelWidgets())
+            if (auto *x = qobject_cast<T *>(tw); x && x->isVisible())
+                return x;
+        return nullptr;
+    }
+    int gridRow(DetailGrid::Row kind) { return purchasing->purchaseTab()->currentView().grid.rowOf(kind); }
+
+private slots:
+    void init()
+    {
+        makeFolder([](Database &db) {
+            db.exec(QStringLiteral("INSERT INTO Vendors (Name, TPS, TVQ) VALUES ('ACME', 5, 10), ('Bravo', 0, 0)"));
+            const QString insert = QStringLiteral(
+                "INSERT INTO Parts (PartName, Category, Vendor, VendorPrice, CatalogNo, InStock, InOrder) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            db.exec(insert, {"BOLT", "HW", "ACME", 2.5, "AC-1", 1, 5});
+            db.exec(insert, {"NUT", "HW", "ACME", 1.0, "AC-2", 0, 0});
+            db.exec(insert, {"HINGE", "HW", "Bravo", 4.0, "BR-1", 0, 0});
+            db.exec(QStringLiteral("INSERT INTO Orders (VendorName, OrderComplet, Balance) VALUES ('ACME', -1, 0), ('ACME', 0, 0)"));
+        });
+        QVERIFY(openWindow([this](MainWindow &main) {
+            stock = new StockController(main, services());
+            purchasing = new PurchasingController(main, services(), *stock);
+        }));
+        w->loadTimer.stop();
+    }
+    void cleanup() { closeAll(); }
+
+    // The tab lists open orders only while "Do not show" is ticked.
+    void purchaseTabFollowsDoNotShow()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        PurchaseTab *tab = purchasing->purchaseTab();
+        QCOMPARE(tab->orderList->model()->rowCount(), 1);
+        QCOMPARE(w->statusText(3), QStringLiteral("Purchases Orders"));
+        w->setupTab()->doNotShow->setChecked(false);
+        w->tabs()->setCurrentIndex(MainWindow::StockTab);
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        QCOMPARE(tab->orderList->model()->rowCount(), 2);
+    }
+
+    // "Add To PO", a quantity and a price, SUBMIT: the order and its line are stored, the item's
+    // quantity on order grows, and the main window restarts.
+    void addToPoThroughSubmit()
+    {
+        show(QStringLiteral("BOLT"));
+        w->addToPoAction()->trigger();
+        auto *window = purchasing->orderWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!w->isEnabled());
+        QTest::keyClicks(window->quantityBox(), QStringLiteral("10"));
+        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
+        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        QSignalSpy restart(w.get(), &MainWindow::restartRequested);
+        window->submit();
+        QTRY_COMPARE(restart.count(), 1);
+        QCOMPARE(stored(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 15);
+        QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM OrderDetails WHERE Part = 'BOLT' AND Qty = 10")).toInt(), 1);
+    }
+
+    // A second item of another vendor is refused while the order is entered.
+    void addToPoRefusesAnotherVendor()
+    {
+        show(QStringLiteral("BOLT"));
+        w->addToPoAction()->trigger();
+        auto *window = purchasing->orderWindow();
+        QTest::keyClicks(window->quantityBox(), QStringLiteral("1"));
+        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
+        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        window->addItem();
+        QTRY_VERIFY(w->isEnabled());
+        QVERIFY(purchasing->cancelOrderAction()->isVisible());
+        show(QStringLiteral("HINGE"));
+        w->addToPoAction()->trigger();
+        QVERIFY(prompter.texts().last().startsWith(QStringLiteral("This order is opened for :  ACME")));
+        QVERIFY(!window->isVisible());
+    }
+
+    // "ADD" on a stored order, "ADD to Order" on the stock tab, then a correction of the new
+    // line to 4 raises the item's quantity on order by 4.
+    void addToStoredOrderAndCorrect()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        PurchaseTab *tab = purchasing->purchaseTab();
+        const qint64 orderNo = tab->currentOrderNo();
+        QVERIFY(orderNo > 0);
+        tab->gridClicked(gridRow(DetailGrid::Row::Add), 0);
+        QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::StockTab));
+        QVERIFY(stock->tab()->addToOrder->isVisible());
+        show(QStringLiteral("NUT"));
+        QTest::mouseClick(stock->tab()->addToOrder, Qt::LeftButton);
+        QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::PurchaseTab));
+        QVERIFY(!stock->tab()->addToOrder->isVisible());
+        QCOMPARE(stored(QStringLiteral("SELECT Qty FROM OrderDetails WHERE OrderID = ? AND Part = 'NUT'"), {orderNo}).toInt(), 0);
+
+        tab->gridClicked(gridRow(DetailGrid::Row::Line), 1);
+        auto *correction = topLevel<LineCorrectionWindow>();
+        QVERIFY(correction);
+        emit correction->corrected(QStringLiteral("AC-2"), 1.0, 4.0);
+        correction->close();
+        QCOMPARE(stored(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'NUT'")).toInt(), 4);
+        QCOMPARE(stored(QStringLiteral("SELECT Net FROM Orders WHERE OrderNo = ?"), {orderNo}).toDouble(), 4.0);
+    }
+
+    // The shipping window's amounts land in the order; CANCEL keeps them and still recomputes.
+    void shippingWindow()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        PurchaseTab *tab = purchasing->purchaseTab();
+        const qint64 orderNo = tab->currentOrderNo();
+        tab->gridClicked(gridRow(DetailGrid::Row::Shipping), 0);
+        auto *window = topLevel<ShippingWindow>();
+        QVERIFY(window);
+        emit window->confirmed(12.5, 0, 0);
+        window->close();
+        QTRY_VERIFY(w->isEnabled());
+        QCOMPARE(stored(QStringLiteral("SELECT Shipping FROM Orders WHERE OrderNo = ?"), {orderNo}).toDouble(), 12.5);
+        QCOMPARE(stored(QStringLiteral("SELECT Total FROM Orders WHERE OrderNo = ?"), {orderNo}).toDouble(), 12.5);
+    }
+
+    // A change of tab ends adding to a stored order.
+    void tabChangeEndsAdding()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        purchasing->purchaseTab()->gridClicked(gridRow(DetailGrid::Row::Add), 0);
+        QVERIFY(stock->tab()->addToOrder->isVisible());
+        w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
+        w->tabs()->setCurrentIndex(MainWindow::StockTab);
+        QVERIFY(!stock->tab()->addToOrder->isVisible());
+        QCOMPARE(purchasing->addingToOrder(), 0);
+    }
+
+    void f12OpensVendorWindow()
+    {
+        show(QStringLiteral("BOLT"));
+        QTest::keyClick(stock->tab()->entry, Qt::Key_F12);
+        QVERIFY(topLevel<VendorWindow>());
+        QVERIFY(!w->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPurchasingFlow)
+#include "tst_purchasingflow.moc"
