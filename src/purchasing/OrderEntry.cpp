@@ -96,18 +96,14 @@ bool OrderEntry::canAdd(const QString &itemName, const QString &vendor, QString 
 
 void OrderEntry::setVendor(const QString &vendor)
 {
+    // Read first: a failed read leaves no vendor, so the next item reads the rates again
+    // instead of pricing the order without taxes.
+    const std::optional<VendorRow> row = vendor.isEmpty() ? std::nullopt : VendorList(m_db).findFirst(vendor);
     m_vendor = vendor;
-    m_vendorRow = VendorRow();
-    m_vendorFound = false;
-    m_firstRate = m_secondRate = 0;
-    if (vendor.isEmpty())
-        return;
-    if (auto row = VendorList(m_db).findFirst(vendor)) {
-        m_vendorRow = *row;
-        m_vendorFound = true;
-        m_firstRate = leadingNumber(row->fields[VendorsField::TPS]);
-        m_secondRate = leadingNumber(row->fields[VendorsField::TVQ]);
-    }
+    m_vendorRow = row.value_or(VendorRow());
+    m_vendorFound = row.has_value();
+    m_firstRate = row ? leadingNumber(row->fields[VendorsField::TPS]) : 0;
+    m_secondRate = row ? leadingNumber(row->fields[VendorsField::TVQ]) : 0;
 }
 
 void OrderEntry::prepare(const OrderItem &item)

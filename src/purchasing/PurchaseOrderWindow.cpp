@@ -106,7 +106,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(Database &db, const Services &services,
     applyDecimalPointRule(m_qty);
     applyDecimalPointRule(m_price);
     m_ok = new QPushButton(QStringLiteral("OK"));
-    m_ok->setAutoDefault(false);
+    m_ok->setAutoDefault(true); // Enter on a focused button presses it
     auto *qtyForm = new QFormLayout(m_qtyFrame);
     qtyForm->addRow(buddyLabel(QStringLiteral("Quantity"), m_qty), m_qty);
     qtyForm->addRow(buddyLabel(QStringLiteral("Unit Price"), m_price), m_price);
@@ -127,7 +127,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(Database &db, const Services &services,
     m_submit = new QPushButton(QStringLiteral("SUBMIT"));
     m_print = new QPushButton(QStringLiteral("PRINT"));
     for (QPushButton *b : {m_cancelOrder, m_addItem, m_submit, m_print}) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         bar->addWidget(b);
     }
     connect(m_cancelOrder, &QPushButton::clicked, this, &PurchaseOrderWindow::cancelOrder);
@@ -229,7 +229,8 @@ QWidget *PurchaseOrderWindow::buildVendorArea()
 
     auto *accounts = new QFrame;
     accounts->setObjectName(QStringLiteral("accountFrame"));
-    accounts->setStyleSheet(QStringLiteral("QFrame#accountFrame { border: 2px solid rgb(0,192,0); }"));
+    accounts->setStyleSheet(QStringLiteral("QFrame#accountFrame { border: 2px solid rgb(0,192,0); }"
+                                           "QFrame#accountFrame QLabel { color: white; }"));
     const Field accountData[] = {
         {VendorsField::Account, "ACCOUNT No#"},
         {VendorsField::CustNo, "CUSTOMER No:"},
@@ -591,7 +592,14 @@ bool PurchaseOrderWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_qty || watched == m_price) {
             if (key->key() == Qt::Key_Escape) {
-                close();
+                // With lines entered, Esc drops only the item being prepared; the order stays.
+                if (!m_entry.lines().isEmpty()) {
+                    m_qtyFrame->hide();
+                    setToolbarEnabled(true);
+                    m_submit->setFocus(Qt::OtherFocusReason);
+                } else {
+                    close();
+                }
                 return true;
             }
             if (isEnter(key)) {

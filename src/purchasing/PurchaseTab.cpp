@@ -189,6 +189,8 @@ void PurchaseTab::buildGrid()
     detailGrid->viewport()->setMouseTracking(true);
     detailGrid->viewport()->installEventFilter(this);
     connect(detailGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { gridClicked(row + 1, column); });
+    // Enter on a cell does what a click does, so the grid works from the keyboard.
+    connect(detailGrid, &QTableWidget::cellActivated, this, [this](int row, int column) { gridClicked(row + 1, column); });
 }
 
 void PurchaseTab::buildBar()
@@ -449,9 +451,18 @@ void PurchaseTab::refreshListRow(qint64 orderNo)
 
 // ---- the bar -------------------------------------------------------------------------------
 
+bool PurchaseTab::refuseOrderBeingEntered()
+{
+    if (!isBeingEntered || !m_view.found || !isBeingEntered(m_view.orderNo))
+        return false;
+    m_services.prompter->message(QStringLiteral("This order is still being entered in the purchase-order window."),
+                                 Prompter::Buttons::Ok, Prompter::Icon::Information);
+    return true;
+}
+
 void PurchaseTab::confirmClicked()
 {
-    if (!m_view.found || !m_view.confirmEnabled)
+    if (!m_view.found || !m_view.confirmEnabled || refuseOrderBeingEntered())
         return;
     if (m_services.prompter->message(QStringLiteral("Send This Order?"), Prompter::Buttons::YesNo, Prompter::Icon::None,
                                      {}, Prompter::Answer::Yes)
@@ -514,7 +525,7 @@ void PurchaseTab::completedClicked()
 
 void PurchaseTab::cancelClicked()
 {
-    if (!m_view.found || receivedBanner->isVisible() || !m_view.cancelEnabled)
+    if (!m_view.found || receivedBanner->isVisible() || !m_view.cancelEnabled || refuseOrderBeingEntered())
         return;
     if (m_services.prompter->message(QStringLiteral("DELETE THIS ORDER ?!"), Prompter::Buttons::YesNo, Prompter::Icon::None,
                                      {}, Prompter::Answer::No)
@@ -566,7 +577,7 @@ void PurchaseTab::noteDone(int which)
 
 void PurchaseTab::paymentClicked()
 {
-    if (!m_view.found)
+    if (!m_view.found || refuseOrderBeingEntered())
         return;
     if (m_view.confirmEnabled) {
         m_services.prompter->message(PurchaseOrders::notConfirmedPaymentText());

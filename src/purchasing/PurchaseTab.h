@@ -56,6 +56,9 @@ public:
     std::function<void(const QString &)> setStatusText;
     // After "Record not found. You need to restart the application!" was shown.
     std::function<void()> onRecordNotFound;
+    // True for the order the purchase-order window is still entering: it can be neither
+    // confirmed, paid nor cancelled from the tab until it is submitted.
+    std::function<bool(qint64 orderNo)> isBeingEntered;
 
     // ---- what the main window and the other windows call ----
     // Opening the tab: reads the list and selects its first order (or the order whose "ADD"
@@ -119,6 +122,7 @@ private:
     void applyView();
     void fillGrid();
     void resetButtons();
+    bool refuseOrderBeingEntered();
     void refreshListRow(qint64 orderNo);
     void reselect();
     void setHighlight(QPushButton *button, bool on);

@@ -55,8 +55,10 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
     main.onTabShown = [this, previous = main.onTabShown](int index) {
         if (previous)
             previous(index);
-        if (index == MainWindow::PurchaseTab)
+        if (index == MainWindow::PurchaseTab) {
             purchaseTab()->showTab();
+            m_tab->helpButton->setFocus(Qt::OtherFocusReason);
+        }
         else if (index == MainWindow::StockTab)
             m_stock.reshowCurrent(); // receiving or cancelling may have changed the item
     };
@@ -67,6 +69,16 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
         m_stock.tab()->addToOrder->hide();
         m_addingOrder = 0;
     };
+}
+
+PurchasingController::~PurchasingController()
+{
+    // The purchase-order window works on this main window's database: it goes with it (a
+    // restart while an order is entered closes it as its close button would).
+    if (m_orderWindow) {
+        m_orderWindow->disconnect(this);
+        delete m_orderWindow;
+    }
 }
 
 PurchaseOrderWindow *PurchasingController::orderWindow() const
@@ -88,7 +100,11 @@ PurchaseTab *PurchasingController::purchaseTab()
 
     m_tab->setStatusText = [this](const QString &text) { m_main.setStatusText(3, text); };
     m_tab->onHelp = [this] { m_main.helpTimer.start(); };
-    m_tab->onRecordNotFound = [this] { QTimer::singleShot(0, &m_main, &QWidget::close); };
+    // Nothing was written: a restart reloads every tab instead of ending the program.
+    m_tab->onRecordNotFound = [this] { QTimer::singleShot(0, &m_main, &MainWindow::restart); };
+    m_tab->isBeingEntered = [this](qint64 orderNo) {
+        return m_orderWindow && m_orderWindow->entry().hasOrderRow() && m_orderWindow->entry().orderNo() == orderNo;
+    };
     m_tab->onContact = [this](const QString &vendor) {
         auto *card = new VendorCard(m_main.database(), vendor);
         card->setAttribute(Qt::WA_DeleteOnClose);

@@ -21,6 +21,7 @@ class PurchasingController : public QObject
     Q_OBJECT
 public:
     PurchasingController(MainWindow &main, const Services &services, StockController &stock);
+    ~PurchasingController() override;
 
     // The purchase-order tab, built the first time it is needed (after the settings are read).
     PurchaseTab *purchaseTab();

@@ -15,6 +15,7 @@
 #include "purchasing/VendorWindow.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,36 @@ private slots:
         w->addToPoAction()->trigger();
         QVERIFY(prompter.texts().last().startsWith(QStringLiteral("This order is opened for :  ACME")));
         QVERIFY(!window->isVisible());
+    }
+
+    // While an order is entered its row can be neither cancelled nor confirmed from the tab;
+    // Esc with lines entered drops only the item being prepared; the window goes with its
+    // main window.
+    void orderBeingEnteredIsProtected()
+    {
+        show(QStringLiteral("BOLT"));
+        w->addToPoAction()->trigger();
+        QPointer<PurchaseOrderWindow> window = purchasing->orderWindow();
+        QTest::keyClicks(window->quantityBox(), QStringLiteral("2"));
+        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
+        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        show(QStringLiteral("NUT"));
+        w->addToPoAction()->trigger(); // prepares NUT in the open window
+        QTest::keyClick(window->quantityBox(), Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->entry().lines().size(), 1);
+        const qint64 entering = window->entry().orderNo();
+        window->addItem();
+        QTRY_VERIFY(w->isEnabled());
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        PurchaseTab *tab = purchasing->purchaseTab();
+        tab->selectOrder(entering);
+        prompter.answers << Answer::Yes;
+        tab->cancelClicked();
+        QCOMPARE(prompter.texts().last(), QStringLiteral("This order is still being entered in the purchase-order window."));
+        QVERIFY(stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
+        w.reset(); // a restart takes the hidden window with it
+        QVERIFY(!window);
     }
 
     // "ADD" on a stored order, "ADD to Order" on the stock tab, then a correction of the new
