@@ -13,6 +13,7 @@
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchaseTab.h"
 #include "purchasing/ShippingWindow.h"
+#include "purchasing/SummaryTab.h"
 #include "purchasing/VendorCard.h"
 #include "purchasing/VendorWindow.h"
 
@@ -59,6 +60,8 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
             purchaseTab()->showTab();
             m_tab->helpButton->setFocus(Qt::OtherFocusReason);
         }
+        else if (index == MainWindow::SummaryTab)
+            summaryTab()->showTab();
         else if (index == MainWindow::StockTab)
             m_stock.reshowCurrent(); // receiving or cancelling may have changed the item
     };
@@ -99,6 +102,8 @@ PurchaseTab *PurchasingController::purchaseTab()
     m_main.setTabFocusWidget(MainWindow::PurchaseTab, m_tab->helpButton);
 
     m_tab->setStatusText = [this](const QString &text) { m_main.setStatusText(3, text); };
+    // Confirmations, payments and changed charges show in the summaries at once.
+    m_tab->onSummaryChanged = [this] { summaryTab()->refresh(); };
     m_tab->onHelp = [this] { m_main.helpTimer.start(); };
     // Nothing was written: a restart reloads every tab instead of ending the program.
     m_tab->onRecordNotFound = [this] { QTimer::singleShot(0, &m_main, &MainWindow::restart); };
@@ -135,6 +140,18 @@ PurchaseTab *PurchasingController::purchaseTab()
         showModalByConvention(window, &m_main);
     };
     return m_tab;
+}
+
+SummaryTab *PurchasingController::summaryTab()
+{
+    if (m_summary)
+        return m_summary;
+    QWidget *page = m_main.tabPage(MainWindow::SummaryTab);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_summary = new SummaryTab(m_main.database(), m_services, m_main.config(), page);
+    layout->addWidget(m_summary);
+    return m_summary;
 }
 
 void PurchasingController::openVendorWindow()

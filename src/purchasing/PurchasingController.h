@@ -12,6 +12,7 @@ class MainWindow;
 class PurchaseOrderWindow;
 class PurchaseTab;
 class StockController;
+class SummaryTab;
 
 // Brings purchasing into the main window: the vendor window (F12), "Add To PO" and the
 // purchase-order window, the purchase-order tab with its correction, shipping, payment and
@@ -25,6 +26,7 @@ public:
 
     // The purchase-order tab, built the first time it is needed (after the settings are read).
     PurchaseTab *purchaseTab();
+    SummaryTab *summaryTab();
     PurchaseOrderWindow *orderWindow() const;
     QAction *cancelOrderAction() const { return m_cancelOrder; }
     qint64 addingToOrder() const { return m_addingOrder; }
@@ -40,6 +42,7 @@ private:
     Services m_services;
     StockController &m_stock;
     PurchaseTab *m_tab = nullptr;
+    SummaryTab *m_summary = nullptr;
     QPointer<PurchaseOrderWindow> m_orderWindow;
     QAction *m_cancelOrder = nullptr;
     qint64 m_addingOrder = 0;

@@ -12,16 +12,20 @@
 #include "purchasing/PurchaseTab.h"
 #include "purchasing/PurchasingController.h"
 #include "purchasing/ShippingWindow.h"
+#include "purchasing/PurchaseReports.h"
+#include "purchasing/SummaryTab.h"
 #include "purchasing/VendorWindow.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace stockora;
@@ -202,6 +206,30 @@ private slots:
         w->tabs()->setCurrentIndex(MainWindow::StockTab);
         QVERIFY(!stock->tab()->addToOrder->isVisible());
         QCOMPARE(purchasing->addingToOrder(), 0);
+    }
+
+    // The summary tab opens on its selector; a confirmation shows in its figures at once.
+    void summaryTabFollowsConfirmation()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::SummaryTab);
+        SummaryTab *summary = purchasing->summaryTab();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(summary->reportSelector));
+        w->database().exec(QStringLiteral("UPDATE Orders SET OrderDate = ?, Total = 40"), {clock.today().toString(Qt::ISODate)});
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        PurchaseTab *tab = purchasing->purchaseTab();
+        prompter.answers << Answer::Yes;
+        tab->confirmClicked();
+        QVERIFY(stored(QStringLiteral("SELECT Balance FROM Orders WHERE OrderNo = ?"), {tab->currentOrderNo()}).toDouble() != 0);
+        // The balance column of the vendor summary now holds the confirmed 40.
+        QAbstractItemModel *model = summary->grids[PurchaseReports::ByVendor]->model();
+        int balance = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("Balance")))
+                balance = c;
+        QVERIFY(balance >= 0);
+        QVERIFY(model->rowCount() >= 1);
+        QVERIFY2(model->index(0, balance).data().toString().contains(QStringLiteral("40")),
+                 qPrintable(model->index(0, balance).data().toString()));
     }
 
     void f12OpensVendorWindow()
