@@ -7,7 +7,10 @@
 #include "core/mainwindow/SetupTab.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
+#include "purchasing/BestPriceWindow.h"
 #include "purchasing/LineCorrectionWindow.h"
+#include "purchasing/PurchaseDocuments.h"
+#include "purchasing/ReportViewer.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/PurchaseOrderWindow.h"
 #include "purchasing/PurchaseOrders.h"
@@ -38,6 +41,9 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
     main.onVendorButton = [this] { openVendorWindow(); };
     connect(t->vendorButton, &QPushButton::clicked, this, &PurchasingController::openVendorWindow);
     main.onAddToPo = [this] { addToPo(); };
+    main.onBestPrice = [this] { openBestPrices(); };
+    connect(main.menuAction(QStringLiteral("Product Pricing Report")), &QAction::triggered, this,
+            &PurchasingController::printPricingReport);
     t->addToOrder->setToolTip(QStringLiteral("Click to Add to current order"));
     connect(t->addToOrder, &QPushButton::clicked, this, &PurchasingController::addToStoredOrder);
 
@@ -116,6 +122,9 @@ PurchaseTab *PurchasingController::purchaseTab()
         showModalByConvention(card, &m_main);
     };
     m_tab->onAdd = [this](qint64 orderNo) { startAdding(orderNo); };
+    m_tab->onPrint = [this](qint64 orderNo) {
+        ReportViewer::print(m_services, storedOrderReport(m_main.database(), orderNo, m_main.config(), m_main.taxes()));
+    };
     m_tab->onCorrectLine = [this](qint64 orderNo, qint64 rowid, const OrderViewLine &line) {
         auto *window = new LineCorrectionWindow(m_services);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,6 +161,32 @@ SummaryTab *PurchasingController::summaryTab()
     m_summary = new SummaryTab(m_main.database(), m_services, m_main.config(), page);
     layout->addWidget(m_summary);
     return m_summary;
+}
+
+void PurchasingController::openBestPrices()
+{
+    if (!m_main.data1(0).hasCurrentRow())
+        return;
+    auto *window = new BestPriceWindow(m_main.database(), m_services, m_main.data1(0));
+    connect(window, &BestPriceWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
+    // Back from "CLOSE" the main window keeps its result list.
+    connect(window, &BestPriceWindow::closedWithClose, this, [this] { m_main.preskociClear = true; });
+    showModalByConvention(window, &m_main);
+}
+
+void PurchasingController::printPricingReport()
+{
+    RecordSet &item = m_main.data1(0);
+    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+        return;
+    try {
+        ReportViewer::print(m_services,
+                            pricingReportToPrint(m_main.database(), item.text(QStringLiteral("PartName")),
+                                                 item.text(QStringLiteral("Picture")), m_main.dbPath(),
+                                                 m_main.config(), m_services.clock->today()));
+    } catch (const DbError &e) {
+        m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+    }
 }
 
 void PurchasingController::openVendorWindow()
@@ -192,6 +227,10 @@ void PurchasingController::addToPo()
             m_main.setEnabled(true);
         });
         connect(m_orderWindow, &PurchaseOrderWindow::helpRequested, &m_main, &MainWindow::openHelp);
+        connect(m_orderWindow, &PurchaseOrderWindow::printRequested, this, [this] {
+            if (m_orderWindow)
+                ReportViewer::print(m_services, enteredOrderReport(*m_orderWindow, m_main.config(), m_main.taxes()));
+        });
         // However it closes, every tab shows fresh data afterwards.
         connect(m_orderWindow, &PurchaseOrderWindow::closedWindow, this, [this] {
             if (m_cancelOrder)

@@ -32,6 +32,8 @@ public:
     qint64 addingToOrder() const { return m_addingOrder; }
 
     void openVendorWindow();
+    void openBestPrices();       // the tool bar's "Best Price"
+    void printPricingReport();   // the menu's "Product Pricing Report"
     void addToPo();
     void addToStoredOrder();
 

@@ -6,6 +6,7 @@
 #include "core/mainwindow/SetupTab.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
+#include "purchasing/BestPriceWindow.h"
 #include "purchasing/LineCorrectionWindow.h"
 #include "purchasing/PurchaseOrderWindow.h"
 #include "purchasing/PurchaseOrders.h"
@@ -230,6 +231,40 @@ private slots:
         QVERIFY(model->rowCount() >= 1);
         QVERIFY2(model->index(0, balance).data().toString().contains(QStringLiteral("40")),
                  qPrintable(model->index(0, balance).data().toString()));
+    }
+
+    // The documents print through the printing window: the stored order from the tab, the order
+    // being entered from its window, and the pricing report from the menu; "Best Price" opens
+    // its window.
+    void documentsAndBestPrices()
+    {
+        w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        QTest::mouseClick(purchasing->purchaseTab()->printButton, Qt::LeftButton);
+        QTRY_COMPARE(printer->compositions.size(), 1);
+        QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("ACME")));
+
+        w->tabs()->setCurrentIndex(MainWindow::StockTab);
+        show(QStringLiteral("BOLT"));
+        w->menuAction(QStringLiteral("Product Pricing Report"))->trigger();
+        QTRY_COMPARE(printer->compositions.size(), 2);
+        QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("Product Pricing Report")));
+        QCOMPARE(stored(QStringLiteral("SELECT Price FROM Init")).toString(), QStringLiteral("BOLT"));
+
+        w->addToPoAction()->trigger();
+        auto *window = purchasing->orderWindow();
+        QTest::keyClicks(window->quantityBox(), QStringLiteral("3"));
+        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
+        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        window->print();
+        QTRY_COMPARE(printer->compositions.size(), 3);
+        QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("BOLT")));
+        window->cancelOrder();
+        QTRY_VERIFY(w->isEnabled());
+
+        show(QStringLiteral("BOLT"));
+        w->bestPriceAction()->trigger();
+        QVERIFY(topLevel<BestPriceWindow>());
+        QVERIFY(!w->isEnabled());
     }
 
     void f12OpensVendorWindow()

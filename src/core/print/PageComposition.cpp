@@ -247,6 +247,12 @@ struct DumpVisitor {
             l += QLatin1String(" fill=") + colorText(*r.fill);
         if (r.hatch != Hatch::None)
             l += QLatin1String(" hatch=") + hatchText(r.hatch);
+        if (r.borderStyle == Qt::DashLine)
+            l += QLatin1String(" style=dash");
+        else if (r.borderStyle == Qt::DashDotLine)
+            l += QLatin1String(" style=dashdot");
+        else if (r.borderStyle == Qt::DotLine)
+            l += QLatin1String(" style=dot");
         lines << l;
     }
     void operator()(const PictureElement &p) const
@@ -446,7 +452,9 @@ struct RenderVisitor {
         else if (r.hatch != Hatch::None)
             drawHatch(p, shape, r.rect, r.hatch, r.fill ? *r.fill : r.borderColor);
         if (r.borderWidth > 0) {
-            p.setPen(twipsPen(r.borderColor, r.borderWidth));
+            QPen border = twipsPen(r.borderColor, r.borderWidth);
+            border.setStyle(r.borderStyle);
+            p.setPen(border);
             p.setBrush(Qt::NoBrush);
             const QRectF in = insideRect(r.rect, r.borderWidth);
             if (r.cornerRadius > 0) {

@@ -61,6 +61,7 @@ struct RectElement {
     int cornerRadius = 0; // twips; > 0 makes a rounded rectangle
     int borderWidth = 15; // twips; 0 = no border
     QColor borderColor = Qt::black;
+    Qt::PenStyle borderStyle = Qt::SolidLine; // dashed and dash-dot frames
     std::optional<QColor> fill;
     Hatch hatch = Hatch::None;
 };

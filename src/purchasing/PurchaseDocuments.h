@@ -1,0 +1,75 @@
+#pragma once
+#include "core/Settings.h"
+#include "core/print/PageComposition.h"
+#include "purchasing/OrderEntry.h"
+#include "purchasing/ReportViewer.h"
+#include "purchasing/Vendors.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+namespace stockora {
+
+class Database;
+class PurchaseOrderWindow;
+
+// The printed purchasing documents as page compositions on the business page (12540 x 15000
+// twips). Building a document reads the database but prints nothing; the printing window
+// (ReportViewer) sends the pages.
+
+// The logo printed on the documents: "Logo.JPG" in the program's folder. A missing or
+// unreadable file gives a null image, and the logo box stays empty.
+QImage documentLogo();
+
+// The purchase order being entered, as the purchase-order window shows it.
+struct EnteredOrder
+{
+    QString vendorName;
+    VendorRow vendor;    // the vendor boxes as shown (Prov holds the province the window shows)
+    QString po;          // "Purchase Order #"
+    QString shipMethod;
+    QString orderDate;   // the date pickers' values as text
+    QString shipDate;
+    std::array<QString, 7> amounts; // the amount labels as shown, by OrderEntry::Amount
+    QList<EntryLine> lines;
+
+    static EnteredOrder fromWindow(const PurchaseOrderWindow &window);
+};
+
+// A stored order (" Print" on the purchase-order tab): the order row, its lines in table order,
+// the vendor (the first with the order's vendor name; a vendor that no longer exists prints
+// empty values) and the company data. Throws DbError (NoCurrentRow when the order is gone).
+PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes,
+                            const QImage &logo);
+
+// The order being entered ("PRINT" in the purchase-order window).
+PageComposition PrOrder(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
+                        const QImage &logo);
+
+// The "Product Pricing Report" of an item: writes the item's name into Init.Price, reads the
+// saved query B_Price (the item's best-price row), and lays out the company block, the item's
+// picture (pictureName in the database folder's pictures; a missing picture leaves its box
+// empty), the five vendor slots, the note lines and today's date. Throws DbError.
+PageComposition pricingReport(Database &db, const QString &itemName, const QString &pictureName,
+                              const QString &dbFolder, const AppConfig &config, const QDate &today,
+                              const QImage &logo);
+
+// The documents as the printing window prints them (ReportViewer::print(services, ...)). The
+// database must outlive the printing window; the pages are built when it opens, and a DbError
+// then is shown in a plain message box and nothing is printed.
+// " Print" on the purchase-order tab: in portrait.
+ReportToPrint storedOrderReport(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes);
+// "PRINT" in the purchase-order window: the window's values as they are now; orientation unchanged.
+ReportToPrint enteredOrderReport(const PurchaseOrderWindow &window, const AppConfig &config, const TaxConfig &taxes);
+// "Product Pricing Report" for the current item; orientation unchanged.
+ReportToPrint pricingReportToPrint(Database &db, const QString &itemName, const QString &pictureName,
+                                   const QString &dbFolder, const AppConfig &config, const QDate &today);
+
+// How many order lines fit below the header row of the stored order's line grid.
+int storedOrderGridLines();
+// How many lines fit into a text column of the entered order's line table.
+int enteredOrderColumnLines();
+
+} // namespace stockora
