@@ -427,97 +427,82 @@ DetailClick PurchaseOrders::clickAt(const OrderView &view, int row, int column)
 
 // ---- transitions ---------------------------------------------------------------------------
 
-OrderResult PurchaseOrders::confirm(qint64 orderNo)
+// One transition: the order's state is read and checked and the work done in one transaction.
+// A missing order gives `missing`; a state the transition does not allow gives Refused.
+template<typename Allowed, typename Work>
+OrderResult PurchaseOrders::transition(qint64 orderNo, OrderResult missing, Allowed allowed, Work work)
 {
     OrderResult result = OrderResult::Done;
     m_db.transaction([&] {
         OrderState s;
         if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
+            result = missing;
             return;
         }
-        if (s.confirmed()) {
+        if (!allowed(s)) {
             result = OrderResult::Refused;
             return;
         }
-        m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {shown(s.total), orderNo});
+        result = work(s);
     });
     return result;
+}
+
+OrderResult PurchaseOrders::confirm(qint64 orderNo)
+{
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.confirmed(); },
+                      [&](const OrderState &s) {
+                          m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {shown(s.total), orderNo});
+                          return OrderResult::Done;
+                      });
 }
 
 OrderResult PurchaseOrders::receive(qint64 orderNo, const QDate &today)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
-            return;
-        }
-        if (!s.confirmed() || s.received || s.completed) {
-            result = OrderResult::Refused;
-            return;
-        }
-        m_db.exec(QStringLiteral("UPDATE Orders SET Received = -1, RecDate = ? WHERE OrderNo = ?"), {storedDate(today), orderNo});
-        const QString stock = QStringLiteral(
-                                  "UPDATE Parts SET InStock = COALESCE(InStock, 0) + ?, "
-                                  "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END "
-                                  "WHERE PartID = %1")
-                                  .arg(QLatin1String(kFirstItem));
-        for (const LineQty &line : lineQuantities(m_db, orderNo)) {
-            if (line.part.isEmpty())
-                continue;
-            m_db.exec(stock, {line.qty, line.qty, line.qty, line.part});
-        }
-    });
-    return result;
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return s.confirmed() && !s.received && !s.completed; },
+                      [&](const OrderState &s) {
+                          m_db.exec(QStringLiteral("UPDATE Orders SET Received = -1, RecDate = ? WHERE OrderNo = ?"), {storedDate(today), orderNo});
+                          const QString stock = QStringLiteral(
+                                                    "UPDATE Parts SET InStock = COALESCE(InStock, 0) + ?, "
+                                                    "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END "
+                                                    "WHERE PartID = %1")
+                                                    .arg(QLatin1String(kFirstItem));
+                          for (const LineQty &line : lineQuantities(m_db, orderNo)) {
+                              if (line.part.isEmpty())
+                                  continue;
+                              m_db.exec(stock, {line.qty, line.qty, line.qty, line.part});
+                          }
+                          return OrderResult::Done;
+                      });
 }
 
 OrderResult PurchaseOrders::complete(qint64 orderNo)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
-            return;
-        }
-        if (!s.received || s.completed) {
-            result = OrderResult::Refused;
-            return;
-        }
-        m_db.exec(QStringLiteral("UPDATE Orders SET OrderComplet = -1 WHERE OrderNo = ?"), {orderNo});
-    });
-    return result;
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return s.received && !s.completed; },
+                      [&](const OrderState &s) {
+                          m_db.exec(QStringLiteral("UPDATE Orders SET OrderComplet = -1 WHERE OrderNo = ?"), {orderNo});
+                          return OrderResult::Done;
+                      });
 }
 
 OrderResult PurchaseOrders::cancel(qint64 orderNo, const QDate &today)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
-            return;
-        }
-        if (s.received || s.completed) {
-            result = OrderResult::Refused;
-            return;
-        }
-        const QString release = QStringLiteral(
-                                    "UPDATE Parts SET "
-                                    "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END, "
-                                    "OrderNo = 0, OrderDate = ? WHERE PartID = %1")
-                                    .arg(QLatin1String(kFirstItem));
-        for (const LineQty &line : lineQuantities(m_db, orderNo)) {
-            if (line.part.isEmpty())
-                continue;
-            m_db.exec(release, {line.qty, line.qty, storedDate(today), line.part});
-        }
-        m_db.exec(QStringLiteral("DELETE FROM OrderDetails WHERE OrderID = ?"), {orderNo});
-        m_db.exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {orderNo});
-    });
-    return result;
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.received && !s.completed; },
+                      [&](const OrderState &s) {
+                          const QString release = QStringLiteral(
+                                                      "UPDATE Parts SET "
+                                                      "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END, "
+                                                      "OrderNo = 0, OrderDate = ? WHERE PartID = %1")
+                                                      .arg(QLatin1String(kFirstItem));
+                          for (const LineQty &line : lineQuantities(m_db, orderNo)) {
+                              if (line.part.isEmpty())
+                                  continue;
+                              m_db.exec(release, {line.qty, line.qty, storedDate(today), line.part});
+                          }
+                          m_db.exec(QStringLiteral("DELETE FROM OrderDetails WHERE OrderID = ?"), {orderNo});
+                          m_db.exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {orderNo});
+                          return OrderResult::Done;
+                      });
 }
 
 // ---- fields of the order -------------------------------------------------------------------
@@ -531,20 +516,11 @@ OrderResult PurchaseOrders::setNote(qint64 orderNo, const QString &text)
 
 OrderResult PurchaseOrders::setInvoiceNo(qint64 orderNo, const QString &text)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
-            return;
-        }
-        if (s.completed || text.isEmpty()) {
-            result = OrderResult::Refused;
-            return;
-        }
-        m_db.exec(QStringLiteral("UPDATE Orders SET InvoiceNo = ? WHERE OrderNo = ?"), {text, orderNo});
-    });
-    return result;
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.completed && !text.isEmpty(); },
+                      [&](const OrderState &s) {
+                          m_db.exec(QStringLiteral("UPDATE Orders SET InvoiceNo = ? WHERE OrderNo = ?"), {text, orderNo});
+                          return OrderResult::Done;
+                      });
 }
 
 QString PurchaseOrders::dateFieldName(OrderDateField field)
@@ -559,21 +535,12 @@ QString PurchaseOrders::dateFieldName(OrderDateField field)
 
 OrderResult PurchaseOrders::setDate(qint64 orderNo, OrderDateField field, const QDate &date)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::NotFound;
-            return;
-        }
-        if (s.completed || !date.isValid()) {
-            result = OrderResult::Refused;
-            return;
-        }
-        m_db.exec(QStringLiteral("UPDATE Orders SET %1 = ? WHERE OrderNo = ?").arg(dateFieldName(field)),
-                  {storedDate(date), orderNo});
-    });
-    return result;
+    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.completed && date.isValid(); },
+                      [&](const OrderState &s) {
+                          m_db.exec(QStringLiteral("UPDATE Orders SET %1 = ? WHERE OrderNo = ?").arg(dateFieldName(field)),
+                                    {storedDate(date), orderNo});
+                          return OrderResult::Done;
+                      });
 }
 
 // ---- recomputation -------------------------------------------------------------------------
@@ -631,74 +598,49 @@ void PurchaseOrders::writeTotals(qint64 orderNo, double shipping, double handlin
 OrderResult PurchaseOrders::correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice,
                                         double qty)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::RecordNotFound;
-            return;
-        }
-        if (s.received || s.completed) {
-            result = OrderResult::Refused;
-            return;
-        }
-        QSqlQuery line = m_db.exec(QStringLiteral("SELECT OrderID, Part, Qty FROM OrderDetails WHERE rowid = ?"), {lineRowid});
-        if (!line.next() || line.value(0).toLongLong() != orderNo) {
-            result = OrderResult::RecordNotFound;
-            return;
-        }
-        const QString part = textOf(line.value(1));
-        const double oldQty = line.value(2).toDouble();
-        line.finish();
-        const QVariant item = m_db.scalar(QString::fromLatin1(kFirstItemId), {part});
-        if (part.isEmpty() || item.isNull()) {
-            result = OrderResult::RecordNotFound;
-            return;
-        }
-        const double delta = qty - oldQty;
-        const QString inOrder = QStringLiteral("InOrder = CASE WHEN COALESCE(InOrder, 0) + ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) + ? END");
-        if (catalogNo.isEmpty())
-            m_db.exec(QStringLiteral("UPDATE Parts SET %1 WHERE PartID = ?").arg(inOrder), {delta, delta, item});
-        else
-            m_db.exec(QStringLiteral("UPDATE Parts SET CatalogNo = ?, %1 WHERE PartID = ?").arg(inOrder),
-                      {catalogNo, delta, delta, item});
-        m_db.exec(QStringLiteral("UPDATE OrderDetails SET CatalogNo = ?, UnitPrice = ?, Qty = ?, ExtPrice = ? WHERE rowid = ?"),
-                  {catalogNo, unitPrice, qty, shown(unitPrice * qty), lineRowid});
-        writeTotals(orderNo, s.shipping, s.handling, s.discount);
-    });
-    return result;
+    return transition(orderNo, OrderResult::RecordNotFound, [](const OrderState &s) { return !s.received && !s.completed; },
+                      [&](const OrderState &s) {
+                          QSqlQuery line = m_db.exec(QStringLiteral("SELECT OrderID, Part, Qty FROM OrderDetails WHERE rowid = ?"), {lineRowid});
+                          if (!line.next() || line.value(0).toLongLong() != orderNo) {
+                              return OrderResult::RecordNotFound;
+                          }
+                          const QString part = textOf(line.value(1));
+                          const double oldQty = line.value(2).toDouble();
+                          line.finish();
+                          const QVariant item = m_db.scalar(QString::fromLatin1(kFirstItemId), {part});
+                          if (part.isEmpty() || item.isNull()) {
+                              return OrderResult::RecordNotFound;
+                          }
+                          const double delta = qty - oldQty;
+                          const QString inOrder = QStringLiteral("InOrder = CASE WHEN COALESCE(InOrder, 0) + ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) + ? END");
+                          if (catalogNo.isEmpty())
+                              m_db.exec(QStringLiteral("UPDATE Parts SET %1 WHERE PartID = ?").arg(inOrder), {delta, delta, item});
+                          else
+                              m_db.exec(QStringLiteral("UPDATE Parts SET CatalogNo = ?, %1 WHERE PartID = ?").arg(inOrder),
+                                        {catalogNo, delta, delta, item});
+                          m_db.exec(QStringLiteral("UPDATE OrderDetails SET CatalogNo = ?, UnitPrice = ?, Qty = ?, ExtPrice = ? WHERE rowid = ?"),
+                                    {catalogNo, unitPrice, qty, shown(unitPrice * qty), lineRowid});
+                          writeTotals(orderNo, s.shipping, s.handling, s.discount);
+                          return OrderResult::Done;
+                      });
 }
 
 OrderResult PurchaseOrders::changeCharges(qint64 orderNo, double shipping, double handling, double discount)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::RecordNotFound;
-            return;
-        }
-        if (s.completed) {
-            result = OrderResult::Refused;
-            return;
-        }
-        writeTotals(orderNo, shipping, handling, discount);
-    });
-    return result;
+    return transition(orderNo, OrderResult::RecordNotFound, [&](const OrderState &s) { return !s.completed; },
+                      [&](const OrderState &s) {
+                          writeTotals(orderNo, shipping, handling, discount);
+                          return OrderResult::Done;
+                      });
 }
 
 OrderResult PurchaseOrders::recomputeTotals(qint64 orderNo)
 {
-    OrderResult result = OrderResult::Done;
-    m_db.transaction([&] {
-        OrderState s;
-        if (!readState(orderNo, &s)) {
-            result = OrderResult::RecordNotFound;
-            return;
-        }
-        writeTotals(orderNo, s.shipping, s.handling, s.discount);
-    });
-    return result;
+    return transition(orderNo, OrderResult::RecordNotFound, [](const OrderState &) { return true; },
+                      [&](const OrderState &s) {
+                          writeTotals(orderNo, s.shipping, s.handling, s.discount);
+                          return OrderResult::Done;
+                      });
 }
 
 // ---- payments ------------------------------------------------------------------------------

@@ -163,6 +163,8 @@ public:
 private:
     struct OrderState;
     bool readState(qint64 orderNo, OrderState *state);
+    template<typename Allowed, typename Work>
+    OrderResult transition(qint64 orderNo, OrderResult missing, Allowed allowed, Work work);
     void writeTotals(qint64 orderNo, double shipping, double handling, double discount);
 
     Database &m_db;
