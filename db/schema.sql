@@ -398,7 +398,8 @@ CREATE VIEW B_Price AS
            Price1, Price2, Price3, Price4, Price5,
            Catalog1, Catalog2, Catalog3, Catalog4, Catalog5
     FROM bestprice
-    WHERE Part = (SELECT Price FROM Init);
+    -- The first row in table order when a deleted item left a row of the same name.
+    WHERE rowid = (SELECT min(rowid) FROM bestprice WHERE Part = (SELECT Price FROM Init));
 
 -- Purchase reports: the orders whose order date (OrdersSum, PartsInOrderSum) or
 -- received date (RecOrdSum, RecParts) lies between Init.StartDate and Init.EndDate.

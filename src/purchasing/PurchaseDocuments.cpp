@@ -254,9 +254,9 @@ PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &confi
     picture(c, QRect(1920, 240, 2295, 1620), logo);
     companyBlock(c, config);
     title(c, 1680, 2400, QStringLiteral("PURCHASE ORDER"));
-    // Right-aligned against the page's right edge: a text box clips what does not fit, and a
-    // longer reference keeps its end (the number) in view.
-    c.addText(QRect(10785, 2400, PageComposition::BusinessWidth - 10785, lineHeight(24)), po, style(24, kRed),
+    // Right-aligned so that it ends where a reference at 10785 would; the box reaches left past
+    // the title's end so a long reference is printed whole.
+    c.addText(QRect(6600, 2400, PageComposition::BusinessWidth - 6600, lineHeight(24)), po, style(24, kRed),
               HAlign::Right);
     vendorBlock(c, vendor);
     orderBlock(c, field(OrdersField::ShipMet).toString(), formatShortDate(field(OrdersField::OrderDate)),

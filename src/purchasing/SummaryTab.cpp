@@ -255,8 +255,10 @@ QString SummaryTab::writePage()
 void SummaryTab::htmlClicked()
 {
     const QString path = writePage();
-    if (!path.isEmpty() && m_services.shell)
+    if (!path.isEmpty() && m_services.shell) {
+        WaitCursor wait;
         m_services.shell->openUrl(QUrl::fromLocalFile(path)); // a desk without a browser is no error
+    }
 }
 
 void SummaryTab::printClicked()

@@ -191,8 +191,11 @@ private slots:
 
         // What the reader of the page looks for first.
         QCOMPARE(c.pageSize(), QSize(12540, 15000));
-        QCOMPARE(textsAt(c, QRect(10785, 2400, 1755, 585)).value(0)->text, QStringLiteral("P.O. 77"));
-        QCOMPARE(textsAt(c, QRect(10785, 2400, 1755, 585)).value(0)->align, HAlign::Right);
+        // The reference ends at the page's right edge and has room for a long reference.
+        const auto reference = textsAt(c, QRect(6600, 2400, 5940, 585));
+        QVERIFY(!reference.isEmpty());
+        QCOMPARE(reference.value(0)->text, QStringLiteral("P.O. 77"));
+        QCOMPARE(reference.value(0)->align, HAlign::Right);
         QCOMPARE(textsAt(c, QRect(3960, 5640, 2235, 240)).value(0)->text, QString()); // vendor sale order #
         QCOMPARE(textsAt(c, QRect(8640, 5640, 2235, 240)).value(0)->text, QStringLiteral("Courier"));
         const TextBox *grand = textsAt(c, QRect(9120, 13920, 2115, 300)).value(0);
