@@ -468,12 +468,8 @@ void PurchaseTab::confirmClicked()
                                      {}, Prompter::Answer::Yes)
         != Prompter::Answer::Yes)
         return;
-    try {
-        m_orders->confirm(m_view.orderNo);
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->confirm(m_view.orderNo); }))
         return;
-    }
     reselect();
     summaryChanged();
 }
@@ -493,12 +489,8 @@ void PurchaseTab::receivedClicked()
                                      QStringLiteral("Please confirm"), Prompter::Answer::No)
         != Prompter::Answer::Yes)
         return;
-    try {
-        m_orders->receive(m_view.orderNo, m_services.clock->today());
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->receive(m_view.orderNo, m_services.clock->today()); }))
         return;
-    }
     reselect();
     summaryChanged();
 }
@@ -514,12 +506,8 @@ void PurchaseTab::completedClicked()
     }
     if (!m_view.completedEnabled)
         return;
-    try {
-        m_orders->complete(m_view.orderNo);
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->complete(m_view.orderNo); }))
         return;
-    }
     reselect();
 }
 
@@ -531,12 +519,8 @@ void PurchaseTab::cancelClicked()
                                      {}, Prompter::Answer::No)
         != Prompter::Answer::Yes)
         return;
-    try {
-        m_orders->cancel(m_view.orderNo, m_services.clock->today());
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->cancel(m_view.orderNo, m_services.clock->today()); }))
         return;
-    }
     if (m_addOrderNo == m_view.orderNo)
         m_addOrderNo = 0;
     m_view = OrderView();
@@ -663,12 +647,8 @@ void PurchaseTab::invoiceEntered(bool accepted)
     invoiceBox->hide();
     if (!accepted || text.isEmpty() || text == invoicePrompt() || !m_view.found)
         return;
-    try {
-        m_orders->setInvoiceNo(m_view.orderNo, text);
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->setInvoiceNo(m_view.orderNo, text); }))
         return;
-    }
     reselect();
 }
 
@@ -693,12 +673,8 @@ void PurchaseTab::calendarChosen(const QDate &date)
     calendar->hide();
     if (!m_view.found)
         return;
-    try {
-        m_orders->setDate(m_view.orderNo, m_calendarField, date);
-    } catch (const DbError &e) {
-        showDbError(e);
+    if (!attempt([&] { m_orders->setDate(m_view.orderNo, m_calendarField, date); }))
         return;
-    }
     reselect();
     summaryChanged();
 }
@@ -785,6 +761,17 @@ void PurchaseTab::summaryChanged()
 void PurchaseTab::showDbError(const DbError &e)
 {
     m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+}
+
+bool PurchaseTab::attempt(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError &e) {
+        showDbError(e);
+        return false;
+    }
 }
 
 void PurchaseTab::recordNotFound()

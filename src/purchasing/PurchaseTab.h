@@ -123,6 +123,8 @@ private:
     void fillGrid();
     void resetButtons();
     bool refuseOrderBeingEntered();
+    // Runs one change of the order; a database failure is shown and gives false.
+    bool attempt(const std::function<void()> &work);
     void refreshListRow(qint64 orderNo);
     void reselect();
     void setHighlight(QPushButton *button, bool on);
