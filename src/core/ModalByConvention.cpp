@@ -1,6 +1,8 @@
 #include "core/ModalByConvention.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,6 +37,16 @@ private:
     QPointer<QWidget> m_opener;
 };
 } // namespace
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
 
 void showModalByConvention(QWidget *window, QWidget *opener)
 {

@@ -8,4 +8,7 @@ namespace stockora {
 // being destroyed).
 void showModalByConvention(QWidget *window, QWidget *opener);
 
+// Puts a window, frame included, in the middle of the screen it is on (or the primary one).
+void centreOnScreen(QWidget *window);
+
 } // namespace stockora

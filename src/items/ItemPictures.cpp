@@ -1,4 +1,5 @@
 #include "items/ItemPictures.h"
+#include "core/ModalByConvention.h"
 
 #include "core/Database.h"
 #include "core/Fields.h"
@@ -246,8 +247,7 @@ void PhotoView::layoutArea()
 
 void PhotoView::centreOnScreen()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    stockora::centreOnScreen(this);
 }
 
 bool PhotoView::eventFilter(QObject *watched, QEvent *event)

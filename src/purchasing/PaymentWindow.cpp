@@ -1,4 +1,5 @@
 #include "purchasing/PaymentWindow.h"
+#include "core/ModalByConvention.h"
 
 #include "core/Database.h"
 #include "core/Values.h"
@@ -86,8 +87,7 @@ void PaymentWindow::showEvent(QShowEvent *event)
         // Once: a date the operator picked stays when the window comes back to the front.
         m_dated = true;
         dateBox->setDate(m_services.clock ? m_services.clock->today() : QDate::currentDate());
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
         amountBox->setFocus(Qt::OtherFocusReason);
         amountBox->selectAll();
     }

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseOrderWindow.h"
+#include "core/ModalByConvention.h"
 
 #include "core/Database.h"
 #include "core/Fields.h"
@@ -646,8 +647,7 @@ void PurchaseOrderWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        if (QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     if (!m_qtyFrame->isHidden())
         focusQuantity();

@@ -1,4 +1,5 @@
 #include "purchasing/VendorCard.h"
+#include "core/ModalByConvention.h"
 
 #include "core/Database.h"
 #include "purchasing/Vendors.h"
@@ -80,11 +81,7 @@ void VendorCard::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 } // namespace stockora

@@ -1,4 +1,5 @@
 #include "purchasing/VendorWindow.h"
+#include "core/ModalByConvention.h"
 
 #include "core/Database.h"
 #include "core/RecordSet.h"
@@ -471,11 +472,7 @@ void VendorWindow::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 void VendorWindow::closeEvent(QCloseEvent *event)

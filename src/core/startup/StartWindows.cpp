@@ -1,6 +1,7 @@
 #include "core/startup/StartWindows.h"
 
 #include "core/Maker.h"
+#include "core/ModalByConvention.h"
 #include "core/Twips.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@
 namespace stockora {
 
 namespace {
-void centre(QWidget *w)
-{
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
 QString platformName()
 {
     QString name = QSysInfo::kernelType();
@@ -67,7 +62,7 @@ Splash::Splash(QWidget *parent)
     closeButton->setFixedSize(24, 24);
     closeButton->move(e.center().x() - 12, e.bottom() - e.height() / 6);
     connect(closeButton, &QPushButton::clicked, this, &Splash::closeRequested);
-    centre(this);
+    centreOnScreen(this);
 }
 
 QRect Splash::ellipseRect() const
@@ -137,7 +132,7 @@ Pwait::Pwait(QWidget *parent)
     pal.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(pal);
     resize(320, 60);
-    centre(this);
+    centreOnScreen(this);
     timer.setSingleShot(true);
     timer.setInterval(500);
 }
