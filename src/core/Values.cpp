@@ -42,6 +42,43 @@ QString commaToPoint(const QString &text)
     return out;
 }
 
+std::optional<double> typedNumber(const QString &text)
+{
+    const QString t = commaToPoint(text.trimmed());
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++digits;
+        else if (t[i] == QLatin1Char('.') && ++points == 1)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString formatUnitPrice(double value)
+{
+    // Four decimals as stored, with the same slack as formatAmount, then the trailing zeros
+    // beyond the second dropped.
+    const double scaled = value * 10000.0;
+    double rounded = std::round(scaled + (scaled >= 0 ? 1e-6 : -1e-6)) / 10000.0;
+    if (rounded == 0.0)
+        rounded = 0.0;
+    QString text = QString::number(rounded, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    return text;
+}
+
 QString formatAmount(double value)
 {
     // Amounts are decimal: 0.575 is meant as written, not as the binary 0.57499... it is

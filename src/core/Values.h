@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace stockora {
 
 // One reader for numbers typed as text: the number at the start of the text, up to the first
@@ -10,9 +12,15 @@ namespace stockora {
 double leadingNumber(const QString &text);
 // A typed comma becomes a point in numeric boxes.
 QString commaToPoint(const QString &text);
+// A number typed into a box that stores it: the whole text (blanks around it and a comma for
+// the point allowed) must be a plain decimal number, so "ten" or "3 boxes" is no number.
+std::optional<double> typedNumber(const QString &text);
 
 // "##0.00" / "###0.00": two decimals, no grouping.
 QString formatAmount(double value);
+// A unit price: at least two decimals, and every further decimal it holds up to the four a
+// money column keeps (0.575 shows "0.575", 2.5 shows "2.50").
+QString formatUnitPrice(double value);
 // "##0.00 " followed by the currency sign, as printed sales documents show amounts.
 QString formatMoney(double value, const QString &currencySign);
 // The system's short date; empty for an empty or invalid value.
