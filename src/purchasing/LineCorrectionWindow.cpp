@@ -103,15 +103,23 @@ void LineCorrectionWindow::focusQuantity()
 
 void LineCorrectionWindow::confirm()
 {
-    const double quantity = leadingNumber(m_qty->text());
-    // The same bounds as a quantity typed into a new order: a negative line would take stock
-    // away when the order is received.
-    if (quantity < 0 || quantity > OrderEntry::MaxQuantity) {
+    // The same rules as a line typed into a new order: a negative line would take stock away
+    // when the order is received, and text that is no number is no quantity or price at all.
+    const std::optional<double> quantity = typedNumber(m_qty->text());
+    if (!quantity || *quantity < 0 || *quantity > OrderEntry::MaxQuantity) {
         m_services.prompter->message(OrderEntry::wrongQuantityMessage());
         focusQuantity();
         return;
     }
-    emit corrected(m_catalog->text(), leadingNumber(m_price->text()), quantity);
+    const QString priceText = m_price->text().trimmed();
+    const std::optional<double> price = priceText.isEmpty() ? std::optional<double>(0.0) : typedNumber(priceText);
+    if (!price) {
+        m_services.prompter->message(OrderEntry::wrongUnitPriceMessage());
+        m_price->setFocus(Qt::OtherFocusReason);
+        m_price->selectAll();
+        return;
+    }
+    emit corrected(m_catalog->text(), *price, *quantity);
     close();
 }
 
@@ -129,7 +137,8 @@ bool LineCorrectionWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == m_qty) {
-            m_qty->setText(OrderEntry::plainNumber(leadingNumber(m_qty->text())));
+            if (const std::optional<double> quantity = typedNumber(m_qty->text()))
+                m_qty->setText(OrderEntry::plainNumber(*quantity));
             m_confirm->setFocus(Qt::OtherFocusReason);
             return true;
         }

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Seams.h"
 #include "core/Values.h"
+#include "purchasing/OrderTotals.h"
 
 #include <QSqlQuery>
 
@@ -106,11 +107,25 @@ void OrderEntry::setVendor(const QString &vendor)
     m_secondRate = row ? leadingNumber(row->fields[VendorsField::TVQ]) : 0;
 }
 
-void OrderEntry::prepare(const OrderItem &item)
+bool OrderEntry::prepare(const OrderItem &item)
 {
-    if (!hasVendor())
+    if (!hasVendor()) {
         setVendor(item.vendor);
+        // Without the vendor's row there are no rates and no vendor data to order with.
+        if (!m_vendorFound) {
+            m_vendor.clear();
+            m_vendorRow = VendorRow();
+            return false;
+        }
+    }
     m_prepared = item;
+    return true;
+}
+
+QString OrderEntry::vendorMissingMessage(const QString &vendor)
+{
+    return QStringLiteral("The vendor ") + vendor
+        + QStringLiteral(" is not in the vendor list. Choose the item's vendor in the vendor window first.");
 }
 
 QDate OrderEntry::today() const
@@ -141,14 +156,18 @@ OrderEntry::AddResult OrderEntry::addLine(const QString &quantityText, const QSt
     if (quantity.isEmpty())
         return AddResult::EmptyQuantity;
     ensureOrderRow();
-    const double qty = leadingNumber(quantity);
-    if (qty < 0 || qty > MaxQuantity || !m_prepared || m_lines.size() >= MaxLines)
+    const std::optional<double> typedQty = typedNumber(quantity);
+    const double qty = typedQty.value_or(-1);
+    if (!typedQty || qty < 0 || qty > MaxQuantity || !m_prepared || m_lines.size() >= MaxLines)
         return AddResult::WrongQuantity;
 
     QString price = unitPriceText.trimmed();
     if (price.isEmpty())
         price = kZero;
-    const double extended = leadingNumber(price) * qty;
+    const std::optional<double> unitPrice = typedNumber(price);
+    if (!unitPrice)
+        return AddResult::WrongUnitPrice;
+    const double extended = *unitPrice * qty;
 
     EntryLine line;
     line.part = m_prepared->name;
@@ -174,6 +193,8 @@ QString OrderEntry::messageFor(AddResult result)
         return emptyQuantityMessage();
     case AddResult::WrongQuantity:
         return wrongQuantityMessage();
+    case AddResult::WrongUnitPrice:
+        return wrongUnitPriceMessage();
     case AddResult::Added:
         break;
     }
@@ -187,17 +208,21 @@ double OrderEntry::amount(Amount which) const
 
 void OrderEntry::recompute()
 {
-    const double tot = amount(Tot);
-    if (m_on[FirstTax]) {
-        m_shown[FirstTaxAmount] = formatAmount(tot * m_firstRate / 100.0);
-        if (m_on[SecondTax]) {
-            const double base = m_secondTaxOnNet ? tot : std::abs(tot) + std::abs(amount(FirstTaxAmount));
-            m_shown[SecondTaxAmount] = formatAmount(base * m_secondRate / 100.0);
-        }
-    }
-    const double grand = std::abs(tot) + std::abs(amount(FirstTaxAmount)) + std::abs(amount(SecondTaxAmount))
-        + std::abs(amount(ShippingAmount)) + std::abs(amount(HandlingAmount)) - std::abs(amount(DiscountAmount));
-    m_shown[GrandTotal] = formatAmount(grand);
+    TotalsInput in;
+    in.net = m_net;
+    in.firstTax = m_on[FirstTax];
+    in.secondTax = m_on[FirstTax] && m_on[SecondTax];
+    in.firstRate = m_firstRate;
+    in.secondRate = m_secondRate;
+    in.secondOnNet = m_secondTaxOnNet;
+    in.shipping = amount(ShippingAmount);
+    in.handling = amount(HandlingAmount);
+    in.discount = amount(DiscountAmount);
+    const OrderTotals t = computeOrderTotals(in);
+    m_shown[Tot] = formatAmount(t.net);
+    m_shown[FirstTaxAmount] = in.firstTax ? formatAmount(t.firstTax) : kZero;
+    m_shown[SecondTaxAmount] = in.secondTax ? formatAmount(t.secondTax) : kZero;
+    m_shown[GrandTotal] = formatAmount(t.total);
 }
 
 void OrderEntry::toggle(Charge charge)

@@ -51,7 +51,7 @@ public:
     enum Charge { FirstTax, SecondTax, Shipping, Handling, Discount };
     // The seven amount labels.
     enum Amount { Tot, FirstTaxAmount, SecondTaxAmount, ShippingAmount, HandlingAmount, DiscountAmount, GrandTotal };
-    enum class AddResult { Added, EmptyQuantity, WrongQuantity };
+    enum class AddResult { Added, EmptyQuantity, WrongQuantity, WrongUnitPrice };
 
     OrderEntry(Database &db, const Clock &clock, const TaxConfig &taxes);
 
@@ -60,6 +60,8 @@ public:
     static QString alreadyOrderedMessage() { return QStringLiteral("Item is already ordered!"); }
     static QString emptyQuantityMessage() { return QStringLiteral("Quantity !?"); }
     static QString wrongQuantityMessage() { return QStringLiteral("Wrong quantity"); }
+    static QString wrongUnitPriceMessage() { return QStringLiteral("Wrong unit price"); }
+    static QString vendorMissingMessage(const QString &vendor);
     static QString storedOtherVendorMessage(const QString &vendorName);
     static QString storedAlreadyOrderedMessage() { return QStringLiteral("This item is already ordered."); }
 
@@ -70,8 +72,9 @@ public:
     // with its warning text; an item that is not orderable is refused with an empty text.
     bool canAdd(const QString &itemName, const QString &vendor, QString *message = nullptr) const;
 
-    // The vendor: set by the first item. Its row (the first with that name) is read then; a
-    // vendor missing from the table shows empty fields and both rates are 0.
+    // The vendor: set by the first item (prepare() takes only a vendor that is in the table).
+    // Its row (the first with that name) is read then; setVendor() with a vendor missing from
+    // the table leaves empty fields and both rates 0.
     bool hasVendor() const { return !m_vendor.isEmpty(); }
     QString vendor() const { return m_vendor; }
     bool vendorFound() const { return m_vendorFound; }
@@ -82,8 +85,9 @@ public:
     void setVendor(const QString &vendor);
 
     // Prepares the next line for this item: remembers its on-order quantity. Sets the vendor
-    // when the order has none yet.
-    void prepare(const OrderItem &item);
+    // when the order has none yet; false, preparing nothing, when that vendor is not in the
+    // vendor table (vendorMissingMessage() says so). Throws DbError.
+    bool prepare(const OrderItem &item);
     bool hasPreparedItem() const { return m_prepared.has_value(); }
     const std::optional<OrderItem> &preparedItem() const { return m_prepared; }
 
@@ -98,8 +102,9 @@ public:
     bool secondTaxOnNet() const { return m_secondTaxOnNet; }
 
     // "OK": an empty quantity refuses without touching the database; otherwise the order row
-    // is made if needed, and a quantity outside 0 to 100000000 (or a full grid, or no prepared
-    // item) is refused. Numbers are read leniently: text that is no number counts 0.
+    // is made if needed, and a quantity that is no number or outside 0 to 100000000 (or a full
+    // grid, or no prepared item) is refused, and so is a unit price that is no number (an
+    // empty one counts 0). Nothing is added then.
     // Throws DbError when the order row cannot be written.
     AddResult addLine(const QString &quantityText, const QString &unitPriceText);
     static QString messageFor(AddResult result);

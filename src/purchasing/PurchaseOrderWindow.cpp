@@ -210,7 +210,7 @@ QWidget *PurchaseOrderWindow::buildVendorArea()
         int position;
         const char *label;
     };
-    const Field data[] = {
+    const Field vendorData[] = {
         {VendorsField::VendID, "Vendor ID"}, {VendorsField::Address, "Address"}, {VendorsField::City, "City"},
         {VendorsField::Prov, "Province"},    {VendorsField::Pays, "Country"},    {VendorsField::PC, "ZIP"},
         {VendorsField::Contact, "Contact Name"}, {VendorsField::Phone, "Phone"}, {VendorsField::Fax, "Fax"},
@@ -218,7 +218,7 @@ QWidget *PurchaseOrderWindow::buildVendorArea()
     };
     auto *grid = new QGridLayout;
     int i = 0;
-    for (const Field &f : data) {
+    for (const Field &f : vendorData) {
         const QString label = QString::fromLatin1(f.label);
         QLineEdit *box = readOnlyBox(label);
         m_vendorBoxes.insert(f.position, box);
@@ -373,7 +373,11 @@ bool PurchaseOrderWindow::prepareItem(const OrderItem &item)
         return false;
     }
     try {
-        m_entry.prepare(item);
+        if (!m_entry.prepare(item)) {
+            m_services.prompter->message(OrderEntry::vendorMissingMessage(item.vendor), Prompter::Buttons::Ok,
+                                         Prompter::Icon::Warning);
+            return false;
+        }
     } catch (const DbError &e) {
         showError(e);
         return false;
@@ -465,6 +469,12 @@ void PurchaseOrderWindow::ok()
         result = m_entry.addLine(m_qty->text(), m_price->text());
     } catch (const DbError &) {
         result = OrderEntry::AddResult::WrongQuantity;
+    }
+    if (result == OrderEntry::AddResult::WrongUnitPrice) {
+        m_services.prompter->message(OrderEntry::messageFor(result));
+        m_price->setFocus(Qt::OtherFocusReason);
+        m_price->selectAll();
+        return;
     }
     if (result != OrderEntry::AddResult::Added) {
         m_services.prompter->message(OrderEntry::messageFor(result));
@@ -659,8 +669,20 @@ void PurchaseOrderWindow::closeEvent(QCloseEvent *event)
     if (m_closed)
         return;
     m_closed = true;
-    m_entry.clear();
+    discardOrder();
     emit closedWindow();
+}
+
+void PurchaseOrderWindow::discardOrder()
+{
+    // An order row that was never submitted holds no vendor, date or line: it goes with the
+    // window rather than stay behind as an empty "P.O.".
+    try {
+        m_entry.cancelOrder();
+    } catch (const DbError &e) {
+        showError(e);
+    }
+    m_entry.clear();
 }
 
 } // namespace stockora

@@ -54,6 +54,9 @@ public:
     void submit();
     void cancelOrder();
     void print();
+    // Deletes the order row if it was never submitted and forgets the entry; what closing the
+    // window does, also when its main window goes first.
+    void discardOrder();
 
     // The controls, for the lead and the tests.
     QLineEdit *quantityBox() const { return m_qty; }

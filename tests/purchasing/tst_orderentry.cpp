@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/Settings.h"
+#include "core/Values.h"
 #include "purchasing/OrderEntry.h"
 
 #include <QtTest>
@@ -117,8 +118,9 @@ private slots:
         QCOMPARE(said, message);
     }
 
-    // Quantities are read leniently; 0 to 100000000 are accepted. An empty box touches nothing;
-    // a wrong quantity still opens the order row.
+    // Quantities 0 to 100000000 are accepted; text that is no number is refused like a
+    // quantity out of range, and nothing is added. An empty box touches nothing; a wrong
+    // quantity still opens the order row.
     void quantity_data()
     {
         QTest::addColumn<QString>("qty");
@@ -131,8 +133,11 @@ private slots:
         QTest::newRow("above bound") << "100000001" << AddResult::WrongQuantity << 1 << "";
         QTest::newRow("empty") << "" << AddResult::EmptyQuantity << 0 << "";
         QTest::newRow("blank") << "   " << AddResult::EmptyQuantity << 0 << "";
-        QTest::newRow("not a number") << "abc" << AddResult::Added << 1 << "0";
-        QTest::newRow("leading digits") << "3 boxes" << AddResult::Added << 1 << "7.5";
+        QTest::newRow("not a number") << "abc" << AddResult::WrongQuantity << 1 << "";
+        QTest::newRow("a word for a number") << "ten" << AddResult::WrongQuantity << 1 << "";
+        QTest::newRow("leading digits") << "3 boxes" << AddResult::WrongQuantity << 1 << "";
+        QTest::newRow("decimal") << "1.5" << AddResult::Added << 1 << "3.75";
+        QTest::newRow("blanks around") << " 4 " << AddResult::Added << 1 << "10";
     }
     void quantity()
     {
@@ -148,6 +153,34 @@ private slots:
             QCOMPARE(e->lines().first().extended, extended);
         QCOMPARE(OrderEntry::messageFor(AddResult::EmptyQuantity), QStringLiteral("Quantity !?"));
         QCOMPARE(OrderEntry::messageFor(AddResult::WrongQuantity), QStringLiteral("Wrong quantity"));
+        QCOMPARE(e->amountText(OrderEntry::Tot), extended.isEmpty() ? QStringLiteral("0") : formatAmount(extended.toDouble()));
+    }
+
+    // A unit price that is no number is refused and adds nothing; an empty one counts 0.
+    void unitPrice_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<AddResult>("result");
+        QTest::addColumn<QString>("extended");
+        QTest::newRow("number") << "0.575" << AddResult::Added << "5.75";
+        QTest::newRow("empty") << "" << AddResult::Added << "0";
+        QTest::newRow("negative credit") << "-2" << AddResult::Added << "-20";
+        QTest::newRow("not a number") << "abc" << AddResult::WrongUnitPrice << "";
+        QTest::newRow("leading digits") << "2.5$" << AddResult::WrongUnitPrice << "";
+    }
+    void unitPrice()
+    {
+        QFETCH(QString, price);
+        QFETCH(AddResult, result);
+        QFETCH(QString, extended);
+        auto e = entry();
+        QCOMPARE(order(*e, QStringLiteral("BOLT"), QStringLiteral("10"), price), result);
+        QCOMPARE(e->lines().size(), extended.isEmpty() ? 0 : 1);
+        if (!extended.isEmpty())
+            QCOMPARE(e->lines().first().extended, extended);
+        else
+            QVERIFY(e->hasPreparedItem()); // the line can still be given a price
+        QCOMPARE(OrderEntry::messageFor(AddResult::WrongUnitPrice), QStringLiteral("Wrong unit price"));
     }
 
     void lineCellsAndTot()
@@ -187,7 +220,8 @@ private slots:
     }
 
     // TOT 100 with rates 5 and 10: formula 1 taxes both on the net, any other value taxes
-    // the second on net plus first tax. GRAND TOTAL adds absolute values.
+    // the second on net plus first tax. Every figure keeps its sign: a credit lowers the net,
+    // its taxes and the total.
     void totals_data()
     {
         QTest::addColumn<bool>("bothOnNet");
@@ -197,7 +231,8 @@ private slots:
         QTest::addColumn<QString>("grand");
         QTest::newRow("formula 1") << true << "100" << "5.00" << "10.00" << "115.00";
         QTest::newRow("formula 0") << false << "100" << "5.00" << "10.50" << "115.50";
-        QTest::newRow("negative net") << false << "-10" << "-0.50" << "1.05" << "11.55";
+        QTest::newRow("negative net") << false << "-10" << "-0.50" << "-1.05" << "-11.55";
+        QTest::newRow("negative net, formula 1") << true << "-10" << "-0.50" << "-1.00" << "-11.50";
     }
     void totals()
     {
@@ -214,15 +249,45 @@ private slots:
         QCOMPARE(e->amountText(OrderEntry::GrandTotal), grand);
     }
 
-    void missingVendorTaxesNothing()
+    // Lines of 5.75, 7.50 and a credit of -20.00: the shown figures and the stored row add up.
+    void creditLineSignedTotals()
     {
         auto e = entry();
-        order(*e, QStringLiteral("GHOST"), QStringLiteral("1"), QStringLiteral("100"));
-        QCOMPARE(e->vendor(), QStringLiteral("NOWHERE"));
-        QVERIFY(!e->vendorFound());
-        QCOMPARE(e->firstRate(), 0.0);
-        QCOMPARE(e->secondRate(), 0.0);
-        QCOMPARE(e->amountText(OrderEntry::GrandTotal), QStringLiteral("100.00"));
+        QCOMPARE(order(*e, QStringLiteral("BOLT"), QStringLiteral("10"), QStringLiteral("0.575")), AddResult::Added);
+        QCOMPARE(order(*e, QStringLiteral("NUT"), QStringLiteral("3"), QStringLiteral("2.5")), AddResult::Added);
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName, Vendor, VendorPrice) VALUES ('RETURNED CASE', 'ACME', 20)"));
+        QCOMPARE(order(*e, QStringLiteral("RETURNED CASE"), QStringLiteral("1"), QStringLiteral("-20")), AddResult::Added);
+        QStringList shown;
+        for (auto a : {OrderEntry::Tot, OrderEntry::FirstTaxAmount, OrderEntry::SecondTaxAmount, OrderEntry::GrandTotal})
+            shown << e->amountText(a);
+        QCOMPARE(shown, QStringList({"-6.75", "-0.34", "-0.71", "-7.80"}));
+        const qint64 no = e->submit({QStringLiteral("PO-1"), {}, {}, m_clock.today(), m_clock.today()});
+        QSqlQuery o = db().exec(QStringLiteral("SELECT Net, TPS, TVQ, Shipping, Handling, Discount, Total FROM Orders "
+                                               "WHERE OrderNo = ?"),
+                                {no});
+        QVERIFY(o.next());
+        QCOMPARE(formatAmount(o.value(6).toDouble()), QStringLiteral("-7.80"));
+        QCOMPARE(formatAmount(o.value(0).toDouble() + o.value(1).toDouble() + o.value(2).toDouble() + o.value(3).toDouble()
+                              + o.value(4).toDouble() - o.value(5).toDouble()),
+                 QStringLiteral("-7.80"));
+    }
+
+    // An item whose vendor is not in the vendor table starts no order: no rates, no vendor data.
+    void missingVendorRefused()
+    {
+        auto e = entry();
+        QVERIFY(!e->prepare(item(QStringLiteral("GHOST"))));
+        QVERIFY(!e->hasVendor());
+        QVERIFY(!e->hasPreparedItem());
+        QCOMPARE(e->addLine(QStringLiteral("1"), QStringLiteral("100")), AddResult::WrongQuantity);
+        QVERIFY(e->lines().isEmpty());
+        QCOMPARE(OrderEntry::vendorMissingMessage(QStringLiteral("NOWHERE")),
+                 QStringLiteral("The vendor NOWHERE is not in the vendor list. Choose the item's vendor in the vendor "
+                                "window first."));
+        // The next item, of a vendor that exists, starts the order.
+        QVERIFY(e->prepare(item(QStringLiteral("BOLT"))));
+        QCOMPARE(e->addLine(QStringLiteral("1"), QStringLiteral("100")), AddResult::Added);
+        QCOMPARE(e->amountText(OrderEntry::GrandTotal), QStringLiteral("115.50"));
     }
 
     // Clicks on the charge labels after a line of 100 (formula 0, rates 5 and 10). "charges=a|b|c"
@@ -245,9 +310,9 @@ private slots:
         QTest::newRow("charges")
             << QStringList{"shipping", "handling", "discount", "charges=12.5|3|7"} << "11111"
             << QStringList{"5.00", "10.50", "12.50", "3.00", "7.00", "124.00"};
-        QTest::newRow("negative discount still subtracts")
+        QTest::newRow("negative discount adds")
             << QStringList{"discount", "charges=||-7"} << "11001"
-            << QStringList{"5.00", "10.50", "0", "0", "-7.00", "108.50"};
+            << QStringList{"5.00", "10.50", "0", "0", "-7.00", "122.50"};
         QTest::newRow("charge off zeroes it")
             << QStringList{"shipping", "handling", "charges=12.5|3|", "shipping"} << "11010"
             << QStringList{"5.00", "10.50", "0", "3.00", "0", "118.50"};

@@ -1,6 +1,7 @@
 // The purchase-order window, the line correction window and the shipping window driven by
 // real key presses and clicks: the Enter walks, Esc, the comma rule, the messages, the charge
 // labels, "SUBMIT", "ADD Item" and "CANCEL Order".
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/Fields.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TstOrderWindows : public QObject
 {
@@ -72,14 +74,17 @@ class TstOrderWindows : public QObject
             return nullptr;
         return w;
     }
-    // Types the quantity, Enter, types the unit price over the proposed one, Enter.
-    static void typeLine(PurchaseOrderWindow *w, const QString &qty, const QString &price = QString())
+    // Types the quantity, Enter, types the unit price over the proposed one, Enter: into the
+    // boxes the window puts the focus in.
+    static bool typeLine(PurchaseOrderWindow *w, const QString &qty, const QString &price = QString())
     {
-        QTest::keyClicks(w->quantityBox(), qty);
-        QTest::keyClick(w->quantityBox(), Qt::Key_Return);
-        if (!price.isNull())
-            QTest::keyClicks(w->priceBox(), price);
-        QTest::keyClick(w->priceBox(), Qt::Key_Return);
+        if (keys::target() != w->quantityBox())
+            return false;
+        if (!keys::type(qty) || !keys::press(Qt::Key_Return) || keys::target() != w->priceBox())
+            return false;
+        if (!price.isNull() && !keys::type(price))
+            return false;
+        return keys::press(Qt::Key_Return);
     }
     static QStringList gridRow(QTableWidget *grid, int row)
     {
@@ -148,7 +153,7 @@ private slots:
             QCOMPARE(box->text(), value);
             QVERIFY(box->isReadOnly());
         }
-        for (const QString &label : {"Purchase Order #", "Vendor Salesorder #", "Shipping Method:"})
+        for (const QString &label : QStringList{"Purchase Order #", "Vendor Salesorder #", "Shipping Method:"})
             QVERIFY2(labelled<QLineEdit>(w, label), qPrintable(label));
         QCOMPARE(labelled<QDateEdit>(w, QStringLiteral("Order Date")), w->orderDateEdit());
         QCOMPARE(labelled<QDateEdit>(w, QStringLiteral("Ship Date")), w->shipDateEdit());
@@ -190,13 +195,14 @@ private slots:
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        QTest::keyClicks(w->quantityBox(), QStringLiteral("3"));
-        QTest::keyClick(w->quantityBox(), Qt::Key_Return);
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->quantityBox()));
+        QVERIFY(keys::type(QStringLiteral("3")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->priceBox());
         QCOMPARE(w->priceBox()->selectedText(), QStringLiteral("2.5"));
-        QTest::keyClicks(w->priceBox(), QStringLiteral("2,5"));
+        QVERIFY(keys::type(QStringLiteral("2,5")));
         QCOMPARE(w->priceBox()->text(), QStringLiteral("2.5"));
-        QTest::keyClick(w->priceBox(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
 
         QVERIFY(m_prompter.asked.isEmpty());
         QCOMPARE(w->lineGrid()->rowCount(), 1);
@@ -219,26 +225,34 @@ private slots:
     void quantityMessages_data()
     {
         QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price"); // typed over the proposed one unless null
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("lines");
-        QTest::newRow("empty") << "" << "Quantity !?" << 0;
-        QTest::newRow("negative") << "-1" << "Wrong quantity" << 0;
-        QTest::newRow("too many") << "100000001" << "Wrong quantity" << 0;
-        QTest::newRow("zero") << "0" << "" << 1;
+        QTest::newRow("empty") << "" << QString() << "Quantity !?" << 0;
+        QTest::newRow("negative") << "-1" << QString() << "Wrong quantity" << 0;
+        QTest::newRow("too many") << "100000001" << QString() << "Wrong quantity" << 0;
+        QTest::newRow("a word") << "ten" << QString() << "Wrong quantity" << 0;
+        QTest::newRow("digits and a word") << "3 boxes" << QString() << "Wrong quantity" << 0;
+        QTest::newRow("price not a number") << "3" << "abc" << "Wrong unit price" << 0;
+        QTest::newRow("zero") << "0" << QString() << "" << 1;
     }
     void quantityMessages()
     {
         QFETCH(QString, qty);
+        QFETCH(QString, price);
         QFETCH(QString, message);
         QFETCH(int, lines);
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, qty);
+        QVERIFY(typeLine(w, qty, price));
         QCOMPARE(m_prompter.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
             QCOMPARE(m_prompter.asked.first().buttons, Prompter::Buttons::Ok);
             QVERIFY(w->quantityFrame()->isVisible());
-            QCOMPARE(QApplication::focusWidget(), w->quantityBox());
+            // Back in the box to correct, the item still waiting for its line.
+            QCOMPARE(QApplication::focusWidget(), price.isNull() ? w->quantityBox() : w->priceBox());
+            QVERIFY(w->entry().hasPreparedItem());
+            QVERIFY(!w->submitButton()->isEnabled());
         }
         QCOMPARE(w->lineGrid()->rowCount(), lines);
         // Enter in the price box opens the order row even before a quantity is accepted.
@@ -254,13 +268,15 @@ private slots:
         QCOMPARE(m_prompter.texts(), QStringList{"Quantity !?"});
         QVERIFY(!w->entry().hasOrderRow());
         // Walking on from "OK" with the box still empty acts as "OK".
-        w->okButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w->okButton(), Qt::Key_Tab);
+        QVERIFY(keys::clickInto(w->priceBox()));
+        QVERIFY(keys::press(Qt::Key_Tab));
+        QCOMPARE(keys::target(), static_cast<QWidget *>(w->okButton()));
+        QVERIFY(keys::press(Qt::Key_Tab));
         QTRY_COMPARE(m_prompter.texts().size(), 2);
         QCOMPARE(m_prompter.texts().last(), QStringLiteral("Quantity !?"));
         QTRY_COMPARE(QApplication::focusWidget(), w->quantityBox());
 
-        QTest::keyClicks(w->quantityBox(), QStringLiteral("4"));
+        QVERIFY(keys::type(QStringLiteral("4")));
         QTest::mouseClick(w->okButton(), Qt::LeftButton);
         QCOMPARE(gridRow(w->lineGrid(), 0), QStringList({"BOLT", "AC-1", "HW", "2.5", "4", "10"}));
         QCOMPARE(m_prompter.texts().size(), 2);
@@ -278,13 +294,12 @@ private slots:
         auto *w = orderWindow();
         QVERIFY(w);
         QSignalSpy closed(w, &PurchaseOrderWindow::closedWindow);
-        QLineEdit *box = w->quantityBox();
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->quantityBox()));
         if (fromPrice) {
-            QTest::keyClick(box, Qt::Key_Return);
-            box = w->priceBox();
-            QCOMPARE(QApplication::focusWidget(), box);
+            QVERIFY(keys::press(Qt::Key_Return));
+            QCOMPARE(QApplication::focusWidget(), w->priceBox());
         }
-        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(keys::press(Qt::Key_Escape));
         QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(m_window.isNull());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 0);
@@ -294,7 +309,7 @@ private slots:
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, QStringLiteral("1"), QStringLiteral("100"));
+        QVERIFY(typeLine(w, QStringLiteral("1"), QStringLiteral("100")));
         QCOMPARE(w->amountLabel(OrderEntry::GrandTotal)->text(), QStringLiteral("115.50"));
 
         QTest::mouseClick(w->chargeLabel(OrderEntry::FirstTax), Qt::LeftButton);
@@ -314,15 +329,15 @@ private slots:
         QLineEdit *ship = w->chargeBox(OrderEntry::Shipping);
         QVERIFY(ship->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), ship);
-        QTest::keyClicks(ship, QStringLiteral("12,5"));
+        QVERIFY(keys::type(QStringLiteral("12,5")));
         QCOMPARE(ship->text(), QStringLiteral("12.5"));
         // Discount on while the shipping box is open: both stay open until Enter.
         QTest::mouseClick(w->chargeLabel(OrderEntry::Discount), Qt::LeftButton);
         QLineEdit *discount = w->chargeBox(OrderEntry::Discount);
         QTRY_COMPARE(QApplication::focusWidget(), discount);
         QVERIFY(ship->isVisible());
-        QTest::keyClicks(discount, QStringLiteral("7"));
-        QTest::keyClick(discount, Qt::Key_Return);
+        QVERIFY(keys::type(QStringLiteral("7")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(!ship->isVisible());
         QVERIFY(!discount->isVisible());
         QCOMPARE(w->amountLabel(OrderEntry::ShippingAmount)->text(), QStringLiteral("12.50"));
@@ -334,8 +349,8 @@ private slots:
         QTest::mouseClick(w->chargeLabel(OrderEntry::Handling), Qt::LeftButton);
         QLineEdit *handling = w->chargeBox(OrderEntry::Handling);
         QTRY_COMPARE(QApplication::focusWidget(), handling);
-        QTest::keyClicks(handling, QStringLiteral("3"));
-        QTest::keyClick(handling, Qt::Key_Tab);
+        QVERIFY(keys::type(QStringLiteral("3")));
+        QVERIFY(keys::press(Qt::Key_Tab));
         QTRY_VERIFY(!handling->isVisible());
         QCOMPARE(w->amountLabel(OrderEntry::HandlingAmount)->text(), QStringLiteral("3.00"));
         QCOMPARE(w->amountLabel(OrderEntry::GrandTotal)->text(), QStringLiteral("124.00"));
@@ -350,11 +365,11 @@ private slots:
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, QStringLiteral("10"));
+        QVERIFY(typeLine(w, QStringLiteral("10")));
         QSignalSpy submitted(w, &PurchaseOrderWindow::submitted);
         QSignalSpy closed(w, &PurchaseOrderWindow::closedWindow);
         const qint64 no = w->entry().orderNo();
-        QTest::keyClicks(w->vendorSalesBox(), QStringLiteral("VS-9"));
+        QVERIFY(keys::typeInto(w->vendorSalesBox(), QStringLiteral("VS-9")));
         w->shipDateEdit()->setDate(QDate(2026, 4, 2));
         QTest::mouseClick(w->submitButton(), Qt::LeftButton);
         QCOMPARE(submitted.count(), 1);
@@ -380,7 +395,7 @@ private slots:
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, QStringLiteral("2"));
+        QVERIFY(typeLine(w, QStringLiteral("2")));
         QSignalSpy addItem(w, &PurchaseOrderWindow::addItemRequested);
         QTest::mouseClick(w->addItemButton(), Qt::LeftButton);
         QCOMPARE(addItem.count(), 1);
@@ -400,7 +415,7 @@ private slots:
         QVERIFY(!w->submitButton()->isEnabled());
         QCOMPARE(w->priceBox()->text(), QStringLiteral("1"));
         QTRY_COMPARE(QApplication::focusWidget(), w->quantityBox());
-        typeLine(w, QStringLiteral("5"));
+        QVERIFY(typeLine(w, QStringLiteral("5")));
         QCOMPARE(w->lineGrid()->rowCount(), 2);
         QCOMPARE(gridRow(w->lineGrid(), 1), QStringList({"NUT", "AC-2", "HW", "1", "5", "5"}));
         QCOMPARE(w->amountLabel(OrderEntry::Tot)->text(), QStringLiteral("10.00"));
@@ -410,7 +425,7 @@ private slots:
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, QStringLiteral("2"));
+        QVERIFY(typeLine(w, QStringLiteral("2")));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 1);
         QSignalSpy cancelled(w, &PurchaseOrderWindow::cancelled);
         QSignalSpy closed(w, &PurchaseOrderWindow::closedWindow);
@@ -421,17 +436,72 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 5);
     }
 
+    // However the window closes before "SUBMIT", the order row it opened goes with it: no
+    // "P.O." row without vendor or date stays behind.
+    void closedBeforeSubmitLeavesNoRow_data()
+    {
+        QTest::addColumn<QString>("before"); // what was entered
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("a line, title bar") << "line" << "title bar";
+        QTest::newRow("a wrong quantity, Esc") << "wrong" << "esc";
+        QTest::newRow("a line, hidden by ADD Item, then closed") << "line, add item" << "title bar";
+    }
+    void closedBeforeSubmitLeavesNoRow()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, closeBy);
+        db().exec(QStringLiteral("INSERT INTO Orders (PO, VendorName) VALUES ('P.O. 1', 'ACME')"));
+        auto *w = orderWindow();
+        QVERIFY(w);
+        QVERIFY(typeLine(w, before.startsWith("line") ? QStringLiteral("2") : QStringLiteral("-2")));
+        QVERIFY(w->entry().hasOrderRow());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 2);
+        if (before.endsWith("add item")) {
+            QTest::mouseClick(w->addItemButton(), Qt::LeftButton);
+            QVERIFY(backToMainWindow());
+        }
+        QSignalSpy closed(w, &PurchaseOrderWindow::closedWindow);
+        if (closeBy == "esc") {
+            QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->quantityBox()));
+            QVERIFY(keys::press(Qt::Key_Escape));
+        } else {
+            w->close();
+        }
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(m_window.isNull());
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(PO) FROM Orders")).toString(), QStringLiteral("P.O. 1"));
+        QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 5);
+    }
+
+    // An item whose vendor is not in the vendor table starts no order, with a warning; an
+    // item of a vendor that is there still does.
+    void vendorMissingRefused()
+    {
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName, Vendor, VendorPrice) VALUES ('GHOST', 'NOWHERE', 1)"));
+        auto *w = new PurchaseOrderWindow(db(), services(), m_config, m_taxes);
+        m_window = w;
+        QVERIFY(!w->prepareItem(item(QStringLiteral("GHOST"))));
+        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("The vendor NOWHERE is not in the vendor list. Choose the "
+                                                                "item's vendor in the vendor window first.")});
+        QCOMPARE(m_prompter.asked.first().icon, Prompter::Icon::Warning);
+        QVERIFY(!w->entry().hasVendor());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 0);
+        QVERIFY(w->prepareItem(item(QStringLiteral("BOLT"))));
+        QVERIFY(showAndActivate(w));
+        QCOMPARE(w->vendorNameLabel()->text(), QStringLiteral("ACME"));
+    }
+
     // The lines and totals as the window shows them, against a reviewed reference.
     void gridAndTotalsGolden()
     {
         auto *w = orderWindow();
         QVERIFY(w);
-        typeLine(w, QStringLiteral("4"), QStringLiteral("2,5"));
+        QVERIFY(typeLine(w, QStringLiteral("4"), QStringLiteral("2,5")));
         QTest::mouseClick(w->addItemButton(), Qt::LeftButton);
         QVERIFY(backToMainWindow());
         QVERIFY(w->prepareItem(item(QStringLiteral("NUT"))));
         QVERIFY(showAndActivate(w));
-        typeLine(w, QStringLiteral("12"), QStringLiteral("0.333"));
+        QVERIFY(typeLine(w, QStringLiteral("12"), QStringLiteral("0.333")));
 
         QString dump;
         QTableWidget *g = w->lineGrid();
@@ -485,17 +555,17 @@ private slots:
 
         QSignalSpy corrected(w, &LineCorrectionWindow::corrected);
         QSignalSpy closed(w, &LineCorrectionWindow::closedWindow);
-        QTest::keyClick(w->catalogBox(), Qt::Key_Backspace);
-        QTest::keyClick(w->catalogBox(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Backspace));
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(w->catalogBox()->text(), QStringLiteral("N/A"));
         QCOMPARE(QApplication::focusWidget(), w->quantityBox());
         QCOMPARE(w->quantityBox()->selectedText(), QStringLiteral("3"));
-        QTest::keyClicks(w->quantityBox(), QStringLiteral("4,50"));
+        QVERIFY(keys::type(QStringLiteral("4,50")));
         QCOMPARE(w->quantityBox()->text(), QStringLiteral("4.50"));
-        QTest::keyClick(w->quantityBox(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(w->quantityBox()->text(), QStringLiteral("4.5"));
         QCOMPARE(QApplication::focusWidget(), w->confirmButton());
-        QTest::keyClick(w->confirmButton(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(corrected.count(), 1);
         QCOMPARE(corrected.first(), QVariantList({QStringLiteral("N/A"), 2.5, 4.5}));
         QCOMPARE(closed.count(), 1);
@@ -510,6 +580,7 @@ private slots:
         QTest::addColumn<int>("corrections");
         QTest::newRow("confirm") << 0 << "7" << QStringList{} << 1;
         QTest::newRow("negative refused") << 0 << "-2" << QStringList{"Wrong quantity"} << 0;
+        QTest::newRow("a word refused") << 0 << "ten" << QStringList{"Wrong quantity"} << 0;
         QTest::newRow("cancel") << 1 << "7" << QStringList{} << 0;
         QTest::newRow("escape") << 2 << "7" << QStringList{} << 0;
     }
@@ -526,18 +597,18 @@ private slots:
         QSignalSpy corrected(w, &LineCorrectionWindow::corrected);
         QSignalSpy closed(w, &LineCorrectionWindow::closedWindow);
         // Clicking the price selects it; typing replaces it; Enter goes to the quantity.
-        QTest::mouseClick(w->unitPriceBox(), Qt::LeftButton);
+        QVERIFY(keys::clickInto(w->unitPriceBox()));
         QTRY_COMPARE(w->unitPriceBox()->selectedText(), QStringLiteral("2.5"));
-        QTest::keyClicks(w->unitPriceBox(), QStringLiteral("3,25"));
-        QTest::keyClick(w->unitPriceBox(), Qt::Key_Return);
+        QVERIFY(keys::type(QStringLiteral("3,25")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->quantityBox());
-        QTest::keyClicks(w->quantityBox(), qty);
+        QVERIFY(keys::type(qty));
         if (closeBy == 0)
             QTest::mouseClick(w->confirmButton(), Qt::LeftButton);
         else if (closeBy == 1)
             QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
         else
-            QTest::keyClick(w->quantityBox(), Qt::Key_Escape);
+            QVERIFY(keys::press(Qt::Key_Escape));
         QCOMPARE(m_prompter.texts(), messages);
         QCOMPARE(corrected.count(), corrections);
         if (corrections)
@@ -560,14 +631,14 @@ private slots:
         QSignalSpy confirmed(w, &ShippingWindow::confirmed);
         QSignalSpy cancelled(w, &ShippingWindow::cancelled);
         QSignalSpy closed(w, &ShippingWindow::closedWindow);
-        QTest::keyClicks(w->shippingBox(), QStringLiteral("20,75"));
-        QTest::keyClick(w->shippingBox(), Qt::Key_Return);
+        QVERIFY(keys::type(QStringLiteral("20,75")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->handlingBox());
-        QTest::keyClick(w->handlingBox(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->discountBox());
-        QTest::keyClick(w->discountBox(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->confirmButton());
-        QTest::keyClick(w->confirmButton(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(confirmed.count(), 1);
         QCOMPARE(confirmed.first(), QVariantList({20.75, 0.0, 3.0}));
         QCOMPARE(cancelled.count(), 0);
@@ -592,11 +663,12 @@ private slots:
         QSignalSpy confirmed(w, &ShippingWindow::confirmed);
         QSignalSpy cancelled(w, &ShippingWindow::cancelled);
         QSignalSpy closed(w, &ShippingWindow::closedWindow);
-        QTest::keyClicks(w->shippingBox(), QStringLiteral("99"));
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->shippingBox()));
+        QVERIFY(keys::type(QStringLiteral("99")));
         if (closeBy == 0)
             QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
         else if (closeBy == 1)
-            QTest::keyClick(w->shippingBox(), Qt::Key_Escape);
+            QVERIFY(keys::press(Qt::Key_Escape));
         else
             w->close();
         QCOMPARE(confirmed.count(), 0);
