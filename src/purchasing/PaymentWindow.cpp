@@ -131,12 +131,34 @@ void PaymentWindow::book()
     if (amountBox->text().isEmpty())
         amountBox->setText(QStringLiteral("0"));
     PaymentResult result;
-    try {
-        result = m_orders.pay(m_orderNo, amountBox->text(), referenceBox->text(), dateBox->date());
-    } catch (const DbError &e) {
-        // Nothing was written: the operator may try again or cancel.
-        if (m_services.prompter)
-            m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+    bool agreed = false;
+    for (;;) {
+        double balance = 0;
+        try {
+            result = m_orders.pay(m_orderNo, amountBox->text(), referenceBox->text(), dateBox->date(), agreed, &balance);
+        } catch (const DbError &e) {
+            // Nothing was written: the operator may try again or cancel.
+            if (m_services.prompter)
+                m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
+            return;
+        }
+        if (result == PaymentResult::AboveBalance && !agreed && m_services.prompter
+            && m_services.prompter->message(PurchaseOrders::aboveBalanceQuestion(balance), Prompter::Buttons::YesNo,
+                                            Prompter::Icon::Question, {}, Prompter::Answer::No)
+                   == Prompter::Answer::Yes) {
+            agreed = true;
+            continue;
+        }
+        break;
+    }
+    if (result == PaymentResult::NotANumber || result == PaymentResult::Negative || result == PaymentResult::AboveBalance) {
+        // Nothing was booked: the amount is corrected where it was typed.
+        if (result != PaymentResult::AboveBalance && m_services.prompter)
+            m_services.prompter->message(result == PaymentResult::Negative ? PurchaseOrders::negativePaymentText()
+                                                                           : PurchaseOrders::notANumberPaymentText(),
+                                         Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        amountBox->setFocus(Qt::OtherFocusReason);
+        amountBox->selectAll();
         return;
     }
     if (result == PaymentResult::NotConfirmed && m_services.prompter)

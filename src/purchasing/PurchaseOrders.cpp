@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Values.h"
+#include "purchasing/OrderTotals.h"
 
 #include <QSqlQuery>
 
@@ -84,7 +85,7 @@ QList<LineQty> lineQuantities(Database &db, qint64 orderNo)
 struct PurchaseOrders::OrderState
 {
     QString vendorName;
-    double firstTax = 0, secondTax = 0, shipping = 0, handling = 0, discount = 0, total = 0;
+    double net = 0, firstTax = 0, secondTax = 0, shipping = 0, handling = 0, discount = 0, total = 0;
     double paid = 0, balance = 0;
     bool received = false, completed = false;
     bool confirmed() const { return paid != 0.0 || balance != 0.0; }
@@ -101,11 +102,12 @@ PurchaseOrders::PurchaseOrders(Database &db, const TaxConfig &taxes)
 bool PurchaseOrders::readState(qint64 orderNo, OrderState *s)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT VendorName, TPS, TVQ, Shipping, Handling, Discount, Total, Paid, "
-                                           "Balance, Received, OrderComplet FROM Orders WHERE OrderNo = ?"),
+                                           "Balance, Received, OrderComplet, Net FROM Orders WHERE OrderNo = ?"),
                             {orderNo});
     if (!q.next())
         return false;
     s->vendorName = textOf(q.value(0));
+    s->net = q.value(11).toDouble();
     s->firstTax = q.value(1).toDouble();
     s->secondTax = q.value(2).toDouble();
     s->shipping = q.value(3).toDouble();
@@ -270,7 +272,8 @@ OrderView PurchaseOrders::select(qint64 orderNo)
     v.shownBalance = v.paid != 0.0 ? v.total - v.paid : balance;
     v.shownBalanceText = formatAmount(v.shownBalance);
     v.grandTotalText = amountText(total);
-    v.confirmEnabled = v.paid == 0.0 && v.shownBalance == 0.0;
+    // An order whose vendor is gone has no rates to be taxed by: it is not sent as it stands.
+    v.confirmEnabled = v.paid == 0.0 && v.shownBalance == 0.0 && v.vendorFound;
 
     if (v.vendorFound) {
         const int add = g.appendRow(DetailGrid::Row::Add);
@@ -450,7 +453,11 @@ OrderResult PurchaseOrders::transition(qint64 orderNo, OrderResult missing, Allo
 
 OrderResult PurchaseOrders::confirm(qint64 orderNo)
 {
-    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.confirmed(); },
+    return transition(orderNo, OrderResult::NotFound,
+                      [&](const OrderState &s) {
+                          return !s.confirmed() && !s.vendorName.isEmpty()
+                                 && m_db.scalar(QStringLiteral("SELECT 1 FROM Vendors WHERE Name = ? LIMIT 1"), {s.vendorName}).isValid();
+                      },
                       [&](const OrderState &s) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {shown(s.total), orderNo});
                           return OrderResult::Done;
@@ -460,7 +467,7 @@ OrderResult PurchaseOrders::confirm(qint64 orderNo)
 OrderResult PurchaseOrders::receive(qint64 orderNo, const QDate &today)
 {
     return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return s.confirmed() && !s.received && !s.completed; },
-                      [&](const OrderState &s) {
+                      [&](const OrderState &) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET Received = -1, RecDate = ? WHERE OrderNo = ?"), {storedDate(today), orderNo});
                           const QString stock = QStringLiteral(
                                                     "UPDATE Parts SET InStock = COALESCE(InStock, 0) + ?, "
@@ -479,7 +486,7 @@ OrderResult PurchaseOrders::receive(qint64 orderNo, const QDate &today)
 OrderResult PurchaseOrders::complete(qint64 orderNo)
 {
     return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return s.received && !s.completed; },
-                      [&](const OrderState &s) {
+                      [&](const OrderState &) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET OrderComplet = -1 WHERE OrderNo = ?"), {orderNo});
                           return OrderResult::Done;
                       });
@@ -487,8 +494,9 @@ OrderResult PurchaseOrders::complete(qint64 orderNo)
 
 OrderResult PurchaseOrders::cancel(qint64 orderNo, const QDate &today)
 {
-    return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.received && !s.completed; },
-                      [&](const OrderState &s) {
+    return transition(orderNo, OrderResult::NotFound,
+                      [&](const OrderState &s) { return !s.received && !s.completed && s.paid == 0.0; },
+                      [&](const OrderState &) {
                           const QString release = QStringLiteral(
                                                       "UPDATE Parts SET "
                                                       "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END, "
@@ -517,7 +525,7 @@ OrderResult PurchaseOrders::setNote(qint64 orderNo, const QString &text)
 OrderResult PurchaseOrders::setInvoiceNo(qint64 orderNo, const QString &text)
 {
     return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.completed && !text.isEmpty(); },
-                      [&](const OrderState &s) {
+                      [&](const OrderState &) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET InvoiceNo = ? WHERE OrderNo = ?"), {text, orderNo});
                           return OrderResult::Done;
                       });
@@ -536,7 +544,7 @@ QString PurchaseOrders::dateFieldName(OrderDateField field)
 OrderResult PurchaseOrders::setDate(qint64 orderNo, OrderDateField field, const QDate &date)
 {
     return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return !s.completed && date.isValid(); },
-                      [&](const OrderState &s) {
+                      [&](const OrderState &) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET %1 = ? WHERE OrderNo = ?").arg(dateFieldName(field)),
                                     {storedDate(date), orderNo});
                           return OrderResult::Done;
@@ -544,26 +552,6 @@ OrderResult PurchaseOrders::setDate(qint64 orderNo, OrderDateField field, const 
 }
 
 // ---- recomputation -------------------------------------------------------------------------
-
-PurchaseOrders::Totals PurchaseOrders::computeTotals(double net, double firstTaxNow, double secondTaxNow,
-                                                     double firstRate, double secondRate, bool secondOnNet,
-                                                     double shipping, double handling, double discount)
-{
-    Totals t;
-    t.net = shown(net);
-    t.firstTax = shown(firstTaxNow);
-    if (t.firstTax != 0.0)
-        t.firstTax = shown(t.net * firstRate / 100.0);
-    const double withFirst = t.firstTax + t.net;
-    t.secondTax = shown(secondTaxNow);
-    if (t.secondTax != 0.0)
-        t.secondTax = shown((secondOnNet ? t.net : withFirst) * secondRate / 100.0);
-    t.shipping = shown(shipping);
-    t.handling = shown(handling);
-    t.discount = shown(discount);
-    t.total = shown(withFirst + t.secondTax + t.shipping + t.handling - t.discount);
-    return t;
-}
 
 void PurchaseOrders::writeTotals(qint64 orderNo, double shipping, double handling, double discount)
 {
@@ -576,23 +564,43 @@ void PurchaseOrders::writeTotals(qint64 orderNo, double shipping, double handlin
         net += lines.value(0).toDouble();
     lines.finish();
 
-    Totals t;
+    OrderTotals t;
     QSqlQuery vendor = m_db.exec(QStringLiteral("SELECT TPS, TVQ FROM Vendors WHERE Name = ? ORDER BY VendID LIMIT 1"),
                                  {s.vendorName});
     if (!s.vendorName.isEmpty() && vendor.next()) {
-        t = computeTotals(net, s.firstTax, s.secondTax, vendor.value(0).toDouble(), vendor.value(1).toDouble(),
-                          m_taxes.formula2, shipping, handling, discount);
+        TotalsInput in;
+        in.net = net;
+        in.firstRate = vendor.value(0).toDouble();
+        in.secondRate = vendor.value(1).toDouble();
+        in.secondOnNet = m_taxes.formula2;
+        // Which taxes the order carries is read from the figures it holds, not their amounts:
+        // an order entered at price 0 is taxed once it has a price.
+        in.firstTax = carriesTax(s.firstTax, s.net, in.firstRate);
+        in.secondTax = carriesTax(s.secondTax, in.secondOnNet ? s.net : s.net + s.firstTax, in.secondRate);
+        in.shipping = shipping;
+        in.handling = handling;
+        in.discount = discount;
+        t = computeOrderTotals(in);
     } else {
         // Without the vendor its rates are unknown: the taxes stay as the order holds them.
-        t = computeTotals(net, 0, 0, 0, 0, false, shipping, handling, discount);
+        TotalsInput in;
+        in.net = net;
+        in.firstTax = in.secondTax = false;
+        in.shipping = shipping;
+        in.handling = handling;
+        in.discount = discount;
+        t = computeOrderTotals(in);
         t.firstTax = shown(s.firstTax);
         t.secondTax = shown(s.secondTax);
         t.total = shown(t.net + t.firstTax + t.secondTax + t.shipping + t.handling - t.discount);
     }
     vendor.finish();
+    // The balance follows the new total only once the order was sent: a recomputation
+    // never confirms an order.
+    const double balance = s.confirmed() ? money(t.total - s.paid) : 0.0;
     m_db.exec(QStringLiteral("UPDATE Orders SET Net = ?, TPS = ?, TVQ = ?, Shipping = ?, Handling = ?, Discount = ?, "
                              "Total = ?, Balance = ? WHERE OrderNo = ?"),
-              {t.net, t.firstTax, t.secondTax, t.shipping, t.handling, t.discount, t.total, money(t.total - s.paid), orderNo});
+              {t.net, t.firstTax, t.secondTax, t.shipping, t.handling, t.discount, t.total, balance, orderNo});
 }
 
 OrderResult PurchaseOrders::correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice,
@@ -628,7 +636,7 @@ OrderResult PurchaseOrders::correctLine(qint64 orderNo, qint64 lineRowid, const 
 OrderResult PurchaseOrders::changeCharges(qint64 orderNo, double shipping, double handling, double discount)
 {
     return transition(orderNo, OrderResult::RecordNotFound, [&](const OrderState &s) { return !s.completed; },
-                      [&](const OrderState &s) {
+                      [&](const OrderState &) {
                           writeTotals(orderNo, shipping, handling, discount);
                           return OrderResult::Done;
                       });
@@ -645,7 +653,8 @@ OrderResult PurchaseOrders::recomputeTotals(qint64 orderNo)
 
 // ---- payments ------------------------------------------------------------------------------
 
-PaymentResult PurchaseOrders::pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date)
+PaymentResult PurchaseOrders::pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date,
+                                  bool aboveBalanceAgreed, double *balance)
 {
     PaymentResult result = PaymentResult::Booked;
     m_db.transaction([&] {
@@ -658,12 +667,27 @@ PaymentResult PurchaseOrders::pay(qint64 orderNo, const QString &amountText, con
             result = PaymentResult::NotConfirmed;
             return;
         }
+        const double before = shown(s.shownBalance());
+        if (balance)
+            *balance = before;
         if (amountText.isEmpty() || amountText == QLatin1String("0")) {
             result = PaymentResult::NothingBooked;
             return;
         }
-        const double amount = leadingNumber(amountText);
-        const double before = shown(s.shownBalance());
+        const std::optional<double> typed = typedNumber(amountText);
+        if (!typed) {
+            result = PaymentResult::NotANumber;
+            return;
+        }
+        const double amount = *typed;
+        if (amount < 0) {
+            result = PaymentResult::Negative;
+            return;
+        }
+        if (shown(amount) > before && !aboveBalanceAgreed) {
+            result = PaymentResult::AboveBalance;
+            return;
+        }
         m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ?, Paid = ?, PaidRef = ?, PaidDate = ? WHERE OrderNo = ?"),
                   {money(before - amount), money(s.paid + amount), reference, storedDate(date), orderNo});
     });

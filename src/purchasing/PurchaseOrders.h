@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Settings.h"
+#include "core/Values.h"
 #include "purchasing/DetailGrid.h"
 
 #include <QDate>
@@ -78,6 +79,9 @@ enum class PaymentResult {
     NothingBooked, // the amount was "0" (or empty, which the window turns into "0")
     NotConfirmed,
     NotFound,
+    NotANumber,    // nothing booked
+    Negative,      // nothing booked
+    AboveBalance,  // nothing booked: the operator must agree first
 };
 
 // The purchase orders followed on the purchase-order tab: the list, one order's view, its
@@ -92,6 +96,11 @@ public:
 
     static QString recordNotFoundText() { return QStringLiteral("Record not found. You need to restart the application!"); }
     static QString notConfirmedPaymentText() { return QStringLiteral("The order must be confirmed before any payments!"); }
+    static QString paidOrderCancelText() { return QStringLiteral("This order has payments. It cannot be cancelled."); }
+    static QString vendorMissingText(const QString &vendorName)
+    {
+        return QStringLiteral("The vendor of this order is not in the vendor list: ") + vendorName;
+    }
 
     // ---- the order list ----
     // The record source of the list by the "Do not show" choice.
@@ -112,8 +121,8 @@ public:
     static DetailClick clickAt(const OrderView &view, int row, int column);
 
     // ---- transitions ----
-    // "CONFIRM": Balance = the grand total ("###0.00"). Refused when already confirmed; a grand
-    // total of 0.00 leaves the order open.
+    // "CONFIRM": Balance = the grand total ("###0.00"). Refused when already confirmed or when
+    // the order's vendor is not in the vendor table; a grand total of 0.00 leaves the order open.
     OrderResult confirm(qint64 orderNo);
     // "Received": Received, RecDate = today; each line's item gets InStock + Qty and
     // InOrder - Qty (not below 0). Refused unless confirmed and not yet received or completed.
@@ -121,7 +130,8 @@ public:
     // "Order Completed": refused unless received and not completed.
     OrderResult complete(qint64 orderNo);
     // "Cancel Order": each line's item gets InOrder - Qty (not below 0), OrderNo 0 and
-    // OrderDate today; the lines and the order are deleted. Refused once received or completed.
+    // OrderDate today; the lines and the order are deleted. Refused once received or completed,
+    // and for an order with payments (deleting it would lose the record of the money paid).
     OrderResult cancel(qint64 orderNo, const QDate &today);
 
     // ---- fields of the order ----
@@ -134,29 +144,32 @@ public:
     static QString dateFieldName(OrderDateField field);
 
     // ---- recomputation ----
-    struct Totals
-    {
-        double net = 0, firstTax = 0, secondTax = 0, shipping = 0, handling = 0, discount = 0, total = 0;
-    };
-    // The totals from the net, the taxes the order holds now, the vendor's rates and the
-    // charges, each amount rounded as "###0.00" shows it. A tax the order holds as 0.00 stays 0;
-    // with secondOnNet the second tax is computed on the net, else on net + first tax.
-    static Totals computeTotals(double net, double firstTaxNow, double secondTaxNow, double firstRate,
-                                double secondRate, bool secondOnNet, double shipping, double handling,
-                                double discount);
     // A corrected line: its catalog number, unit price and quantity; its extended price; the
     // item's CatalogNo (when not empty) and InOrder (by the change of quantity, not below 0);
     // then the totals. Refused once the order is received or completed.
     OrderResult correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice, double qty);
     // New shipping, handling and discount; then the totals. Refused for completed orders.
     OrderResult changeCharges(qint64 orderNo, double shipping, double handling, double discount);
-    // Net, taxes and Total from the order's lines and the vendor's rates; Balance = Total - Paid.
+    // Net, taxes and Total from the order's lines and the vendor's rates (a tax the order was
+    // entered without stays 0). A confirmed order's Balance becomes Total - Paid; an open order
+    // stays open: a recomputation never confirms an order.
     OrderResult recomputeTotals(qint64 orderNo);
 
     // ---- payments ----
     // Books a payment of the amount typed: Paid + amount, Balance = shown balance - amount,
     // PaidRef and PaidDate. An amount "0" (or empty) books nothing; "0.00" books a zero payment.
-    PaymentResult pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date);
+    // Text that is no number and a negative amount are refused; an amount above the balance
+    // is booked only with aboveBalanceAgreed. balance, when given, receives the shown balance
+    // the payment was checked against.
+    PaymentResult pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date,
+                      bool aboveBalanceAgreed = false, double *balance = nullptr);
+    static QString notANumberPaymentText() { return QStringLiteral("The payment amount must be a number."); }
+    static QString negativePaymentText() { return QStringLiteral("The payment amount cannot be negative."); }
+    static QString aboveBalanceQuestion(double balance)
+    {
+        return QStringLiteral("The payment is more than the balance of ") + formatAmount(balance)
+               + QStringLiteral(". Book it anyway?");
+    }
 
     const TaxConfig &taxes() const { return m_taxes; }
 

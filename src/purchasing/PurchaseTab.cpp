@@ -384,6 +384,11 @@ void PurchaseTab::applyView()
         resetButtons();
         return;
     }
+    // The bar's texts and cues are about the order shown: a warning given for the order
+    // before (or before its last change) does not stay.
+    setHighlight(confirmButton, false);
+    setHighlight(receivedButton, false);
+    status(m_view.vendorFound ? QStringLiteral("Purchases Orders") : PurchaseOrders::vendorMissingText(m_view.vendorName));
     completedBanner->setVisible(m_view.showCompletedBanner);
     receivedBanner->setVisible(m_view.showReceivedBanner);
     completedButton->setEnabled(m_view.completedEnabled);
@@ -478,7 +483,11 @@ void PurchaseTab::receivedClicked()
 {
     if (!m_view.found)
         return;
-    if (m_view.confirmEnabled) {
+    if (!m_view.confirmed) {
+        if (!m_view.vendorFound) {
+            status(PurchaseOrders::vendorMissingText(m_view.vendorName));
+            return;
+        }
         setHighlight(confirmButton, true);
         status(QStringLiteral("The order is not confirmed! Click to button CONFIRM"));
         return;
@@ -515,12 +524,26 @@ void PurchaseTab::cancelClicked()
 {
     if (!m_view.found || receivedBanner->isVisible() || !m_view.cancelEnabled || refuseOrderBeingEntered())
         return;
+    if (m_view.paid != 0.0) {
+        m_services.prompter->message(PurchaseOrders::paidOrderCancelText(), Prompter::Buttons::Ok,
+                                     Prompter::Icon::Warning);
+        return;
+    }
     if (m_services.prompter->message(QStringLiteral("DELETE THIS ORDER ?!"), Prompter::Buttons::YesNo, Prompter::Icon::None,
                                      {}, Prompter::Answer::No)
         != Prompter::Answer::Yes)
         return;
-    if (!attempt([&] { m_orders->cancel(m_view.orderNo, m_services.clock->today()); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->cancel(m_view.orderNo, m_services.clock->today()); }))
         return;
+    if (result == OrderResult::Refused) {
+        // Another workstation paid or received it meanwhile: show it as it now is.
+        reselect();
+        if (m_view.paid != 0.0)
+            m_services.prompter->message(PurchaseOrders::paidOrderCancelText(), Prompter::Buttons::Ok,
+                                         Prompter::Icon::Warning);
+        return;
+    }
     if (m_addOrderNo == m_view.orderNo)
         m_addOrderNo = 0;
     m_view = OrderView();
@@ -563,7 +586,7 @@ void PurchaseTab::paymentClicked()
 {
     if (!m_view.found || refuseOrderBeingEntered())
         return;
-    if (m_view.confirmEnabled) {
+    if (!m_view.confirmed) {
         m_services.prompter->message(PurchaseOrders::notConfirmedPaymentText());
         return;
     }

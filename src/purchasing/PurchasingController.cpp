@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -59,6 +60,13 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
         });
     }
 
+    // The order being entered leaves with its main window (a restart, or the end of the
+    // program while the order window is hidden for "ADD Item"): an unsubmitted order row goes
+    // with it while the database is still open.
+    connect(&main, &MainWindow::restartRequested, this, &PurchasingController::discardEnteredOrder);
+    connect(&main, &MainWindow::quitRequested, this, &PurchasingController::discardEnteredOrder);
+    main.installEventFilter(this);
+
     main.onTabShown = [this, previous = main.onTabShown](int index) {
         if (previous)
             previous(index);
@@ -88,6 +96,19 @@ PurchasingController::~PurchasingController()
         m_orderWindow->disconnect(this);
         delete m_orderWindow;
     }
+}
+
+bool PurchasingController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_main && event->type() == QEvent::Close)
+        discardEnteredOrder();
+    return QObject::eventFilter(watched, event);
+}
+
+void PurchasingController::discardEnteredOrder()
+{
+    if (m_orderWindow)
+        m_orderWindow->discardOrder();
 }
 
 PurchaseOrderWindow *PurchasingController::orderWindow() const

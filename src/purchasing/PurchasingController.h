@@ -37,8 +37,12 @@ public:
     void addToPo();
     void addToStoredOrder();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void startAdding(qint64 orderNo);
+    void discardEnteredOrder();
 
     MainWindow &m_main;
     Services m_services;

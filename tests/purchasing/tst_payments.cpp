@@ -1,5 +1,6 @@
 // Payments to a vendor against one purchase order: the booking rules, and the payment window
 // opened from the purchase-order tab through its keys and buttons.
+#include "Keys.h"
 #include "PurchaseOrderData.h"
 #include "purchasing/PaymentWindow.h"
 #include "purchasing/PurchaseOrders.h"
@@ -12,6 +13,7 @@
 
 using namespace stockora;
 using Answer = Prompter::Answer;
+namespace keys = stockora::test::keys;
 
 Q_DECLARE_METATYPE(stockora::PaymentResult)
 
@@ -79,35 +81,46 @@ private slots:
     void booking_data()
     {
         QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<bool>("aboveAgreed");
         QTest::addColumn<PaymentResult>("last");
         QTest::addColumn<QString>("paidBalance");
         QTest::addColumn<bool>("referenceWritten");
-        QTest::newRow("two payments to zero") << QStringList{"100", "14.50"} << PaymentResult::Booked << "114.50 0.00" << true;
-        QTest::newRow("first of them") << QStringList{"100"} << PaymentResult::Booked << "100.00 14.50" << true;
-        QTest::newRow("more than the balance") << QStringList{"200"} << PaymentResult::Booked << "200.00 -85.50" << true;
-        QTest::newRow("negative amount") << QStringList{"-10"} << PaymentResult::Booked << "-10.00 124.50" << true;
-        QTest::newRow("0.00 is a zero payment") << QStringList{"0.00"} << PaymentResult::Booked << "0.00 114.50" << true;
-        QTest::newRow("0 books nothing") << QStringList{"0"} << PaymentResult::NothingBooked << "0.00 114.50" << false;
-        QTest::newRow("empty books nothing") << QStringList{""} << PaymentResult::NothingBooked << "0.00 114.50" << false;
-        QTest::newRow("text reads as 0") << QStringList{"abc"} << PaymentResult::Booked << "0.00 114.50" << true;
+        QTest::newRow("two payments to zero") << QStringList{"100", "14.50"} << false << PaymentResult::Booked << "114.50 0.00" << true;
+        QTest::newRow("first of them") << QStringList{"100"} << false << PaymentResult::Booked << "100.00 14.50" << true;
+        QTest::newRow("the whole balance") << QStringList{"114.5"} << false << PaymentResult::Booked << "114.50 0.00" << true;
+        // Paying more than the balance needs the operator's word; a negative amount is refused.
+        QTest::newRow("more than the balance") << QStringList{"200"} << false << PaymentResult::AboveBalance << "0.00 114.50" << false;
+        QTest::newRow("more than the balance, agreed") << QStringList{"200"} << true << PaymentResult::Booked << "200.00 -85.50" << true;
+        QTest::newRow("after the balance is paid") << QStringList{"114.5", "1"} << false << PaymentResult::AboveBalance << "114.50 0.00" << true;
+        QTest::newRow("negative amount") << QStringList{"-10"} << true << PaymentResult::Negative << "0.00 114.50" << false;
+        QTest::newRow("0.00 is a zero payment") << QStringList{"0.00"} << false << PaymentResult::Booked << "0.00 114.50" << true;
+        QTest::newRow("0 books nothing") << QStringList{"0"} << false << PaymentResult::NothingBooked << "0.00 114.50" << false;
+        QTest::newRow("empty books nothing") << QStringList{""} << false << PaymentResult::NothingBooked << "0.00 114.50" << false;
+        QTest::newRow("text is refused") << QStringList{"abc"} << false << PaymentResult::NotANumber << "0.00 114.50" << false;
+        QTest::newRow("leading digits are refused") << QStringList{"10 dollars"} << false << PaymentResult::NotANumber << "0.00 114.50" << false;
     }
     void booking()
     {
         QFETCH(QStringList, amounts);
+        QFETCH(bool, aboveAgreed);
         QFETCH(PaymentResult, last);
         QFETCH(QString, paidBalance);
         QFETCH(bool, referenceWritten);
         const qint64 no = confirmedOrder();
         PurchaseOrders orders(*db, TaxConfig());
         PaymentResult result = PaymentResult::NotFound;
-        int n = 0;
+        int n = 0, booked = 0;
         for (const QString &amount : amounts) {
             ++n;
-            result = orders.pay(no, amount, QStringLiteral("CHQ %1").arg(n), QDate(2026, 3, 20 + n));
+            result = orders.pay(no, amount, QStringLiteral("CHQ %1").arg(n), QDate(2026, 3, 20 + n), aboveAgreed);
+            if (result == PaymentResult::Booked)
+                booked = n;
         }
+        n = booked;
         QCOMPARE(result, last);
         QCOMPARE(paidAndBalance(no), paidBalance);
         QCOMPARE(value(no, "PaidRef").toString(), referenceWritten ? QStringLiteral("CHQ %1").arg(n) : QString());
+        QCOMPARE(referenceWritten, n > 0);
         QCOMPARE(value(no, "PaidDate").toString(), referenceWritten ? QDate(2026, 3, 20 + n).toString(Qt::ISODate) : QString());
     }
 
@@ -159,14 +172,14 @@ private slots:
         QCOMPARE(w->referenceBox->text(), QStringLiteral("Cash"));
         QCOMPARE(w->dateBox->date(), QDate(2026, 3, 15));
 
-        QTest::keyClicks(w->amountBox, QStringLiteral("100"));
-        QTest::keyClick(w->amountBox, Qt::Key_Return);
+        QVERIFY(keys::type(QStringLiteral("100")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(w->referenceBox->hasFocus());
         QCOMPARE(w->referenceBox->selectedText(), QStringLiteral("Cash"));
-        QTest::keyClicks(w->referenceBox, QStringLiteral("CHQ 12"));
-        QTest::keyClick(w->referenceBox, Qt::Key_Return);
+        QVERIFY(keys::type(QStringLiteral("CHQ 12")));
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(w->okButton->hasFocus());
-        QTest::keyClick(w->okButton, Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QTRY_VERIFY(!tab->paymentWindow());
         QVERIFY(tab->isEnabled());
         QCOMPARE(paidAndBalance(no), QStringLiteral("100.00 14.50"));
@@ -210,18 +223,20 @@ private slots:
         PaymentWindow *w = openWindow();
         QVERIFY(w);
         QTRY_VERIFY(w->amountBox->hasFocus());
-        QTest::keyClick(w->amountBox, Qt::Key_Delete); // the selected balance goes
-        QTest::keyClicks(w->amountBox, typed);
+        QVERIFY(keys::press(Qt::Key_Delete)); // the selected balance goes
+        QVERIFY(keys::type(typed));
         if (leave == "ok") {
             QTest::mouseClick(w->okButton, Qt::LeftButton);
         } else if (leave == "enter") {
-            QTest::keyClick(w->amountBox, Qt::Key_Return);
+            QVERIFY(keys::press(Qt::Key_Return));
             QCOMPARE(w->amountBox->text(), amountShown);
-            QTest::keyClick(w->referenceBox, Qt::Key_Return);
-            QTest::keyClick(w->okButton, Qt::Key_Return);
+            QCOMPARE(keys::target(), static_cast<QWidget *>(w->referenceBox));
+            QVERIFY(keys::press(Qt::Key_Return));
+            QCOMPARE(keys::target(), static_cast<QWidget *>(w->okButton));
+            QVERIFY(keys::press(Qt::Key_Return));
         } else if (leave == "esc") {
             QCOMPARE(w->amountBox->text(), amountShown);
-            QTest::keyClick(w->amountBox, Qt::Key_Escape);
+            QVERIFY(keys::press(Qt::Key_Escape));
         } else {
             QTest::mouseClick(w->cancelButton, Qt::LeftButton);
         }
@@ -229,6 +244,52 @@ private slots:
         QVERIFY(tab->isEnabled());
         QCOMPARE(paidAndBalance(no), paidBalance);
         QCOMPARE(summaries, paidBalance.startsWith("0.00") ? 0 : 1);
+    }
+
+    // An amount the order does not owe is not booked as typed: text and negative amounts are
+    // refused, an amount above the balance is booked only when the operator says so.
+    void windowRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("paidBalance");
+        QTest::newRow("text") << "ten" << Answer::Ok << "The payment amount must be a number." << "0.00 114.50";
+        QTest::newRow("negative") << "-10" << Answer::Ok << "The payment amount cannot be negative." << "0.00 114.50";
+        QTest::newRow("above, No") << "200" << Answer::No << "The payment is more than the balance of 114.50. Book it anyway?"
+                                   << "0.00 114.50";
+        QTest::newRow("above, Yes") << "200" << Answer::Yes << "The payment is more than the balance of 114.50. Book it anyway?"
+                                    << "200.00 -85.50";
+    }
+    void windowRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Answer, answer);
+        QFETCH(QString, said);
+        QFETCH(QString, paidBalance);
+        const qint64 no = confirmedOrder();
+        makeTab();
+        PaymentWindow *w = openWindow();
+        QVERIFY(w);
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->amountBox));
+        QVERIFY(keys::type(typed)); // replaces the selected balance
+        prompter.answers.enqueue(answer);
+        QVERIFY(keys::press(Qt::Key_Return));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(keys::target(), static_cast<QWidget *>(w->okButton));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(prompter.texts(), QStringList{said});
+        QCOMPARE(paidAndBalance(no), paidBalance);
+        if (paidBalance.startsWith("0.00")) {
+            // Nothing booked: the window stays, the amount selected for correcting.
+            QVERIFY(tab->paymentWindow());
+            QCOMPARE(w->amountBox->selectedText(), typed);
+            QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->amountBox));
+            QCOMPARE(summaries, 0);
+        } else {
+            QTRY_VERIFY(!tab->paymentWindow());
+            QCOMPARE(summaries, 1);
+        }
     }
 
     // A completed order is still paid from its paid row.

@@ -2,6 +2,8 @@
 // of a known order, the states a selection shows, the recomputation after a line or charge
 // change with both tax formulas, and what receiving and cancelling do to the items.
 #include "PurchaseOrderData.h"
+#include "purchasing/OrderEntry.h"
+#include "purchasing/OrderTotals.h"
 #include "purchasing/PurchaseOrders.h"
 
 #include <QSqlQuery>
@@ -84,6 +86,8 @@ private slots:
         QTest::newRow("completed: Completed") << "completed" << "complete" << Result::Refused << "";
         QTest::newRow("open: Cancel") << "open" << "cancel" << Result::Done << "gone";
         QTest::newRow("confirmed: Cancel") << "confirmed" << "cancel" << Result::Done << "gone";
+        // Deleting an order with payments would lose the record of the money paid.
+        QTest::newRow("paid: Cancel") << "paid" << "cancel" << Result::Refused << "";
         QTest::newRow("received: Cancel") << "received" << "cancel" << Result::Refused << "";
         QTest::newRow("completed: Cancel") << "completed" << "cancel" << Result::Refused << "";
         QTest::newRow("open: invoice number") << "open" << "invoice" << Result::Done << "InvoiceNo:  -> INV-9";
@@ -93,8 +97,10 @@ private slots:
         QTest::newRow("received: term date") << "received" << "termdate" << Result::Done << "TermDate:  -> 2026-04-15";
         QTest::newRow("completed: term date") << "completed" << "termdate" << Result::Refused << "";
         QTest::newRow("completed: note cleared") << "completed" << "note" << Result::Done << "Note:  -> Empty";
-        // A corrected line makes an open order with a non-zero total confirmed, unasked.
-        QTest::newRow("open: line corrected") << "open" << "correct" << Result::Done << corrected + "Balance: 0.00 -> 127.05";
+        // A recomputation never confirms an order: an open order stays open.
+        QTest::newRow("open: line corrected") << "open" << "correct" << Result::Done << corrected.chopped(2);
+        QTest::newRow("open: charges") << "open" << "charges" << Result::Done
+                                       << "Shipping: 0.00 -> 10.00; Total: 115.50 -> 125.50";
         QTest::newRow("paid: line corrected") << "paid" << "correct" << Result::Done << corrected + "Balance: 15.50 -> 27.05";
         QTest::newRow("received: line corrected") << "received" << "correct" << Result::Refused << "";
         QTest::newRow("confirmed: charges") << "confirmed" << "charges" << Result::Done
@@ -216,30 +222,38 @@ private slots:
         QCOMPARE(formatAmount(value(no, "Balance").toDouble()), balance);
     }
 
-    // Totals after a line correction (BOLT 4 -> 8, net 110.00) by formula and by the taxes
-    // the order holds: a tax held as 0.00 stays 0.00 although ACME's rate is not 0.
+    // Totals after a line correction (BOLT 4 -> 8, net 110.00) of a confirmed order by formula
+    // and by the taxes the order holds: a tax held as 0.00 on a net that ACME's rate taxes was
+    // switched off when the order was entered and stays 0.00; on a net of 0.00 it says nothing,
+    // and the rate applies.
     void recompute_data()
     {
+        QTest::addColumn<double>("netHeld");
         QTest::addColumn<bool>("secondOnNet");
         QTest::addColumn<double>("firstTaxHeld");
         QTest::addColumn<double>("secondTaxHeld");
         QTest::addColumn<QString>("totals"); // TPS TVQ Total
-        QTest::newRow("second on net + first") << false << 5.0 << 10.5 << "5.50 11.55 127.05";
-        QTest::newRow("second on net") << true << 5.0 << 10.5 << "5.50 11.00 126.50";
-        QTest::newRow("first tax 0, on net + first") << false << 0.0 << 10.5 << "0.00 11.00 121.00";
-        QTest::newRow("first tax 0, on net") << true << 0.0 << 10.0 << "0.00 11.00 121.00";
-        QTest::newRow("second tax 0") << false << 5.0 << 0.0 << "5.50 0.00 115.50";
-        QTest::newRow("no taxes") << false << 0.0 << 0.0 << "0.00 0.00 110.00";
-        QTest::newRow("first tax 0.004 shows 0.00") << false << 0.004 << 10.5 << "0.00 11.00 121.00";
+        QTest::newRow("second on net + first") << 100.0 << false << 5.0 << 10.5 << "5.50 11.55 127.05";
+        QTest::newRow("second on net") << 100.0 << true << 5.0 << 10.5 << "5.50 11.00 126.50";
+        QTest::newRow("first tax 0, on net + first") << 100.0 << false << 0.0 << 10.5 << "0.00 11.00 121.00";
+        QTest::newRow("first tax 0, on net") << 100.0 << true << 0.0 << 10.0 << "0.00 11.00 121.00";
+        QTest::newRow("second tax 0") << 100.0 << false << 5.0 << 0.0 << "5.50 0.00 115.50";
+        QTest::newRow("no taxes") << 100.0 << false << 0.0 << 0.0 << "0.00 0.00 110.00";
+        QTest::newRow("first tax 0.004 shows 0.00") << 100.0 << false << 0.004 << 10.5 << "0.00 11.00 121.00";
+        QTest::newRow("entered at price 0") << 0.0 << false << 0.0 << 0.0 << "5.50 11.55 127.05";
+        QTest::newRow("entered at price 0, on net") << 0.0 << true << 0.0 << 0.0 << "5.50 11.00 126.50";
     }
     void recompute()
     {
+        QFETCH(double, netHeld);
         QFETCH(bool, secondOnNet);
         QFETCH(double, firstTaxHeld);
         QFETCH(double, secondTaxHeld);
         QFETCH(QString, totals);
         const qint64 no = addOrder();
-        db->exec(QStringLiteral("UPDATE Orders SET TPS = ?, TVQ = ? WHERE OrderNo = ?"), {firstTaxHeld, secondTaxHeld, no});
+        setState(no, "confirmed");
+        db->exec(QStringLiteral("UPDATE Orders SET Net = ?, TPS = ?, TVQ = ? WHERE OrderNo = ?"),
+                 {netHeld, firstTaxHeld, secondTaxHeld, no});
         PurchaseOrders orders(*db, taxes(secondOnNet));
         auto read = [&] {
             return QStringList{formatAmount(value(no, "TPS").toDouble()), formatAmount(value(no, "TVQ").toDouble()),
@@ -257,23 +271,113 @@ private slots:
         QCOMPARE(read().section(' ', 0, 1), totals.section(' ', 0, 1));
     }
 
-    // The formula as a function: the worked example (net 100, rates 5 and 10).
-    void computeTotals_data()
+    // The one computation of the totals, for the order being entered and a stored order: net,
+    // taxes on or off, rates 5 and 10, formula, charges -> net, first, second, total.
+    void computeOrderTotals_data()
     {
+        QTest::addColumn<double>("net");
+        QTest::addColumn<QString>("taxes");   // first and second: 1 on, 0 off
         QTest::addColumn<bool>("secondOnNet");
-        QTest::addColumn<double>("firstHeld");
-        QTest::addColumn<QString>("expected"); // first second total
-        QTest::newRow("formula 1") << true << 1.0 << "5.00 10.00 115.00";
-        QTest::newRow("other formula") << false << 1.0 << "5.00 10.50 115.50";
-        QTest::newRow("first tax 0") << false << 0.0 << "0.00 10.00 110.00";
+        QTest::addColumn<QString>("charges"); // shipping handling discount
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("formula 1") << 100.0 << "11" << true << "0 0 0" << "100.00 5.00 10.00 115.00";
+        QTest::newRow("other formula") << 100.0 << "11" << false << "0 0 0" << "100.00 5.00 10.50 115.50";
+        QTest::newRow("first tax off") << 100.0 << "01" << false << "0 0 0" << "100.00 0.00 10.00 110.00";
+        QTest::newRow("both off") << 100.0 << "00" << false << "0 0 0" << "100.00 0.00 0.00 100.00";
+        QTest::newRow("charges") << 100.0 << "11" << false << "12.5 3 7" << "100.00 5.00 10.50 124.00";
+        QTest::newRow("credit lines") << -6.75 << "11" << false << "0 0 0" << "-6.75 -0.34 -0.71 -7.80";
+        QTest::newRow("credit, formula 1") << -6.75 << "11" << true << "0 0 0" << "-6.75 -0.34 -0.68 -7.77";
+        QTest::newRow("negative discount adds") << 100.0 << "11" << false << "0 0 -7" << "100.00 5.00 10.50 122.50";
+        QTest::newRow("net rounded first") << 0.005 << "11" << false << "0 0 0" << "0.01 0.00 0.00 0.01";
+        QTest::newRow("second on the rounded first") << 27.5 << "11" << false << "4 0 0" << "27.50 1.38 2.89 35.77";
     }
-    void computeTotals()
+    void computeOrderTotals()
     {
+        QFETCH(double, net);
+        QFETCH(QString, taxes);
         QFETCH(bool, secondOnNet);
-        QFETCH(double, firstHeld);
+        QFETCH(QString, charges);
         QFETCH(QString, expected);
-        const auto t = PurchaseOrders::computeTotals(100, firstHeld, 1, 5, 10, secondOnNet, 0, 0, 0);
-        QCOMPARE(QStringList({formatAmount(t.firstTax), formatAmount(t.secondTax), formatAmount(t.total)}).join(' '), expected);
+        TotalsInput in;
+        in.net = net;
+        in.firstTax = taxes[0] == '1';
+        in.secondTax = taxes[1] == '1';
+        in.firstRate = 5;
+        in.secondRate = 10;
+        in.secondOnNet = secondOnNet;
+        in.shipping = charges.section(' ', 0, 0).toDouble();
+        in.handling = charges.section(' ', 1, 1).toDouble();
+        in.discount = charges.section(' ', 2, 2).toDouble();
+        const OrderTotals t = stockora::computeOrderTotals(in);
+        QCOMPARE(QStringList({formatAmount(t.net), formatAmount(t.firstTax), formatAmount(t.secondTax), formatAmount(t.total)})
+                     .join(' '),
+                 expected);
+        // The shown figures add up to the shown total.
+        QCOMPARE(formatAmount(t.net + t.firstTax + t.secondTax + t.shipping + t.handling - t.discount), formatAmount(t.total));
+    }
+
+    // Whether a stored order carries a tax, from the tax it holds, the net it was computed on
+    // and the vendor's rate.
+    void carriesTax_data()
+    {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("carries");
+        QTest::newRow("taxed") << 5.0 << 100.0 << 5.0 << true;
+        QTest::newRow("switched off") << 0.0 << 100.0 << 5.0 << false;
+        QTest::newRow("entered at price 0") << 0.0 << 0.0 << 5.0 << true;
+        QTest::newRow("rate 0") << 0.0 << 100.0 << 0.0 << true;
+        QTest::newRow("tax too small to show") << 0.0 << 0.05 << 5.0 << true;
+        QTest::newRow("credit switched off") << 0.0 << -20.0 << 5.0 << false;
+    }
+    void carriesTax()
+    {
+        QFETCH(double, held);
+        QFETCH(double, base);
+        QFETCH(double, rate);
+        QFETCH(bool, carries);
+        QCOMPARE(stockora::carriesTax(held, base, rate), carries);
+    }
+
+    // An order entered with a credit line, recomputed without a change (CANCEL in the shipping
+    // window): its figures stay, and it stays open.
+    void recomputeWithoutChange()
+    {
+        TaxConfig t = taxes();
+        test::FixedClock clock;
+        OrderEntry entry(*db, clock, t);
+        db->exec(QStringLiteral("INSERT INTO Parts (PartName, Vendor) VALUES ('RETURNED CASE', 'ACME')"));
+        const std::pair<const char *, const char *> lines[] = {{"BOLT", "0.575"}, {"NUT", "0.75"}, {"RETURNED CASE", "-2"}};
+        for (const auto &[name, price] : lines) {
+            QVERIFY(entry.prepare(*OrderItem::read(*db, QString::fromLatin1(name))));
+            QCOMPARE(entry.addLine(QStringLiteral("10"), QString::fromLatin1(price)), OrderEntry::AddResult::Added);
+        }
+        QCOMPARE(entry.amountText(OrderEntry::GrandTotal), QStringLiteral("-7.80"));
+        const qint64 no = entry.submit({QStringLiteral("P.O. 1"), {}, {}, clock.today(), clock.today()});
+        const auto before = snapshot(no);
+        PurchaseOrders orders(*db, t);
+        QCOMPARE(orders.changeCharges(no, 0, 0, 0), Result::Done);
+        QCOMPARE(orders.recomputeTotals(no), Result::Done);
+        QCOMPARE(diff(before, snapshot(no)), QString());
+        QVERIFY(orders.select(no).confirmEnabled);
+    }
+
+    // An order whose vendor is gone cannot be sent: it has no rates to be taxed by.
+    void vendorMissingNotConfirmed()
+    {
+        const qint64 no = addOrder();
+        db->exec(QStringLiteral("DELETE FROM Vendors"));
+        PurchaseOrders orders(*db, taxes());
+        const OrderView v = orders.select(no);
+        QVERIFY(!v.vendorFound);
+        QVERIFY(!v.confirmed);
+        QVERIFY(!v.confirmEnabled);
+        QCOMPARE(v.grid.rowOf(DetailGrid::Row::Total), -1);
+        QCOMPARE(orders.confirm(no), Result::Refused);
+        QCOMPARE(formatAmount(value(no, "Balance").toDouble()), QStringLiteral("0.00"));
+        QCOMPARE(PurchaseOrders::vendorMissingText(QStringLiteral("ACME")),
+                 QStringLiteral("The vendor of this order is not in the vendor list: ACME"));
     }
 
     // The corrected line, and its item: CatalogNo when one is given, InOrder by the change of

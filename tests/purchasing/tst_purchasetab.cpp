@@ -2,6 +2,7 @@
 // of CONFIRM, Received and Cancel Order, the warnings of a button pressed too early, the
 // invoice number box, the order calendar, the note frame and the clicks that reach the other
 // purchasing windows.
+#include "Keys.h"
 #include "PurchaseOrderData.h"
 #include "purchasing/PurchaseTab.h"
 
@@ -17,6 +18,7 @@
 
 using namespace stockora;
 using Answer = Prompter::Answer;
+namespace keys = stockora::test::keys;
 
 Q_DECLARE_METATYPE(stockora::Prompter::Answer)
 
@@ -133,8 +135,9 @@ private slots:
         QVERIFY(tab->receivedBanner->isVisible());
         QVERIFY(!tab->receivedButton->isEnabled());
 
-        tab->orderList->setFocus();
-        QTest::keyClick(tab->orderList, Qt::Key_Up);
+        // The click gave the list the focus: the keys move in it.
+        QCOMPARE(keys::target(), static_cast<QWidget *>(tab->orderList));
+        QVERIFY(keys::press(Qt::Key_Up));
         QCOMPARE(tab->currentOrderNo(), newer);
         QVERIFY(tab->receivedBanner->isHidden());
     }
@@ -287,6 +290,72 @@ private slots:
         QCOMPARE(tab->currentOrderNo(), yes ? older : no);
     }
 
+    // An order with payments is not deleted: the record of the money paid stays.
+    void cancelPaidRefused()
+    {
+        const qint64 no = addOrder();
+        setState(no, QStringLiteral("paid"));
+        makeTab();
+        QVERIFY(tab->cancelButton->isEnabled());
+        QTest::mouseClick(tab->cancelButton, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This order has payments. It cannot be cancelled.")});
+        QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
+        QCOMPARE(value(no, "Paid").toDouble(), 100.0);
+        QCOMPARE(lineCount(no), 2);
+        QCOMPARE(item("BOLT", "InOrder").toInt(), 10);
+        QCOMPARE(tab->currentOrderNo(), no);
+    }
+
+    // The bar's texts and cues follow the order shown: a warning about an order that was then
+    // confirmed, or about another order, does not stay.
+    void statusFollowsOrder_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("confirmed") << "confirm";
+        QTest::newRow("another order selected") << "select";
+    }
+    void statusFollowsOrder()
+    {
+        QFETCH(QString, then);
+        const qint64 older = addOrder({{"WASHER", 1, 2}});
+        setState(older, QStringLiteral("confirmed"));
+        const qint64 no = addOrder();
+        makeTab();
+        QCOMPARE(tab->currentOrderNo(), no);
+        QTest::mouseClick(tab->receivedButton, Qt::LeftButton);
+        QCOMPARE(statuses.last(), QStringLiteral("The order is not confirmed! Click to button CONFIRM"));
+        QVERIFY(tab->isHighlighted(tab->confirmButton));
+        if (then == "confirm") {
+            prompter.answers.enqueue(Answer::Yes);
+            QTest::mouseClick(tab->confirmButton, Qt::LeftButton);
+            QCOMPARE(value(no, "Balance").toDouble(), 115.5);
+        } else {
+            QTest::mouseClick(tab->orderList->viewport(), Qt::LeftButton, {},
+                              tab->orderList->visualRect(tab->orderList->model()->index(1, 1)).center());
+            QCOMPARE(tab->currentOrderNo(), older);
+        }
+        QCOMPARE(statuses.last(), QStringLiteral("Purchases Orders"));
+        QVERIFY(!tab->isHighlighted(tab->confirmButton));
+    }
+
+    // An order whose vendor is gone says so and cannot be sent.
+    void vendorMissing()
+    {
+        const qint64 no = addOrder();
+        db->exec(QStringLiteral("UPDATE Vendors SET Name = 'ACME INC'"));
+        makeTab();
+        QCOMPARE(tab->currentOrderNo(), no);
+        QCOMPARE(statuses.last(), QStringLiteral("The vendor of this order is not in the vendor list: ACME"));
+        QVERIFY(!tab->confirmButton->isEnabled());
+        QCOMPARE(gridRow(DetailGrid::Row::Total), -1);
+        QTest::mouseClick(tab->receivedButton, Qt::LeftButton);
+        QVERIFY(!tab->isHighlighted(tab->confirmButton));
+        QCOMPARE(statuses.last(), QStringLiteral("The vendor of this order is not in the vendor list: ACME"));
+        QTest::mouseClick(tab->paymentButton, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The order must be confirmed before any payments!")});
+        QCOMPARE(value(no, "Balance").toDouble(), 0.0);
+    }
+
     void cancelLastOrderHidesList()
     {
         addOrder();
@@ -327,10 +396,10 @@ private slots:
         QCOMPARE(tab->invoiceBox->selectedText(), QStringLiteral("Type here and press 'enter'"));
         QTRY_VERIFY(tab->invoiceBox->hasFocus());
         if (typed == "\b")
-            QTest::keyClick(tab->invoiceBox, Qt::Key_Backspace);
+            QVERIFY(keys::press(Qt::Key_Backspace));
         else if (!typed.isEmpty())
-            QTest::keyClicks(tab->invoiceBox, typed);
-        QTest::keyClick(tab->invoiceBox, Qt::Key(key));
+            QVERIFY(keys::type(typed));
+        QVERIFY(keys::press(Qt::Key(key)));
         QCOMPARE(value(no, "InvoiceNo").toString(), stored);
         QVERIFY(tab->invoiceBox->isHidden());
         QCOMPARE(tab->invoiceBox->text(), QStringLiteral("Type here and press 'enter'"));
@@ -363,7 +432,7 @@ private slots:
         QVERIFY(tab->calendar->isVisible());
         QTRY_VERIFY(tab->calendar->hasFocus() || tab->calendar->isAncestorOf(QApplication::focusWidget()));
         tab->calendar->setSelectedDate(QDate(2026, 4, 20));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(keys::press(Qt::Key(key)));
         QCOMPARE(value(no, field).toString(), stored);
         QVERIFY(tab->calendar->isHidden());
     }
@@ -418,10 +487,13 @@ private slots:
         QCOMPARE(cell(1, 5)->text(), QStringLiteral("8"));
         QCOMPARE(cell(1, 6)->text(), QStringLiteral("20.00"));
         QCOMPARE(cell(gridRow(DetailGrid::Row::GrandTotal), 6)->text(), QStringLiteral("127.05"));
-        QVERIFY(!tab->confirmButton->isEnabled()); // confirmed by the non-zero total
+        // A recomputation is not a confirmation: the order stays open until CONFIRM.
+        QVERIFY(tab->confirmButton->isEnabled());
         tab->applyCharges(no, 10, 0, 0);
         QCOMPARE(cell(gridRow(DetailGrid::Row::Shipping), 6)->text(), QStringLiteral("10.00"));
-        QCOMPARE(cell(gridRow(DetailGrid::Row::Balance), 6)->text(), QStringLiteral("137.05"));
+        QCOMPARE(cell(gridRow(DetailGrid::Row::GrandTotal), 6)->text(), QStringLiteral("137.05"));
+        QCOMPARE(cell(gridRow(DetailGrid::Row::Balance), 6)->text(), QStringLiteral("0.00"));
+        QVERIFY(tab->confirmButton->isEnabled());
         QCOMPARE(summaries, 2);
         QVERIFY(prompter.asked.isEmpty());
 
@@ -454,9 +526,10 @@ private slots:
         QVERIFY(tab->noteFrame->isVisible());
         QCOMPARE(tab->noteFrame->title(), QStringLiteral("NOTE"));
         QCOMPARE(tab->noteBox->toPlainText(), QStringLiteral("old note"));
-        tab->noteBox->selectAll();
-        QTest::keyClick(tab->noteBox, Qt::Key_Delete);
-        QTest::keyClicks(tab->noteBox, typed);
+        QCOMPARE(keys::target(), static_cast<QWidget *>(tab->noteBox));
+        QVERIFY(keys::press(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::press(Qt::Key_Delete));
+        QVERIFY(keys::type(typed));
         QPushButton *b = button == "Update" ? tab->noteUpdate : button == "Delete" ? tab->noteDelete : tab->noteCancel;
         QCOMPARE(b->text(), button);
         QTest::mouseClick(b, Qt::LeftButton);

@@ -1,6 +1,7 @@
 // Purchasing inside the main window: the purchase-order tab and its list filter, "Add To PO"
 // through the purchase-order window to a stored order, "ADD" and "ADD to Order", a line
 // correction and the shipping window, and the vendor window behind F12.
+#include "Keys.h"
 #include "WindowTest.h"
 #include "core/RecordSet.h"
 #include "core/mainwindow/SetupTab.h"
@@ -31,6 +32,7 @@
 
 using namespace stockora;
 using Answer = Prompter::Answer;
+namespace keys = stockora::test::keys;
 
 class TestPurchasingFlow : public QObject, public test::WindowTest
 {
@@ -39,11 +41,21 @@ class TestPurchasingFlow : public QObject, public test::WindowTest
     PurchasingController *purchasing = nullptr;
 
     QVariant stored(const QString &sql, const QVariantList &params = {}) { return w->database().scalar(sql, params); }
-    void show(const QString &name)
+    // The item's name in the search box, Enter.
+    bool show(const QString &name)
     {
-        stock->tab()->entry->setFocus();
+        if (!keys::clickInto(stock->tab()->entry))
+            return false;
         stock->tab()->entry->setText(name);
-        QTest::keyClick(stock->tab()->entry, Qt::Key_Return);
+        return keys::press(Qt::Key_Return);
+    }
+    // A quantity, Enter, the proposed price, Enter: where the order window puts the focus.
+    bool typeLine(PurchaseOrderWindow *window, const QString &qty)
+    {
+        if (!window || !QTest::qWaitForWindowActive(window) || keys::target() != window->quantityBox())
+            return false;
+        return keys::type(qty) && keys::press(Qt::Key_Return) && keys::target() == window->priceBox()
+               && keys::press(Qt::Key_Return);
     }
     template<typename T>
     T *topLevel()
@@ -92,14 +104,12 @@ private slots:
     // quantity on order grows, and the main window restarts.
     void addToPoThroughSubmit()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->addToPoAction()->trigger();
         auto *window = purchasing->orderWindow();
         QVERIFY(window && window->isVisible());
         QVERIFY(!w->isEnabled());
-        QTest::keyClicks(window->quantityBox(), QStringLiteral("10"));
-        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
-        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        QVERIFY(typeLine(window, QStringLiteral("10")));
         QSignalSpy restart(w.get(), &MainWindow::restartRequested);
         window->submit();
         QTRY_COMPARE(restart.count(), 1);
@@ -110,16 +120,14 @@ private slots:
     // A second item of another vendor is refused while the order is entered.
     void addToPoRefusesAnotherVendor()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->addToPoAction()->trigger();
         auto *window = purchasing->orderWindow();
-        QTest::keyClicks(window->quantityBox(), QStringLiteral("1"));
-        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
-        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        QVERIFY(typeLine(window, QStringLiteral("1")));
         window->addItem();
         QTRY_VERIFY(w->isEnabled());
         QVERIFY(purchasing->cancelOrderAction()->isVisible());
-        show(QStringLiteral("HINGE"));
+        QVERIFY(show(QStringLiteral("HINGE")));
         w->addToPoAction()->trigger();
         QVERIFY(prompter.texts().last().startsWith(QStringLiteral("This order is opened for :  ACME")));
         QVERIFY(!window->isVisible());
@@ -130,15 +138,17 @@ private slots:
     // main window.
     void orderBeingEnteredIsProtected()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->addToPoAction()->trigger();
         QPointer<PurchaseOrderWindow> window = purchasing->orderWindow();
-        QTest::keyClicks(window->quantityBox(), QStringLiteral("2"));
-        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
-        QTest::keyClick(window->priceBox(), Qt::Key_Return);
-        show(QStringLiteral("NUT"));
+        QVERIFY(typeLine(window, QStringLiteral("2")));
+        window->addItem();
+        QTRY_VERIFY(w->isEnabled());
+        QVERIFY(show(QStringLiteral("NUT")));
         w->addToPoAction()->trigger(); // prepares NUT in the open window
-        QTest::keyClick(window->quantityBox(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(window->quantityBox()));
+        QVERIFY(keys::press(Qt::Key_Escape));
         QVERIFY(window->isVisible());
         QCOMPARE(window->entry().lines().size(), 1);
         const qint64 entering = window->entry().orderNo();
@@ -151,7 +161,13 @@ private slots:
         tab->cancelClicked();
         QCOMPARE(prompter.texts().last(), QStringLiteral("This order is still being entered in the purchase-order window."));
         QVERIFY(stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
-        w.reset(); // a restart takes the hidden window with it
+        // A restart closes the main window and takes the hidden window with it; the order row
+        // that was never submitted goes too.
+        w->restart();
+        QVERIFY(!stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
+        QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM Orders WHERE VendorName IS NULL")).toInt(), 0);
+        w->close();
+        w.reset();
         QVERIFY(!window);
     }
 
@@ -166,7 +182,7 @@ private slots:
         tab->gridClicked(gridRow(DetailGrid::Row::Add), 0);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::StockTab));
         QVERIFY(stock->tab()->addToOrder->isVisible());
-        show(QStringLiteral("NUT"));
+        QVERIFY(show(QStringLiteral("NUT")));
         QTest::mouseClick(stock->tab()->addToOrder, Qt::LeftButton);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::PurchaseTab));
         QVERIFY(!stock->tab()->addToOrder->isVisible());
@@ -244,7 +260,7 @@ private slots:
         QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("ACME")));
 
         w->tabs()->setCurrentIndex(MainWindow::StockTab);
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->menuAction(QStringLiteral("Product Pricing Report"))->trigger();
         QTRY_COMPARE(printer->compositions.size(), 2);
         QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("Product Pricing Report")));
@@ -252,16 +268,14 @@ private slots:
 
         w->addToPoAction()->trigger();
         auto *window = purchasing->orderWindow();
-        QTest::keyClicks(window->quantityBox(), QStringLiteral("3"));
-        QTest::keyClick(window->quantityBox(), Qt::Key_Return);
-        QTest::keyClick(window->priceBox(), Qt::Key_Return);
+        QVERIFY(typeLine(window, QStringLiteral("3")));
         window->print();
         QTRY_COMPARE(printer->compositions.size(), 3);
         QVERIFY(printer->compositions.last().composition.dump().contains(QStringLiteral("BOLT")));
         window->cancelOrder();
         QTRY_VERIFY(w->isEnabled());
 
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->bestPriceAction()->trigger();
         QVERIFY(topLevel<BestPriceWindow>());
         QVERIFY(!w->isEnabled());
@@ -269,8 +283,8 @@ private slots:
 
     void f12OpensVendorWindow()
     {
-        show(QStringLiteral("BOLT"));
-        QTest::keyClick(stock->tab()->entry, Qt::Key_F12);
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::press(Qt::Key_F12));
         QVERIFY(topLevel<VendorWindow>());
         QVERIFY(!w->isEnabled());
     }
