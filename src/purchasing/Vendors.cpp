@@ -144,17 +144,39 @@ bool VendorList::update(qint64 id, const VendorRow &row, const VendorRow *origin
         }
     }
     const DbError gone(DbError::NoCurrentRow, QStringLiteral("No current record."));
-    if (sets.isEmpty()) {
-        if (!m_db.scalar(QStringLiteral("SELECT VendID FROM Vendors WHERE VendID = ?"), {id}).isValid())
+    m_db.transaction([&] {
+        if (sets.isEmpty()) {
+            if (!m_db.scalar(QStringLiteral("SELECT VendID FROM Vendors WHERE VendID = ?"), {id}).isValid())
+                throw gone;
+            return;
+        }
+        QVariantList params = values;
+        params << id;
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("UPDATE Vendors SET %1 WHERE VendID = ?").arg(sets.join(QStringLiteral(", "))), params);
+        if (q.numRowsAffected() < 1)
             throw gone;
-        return true;
-    }
-    values << id;
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("UPDATE Vendors SET %1 WHERE VendID = ?").arg(sets.join(QStringLiteral(", "))), values);
-    if (q.numRowsAffected() < 1)
-        throw gone;
+        q.finish();
+        if (original && original->name() != row.name())
+            carryName(id, original->name(), row.name());
+    });
     return true;
+}
+
+void VendorList::carryName(qint64 id, const QString &oldName, const QString &newName)
+{
+    // Items, orders and best prices know the vendor by its name. A name another vendor still
+    // carries stays theirs: nothing can tell which of the two those rows meant.
+    if (oldName.isEmpty()
+        || m_db.scalar(QStringLiteral("SELECT 1 FROM Vendors WHERE Name = ? AND VendID <> ? LIMIT 1"), {oldName, id})
+               .isValid())
+        return;
+    m_db.exec(QStringLiteral("UPDATE Parts SET Vendor = ? WHERE Vendor = ?"), {newName, oldName});
+    m_db.exec(QStringLiteral("UPDATE Orders SET VendorName = ? WHERE VendorName = ?"), {newName, oldName});
+    for (int k = 1; k <= kSlots; ++k)
+        m_db.exec(QStringLiteral("UPDATE bestprice SET vendor%1 = ? WHERE vendor%1 = ?").arg(k), {newName, oldName});
+    // The stock tab's list of one vendor's items.
+    m_db.exec(QStringLiteral("UPDATE Init SET F5 = ? WHERE F5 = ?"), {newName, oldName});
 }
 
 bool VendorList::remove(qint64 id)

@@ -67,7 +67,9 @@ public:
     // Rewrites vendor id from row. With original (the row as it was read) only the fields the
     // operator changed are written, so another workstation's change to other fields stays.
     // False, writing nothing, for an empty name; throws DbError(NoCurrentRow) when the vendor
-    // is gone.
+    // is gone. A new name (against original) is carried, in the same transaction, to the
+    // items, orders and best-price slots that name the vendor, unless another vendor still
+    // has the old name.
     bool update(qint64 id, const VendorRow &row, const VendorRow *original = nullptr);
     // False when there was no such vendor. Items, orders and best prices keep the name.
     bool remove(qint64 id);
@@ -87,6 +89,7 @@ public:
     static QString rateText(const QVariant &stored);
 
 private:
+    void carryName(qint64 id, const QString &oldName, const QString &newName);
     std::optional<VendorRow> one(const QString &where, const QVariantList &params);
 
     Database &m_db;

@@ -314,6 +314,63 @@ private slots:
         QCOMPARE(vendorCount(), 0);
     }
 
+    // A new name travels to every row that knows the vendor by its name: items, orders, the
+    // best-price slots and the stock tab's vendor list. A name another vendor also carries
+    // stays where it is, since those rows may mean the other one.
+    void renameCarriesTheName_data()
+    {
+        QTest::addColumn<bool>("twin");
+        QTest::addColumn<QString>("carried");
+        QTest::newRow("one vendor of that name") << false << "Acme Supply";
+        QTest::newRow("another vendor keeps the name") << true << "Acme";
+    }
+    void renameCarriesTheName()
+    {
+        QFETCH(bool, twin);
+        QFETCH(QString, carried);
+        VendorList vendors(*db);
+        const qint64 id = vendors.add(vendorRow(QStringLiteral("Acme")));
+        if (twin)
+            vendors.add(vendorRow(QStringLiteral("ACME")));
+        vendors.add(vendorRow(QStringLiteral("Bolt Depot")));
+        addItem(QStringLiteral("BOLT"));
+        addItem(QStringLiteral("NUT"));
+        db->exec(QStringLiteral("UPDATE Parts SET Vendor = 'Acme' WHERE PartName = 'BOLT'"));
+        db->exec(QStringLiteral("INSERT INTO Orders (VendorName) VALUES ('Acme'), ('Bolt Depot')"));
+        addBestPrice(QStringLiteral("BOLT"), {"Bolt Depot", "", "acme", "", ""}, {1.0, {}, 2.0, {}, {}}, {"", "", "", "", ""});
+        db->exec(QStringLiteral("UPDATE Init SET F5 = 'Acme'"));
+
+        const VendorRow read = *vendors.find(id);
+        VendorRow edited = read;
+        edited[VendorsField::Name] = QStringLiteral("Acme Supply");
+        QVERIFY(vendors.update(id, edited, &read));
+        QCOMPARE(itemValue(QStringLiteral("Vendor")).toString(), carried);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Vendor FROM Parts WHERE PartName = 'NUT'")).toString(), QStringLiteral("OLD"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(VendorName, '|') FROM Orders")).toString(),
+                 carried + QStringLiteral("|Bolt Depot"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT vendor1 || '|' || vendor3 FROM bestprice")).toString(),
+                 QStringLiteral("Bolt Depot|") + (twin ? QStringLiteral("acme") : carried));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT F5 FROM Init")).toString(), carried);
+    }
+
+    // The rename lands whole or not at all.
+    void renameIsAllOrNothing()
+    {
+        VendorList vendors(*db);
+        const qint64 id = vendors.add(vendorRow(QStringLiteral("Acme")));
+        addItem(QStringLiteral("BOLT"));
+        db->exec(QStringLiteral("UPDATE Parts SET Vendor = 'Acme'"));
+        db->exec(QStringLiteral("INSERT INTO Orders (VendorName) VALUES ('Acme')"));
+        db->exec(QStringLiteral("CREATE TRIGGER refuse_order BEFORE UPDATE ON Orders "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const VendorRow read = *vendors.find(id);
+        VendorRow edited = read;
+        edited[VendorsField::Name] = QStringLiteral("Acme Supply");
+        QVERIFY_THROWS_EXCEPTION(DbError, vendors.update(id, edited, &read));
+        QCOMPARE(vendors.names(), QStringList{QStringLiteral("Acme")});
+        QCOMPARE(itemValue(QStringLiteral("Vendor")).toString(), QStringLiteral("Acme"));
+    }
+
     // ---- deleting -----------------------------------------------------------------------
 
     // The row goes; items, orders and best prices keep naming the vendor.

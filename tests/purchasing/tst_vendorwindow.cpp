@@ -1,6 +1,7 @@
 // The vendor window and the vendor card through real keys and clicks: what the window shows
 // when it opens, the Enter walk and its colours, the typing rules, adding, correcting,
 // deleting, choosing the current item's vendor, printing, help and closing.
+#include "Keys.h"
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
 #include "core/Database.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 using Answer = Prompter::Answer;
 namespace F = VendorsField;
 
@@ -177,11 +179,12 @@ private slots:
         QVERIFY(!w->selectButton()->isEnabled());
         QCOMPARE(w->selectButton()->toolTip(), QStringLiteral("Vendor (PLEASE SELECT THE PRODUCT)"));
         // Enter in the list would select: with no item it does nothing.
-        w->list()->setFocus();
-        QTest::keyClick(w->list(), Qt::Key_Return);
+        QVERIFY(keys::clickInto(w->list()));
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(w && w->isVisible());
         click(w->addButton());
-        QTest::keyClicks(w->box(F::Name), QStringLiteral("Bolt Depot"));
+        QCOMPARE(keys::target(), static_cast<QWidget *>(w->box(F::Name)));
+        QVERIFY(keys::type(QStringLiteral("Bolt Depot")));
         click(w->updateButton());
         QCOMPARE(listed(w->list()), (QStringList{"Acme", "Bolt Depot"}));
         QCOMPARE(itemField(QStringLiteral("Vendor")).toString(), QStringLiteral("OLD"));
@@ -197,9 +200,9 @@ private slots:
         auto w = open();
         QVERIFY(!w->updateCueShown());
         const QColor before = painted(w->updateButton());
-        w->box(F::Name)->setFocus();
+        QVERIFY(keys::clickInto(w->box(F::Name)));
         for (int p = F::Name; p < F::WebID; ++p) {
-            QTest::keyClick(w->box(p), Qt::Key_Return);
+            QVERIFY(keys::press(Qt::Key_Return));
             QCOMPARE(QApplication::focusWidget(), w->box(p + 1));
             QCOMPARE(painted(w->box(p)), QColor(192, 255, 255));
             QCOMPARE(painted(w->box(p + 1)), QColor(255, 255, 192));
@@ -207,11 +210,11 @@ private slots:
         QVERIFY(w->updateCueShown());
         const QColor red = painted(w->updateButton());
         QVERIFY2(red.red() > 200 && red.red() - red.green() > 100 && red.red() - red.blue() > 100, qPrintable(red.name()));
-        QTest::keyClick(w->box(F::WebID), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), w->updateButton());
         QCOMPARE(painted(w->box(F::WebID)), QColor(192, 255, 255));
         // Enter on "Update" saves: the cue goes, and nothing is written without changes.
-        QTest::keyClick(w->updateButton(), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(!w->updateCueShown());
         QCOMPARE(painted(w->updateButton()), before);
         QCOMPARE(vendorCount(), 1);
@@ -239,8 +242,7 @@ private slots:
         auto w = open();
         click(w->addButton());
         QLineEdit *box = w->box(position);
-        box->setFocus();
-        QTest::keyClicks(box, typed);
+        QVERIFY(keys::typeInto(box, typed));
         QCOMPARE(box->text(), shown);
     }
 
@@ -267,10 +269,11 @@ private slots:
                                 "me", "web"};
         for (int p = F::Name; p <= F::WebID; ++p) {
             QCOMPARE(QApplication::focusWidget(), w->box(p));
-            QTest::keyClicks(w->box(p), typed[p]);
-            QTest::keyClick(w->box(p), Qt::Key_Return);
+            QVERIFY(keys::type(typed[p]));
+            QVERIFY(keys::press(Qt::Key_Return));
         }
-        QTest::keyClick(w->updateButton(), Qt::Key_Return);
+        QCOMPARE(keys::target(), static_cast<QWidget *>(w->updateButton()));
+        QVERIFY(keys::press(Qt::Key_Return));
         QVERIFY(!w->isAdding());
         QVERIFY(w->list()->isVisible());
         QVERIFY(w->box(F::Name)->isReadOnly());
@@ -286,12 +289,12 @@ private slots:
         QCOMPARE(w->box(F::City)->text(), QStringLiteral("Laval"));
         click(w->editButton());
         QVERIFY(!w->box(F::Name)->isReadOnly());
-        w->box(F::Name)->setFocus();
-        w->box(F::Name)->selectAll();
-        QTest::keyClicks(w->box(F::Name), QStringLiteral("Zeta Tooling"));
-        w->box(F::City)->setFocus();
-        w->box(F::City)->selectAll();
-        QTest::keyClicks(w->box(F::City), QStringLiteral("Montreal"));
+        QVERIFY(keys::clickInto(w->box(F::Name)));
+        QVERIFY(keys::press(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::type(QStringLiteral("Zeta Tooling")));
+        QVERIFY(keys::clickInto(w->box(F::City)));
+        QVERIFY(keys::press(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::type(QStringLiteral("Montreal")));
         click(w->updateButton());
         QCOMPARE(listed(w->list()), (QStringList{"Acme`s", "Zeta Tooling"}));
         QCOMPARE(vendorField(QStringLiteral("City"), QStringLiteral("Zeta Tooling")).toString(), QStringLiteral("Montreal"));
@@ -307,7 +310,7 @@ private slots:
         click(w->editButton());
         QVERIFY(w->box(F::Name)->isReadOnly()); // nothing shown: nothing to edit
         click(w->addButton());
-        QTest::keyClicks(w->box(F::City), QStringLiteral("Laval"));
+        QVERIFY(keys::typeInto(w->box(F::City), QStringLiteral("Laval")));
         click(w->updateButton());
         QCOMPARE(vendorCount(), 0);
         QVERIFY(prompter->asked.isEmpty());
@@ -411,7 +414,7 @@ private slots:
         QSignalSpy closed(w.data(), &VendorWindow::closed);
         clickName(w->list(), vendor);
         if (byEnter)
-            QTest::keyClick(w->list(), Qt::Key_Return);
+            QVERIFY(keys::press(Qt::Key_Return)); // the list has the focus the click gave it
         else
             click(w->selectButton());
         QCOMPARE(changed.count(), 1);
@@ -430,7 +433,7 @@ private slots:
         auto w = open();
         QSignalSpy changed(w.data(), &VendorWindow::itemVendorChanged);
         click(w->addButton());
-        QTest::keyClicks(w->box(F::Name), QStringLiteral("Unsaved"));
+        QVERIFY(keys::type(QStringLiteral("Unsaved")));
         click(w->selectButton());
         QTRY_VERIFY(w.isNull());
         QCOMPARE(changed.count(), 0);
@@ -488,8 +491,8 @@ private slots:
         auto w = open();
         QSignalSpy closed(w.data(), &VendorWindow::closed);
         if (byEsc) {
-            w->box(F::City)->setFocus();
-            QTest::keyClick(w->box(F::City), Qt::Key_Escape);
+            QVERIFY(keys::clickInto(w->box(F::City)));
+            QVERIFY(keys::press(Qt::Key_Escape));
         } else {
             click(w->cancelButton());
         }
@@ -554,7 +557,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(card));
         QCOMPARE(QApplication::focusWidget(), card->closeButton());
         if (byEsc)
-            QTest::keyClick(card->closeButton(), Qt::Key_Escape);
+            QVERIFY(keys::press(Qt::Key_Escape));
         else
             QTest::mouseClick(card->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(card.isNull());
