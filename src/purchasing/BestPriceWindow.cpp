@@ -107,7 +107,7 @@ BestPriceWindow::BestPriceWindow(Database &db, const Services &services, RecordS
         m_vendors[std::size_t(i)] = vendor;
 
         const QString priceText =
-            slot.price.isNull() || slot.price.toString().isEmpty() ? QString() : formatAmount(slot.price.toDouble());
+            slot.price.isNull() || slot.price.toString().isEmpty() ? QString() : formatUnitPrice(slot.price.toDouble());
         auto *price = new QLabel(priceText);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setAutoFillBackground(true);

@@ -187,6 +187,13 @@ QString amountText(const QVariant &stored)
     return stored.isNull() || stored.toString().isEmpty() ? QString() : formatAmount(stored.toDouble());
 }
 
+// A price per unit keeps the decimals it has: rounded to two it would not agree with the
+// amount it makes (0.575 x 10 = 5.75).
+QString unitPriceText(const QVariant &stored)
+{
+    return stored.isNull() || stored.toString().isEmpty() ? QString() : formatUnitPrice(stored.toDouble());
+}
+
 QString quantityText(const QVariant &stored)
 {
     return stored.isNull() || stored.toString().isEmpty() ? QString() : OrderEntry::plainNumber(stored.toDouble());
@@ -287,7 +294,7 @@ PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &confi
         grid.setText(row, OrderDetailsField::OrderID, lines.value(0).toString());
         for (int col = OrderDetailsField::Part; col <= OrderDetailsField::Description; ++col)
             grid.setText(row, col, lines.value(col).toString());
-        grid.setText(row, OrderDetailsField::UnitPrice, amountText(lines.value(OrderDetailsField::UnitPrice)));
+        grid.setText(row, OrderDetailsField::UnitPrice, unitPriceText(lines.value(OrderDetailsField::UnitPrice)));
         grid.setText(row, OrderDetailsField::Qty, quantityText(lines.value(OrderDetailsField::Qty)));
         grid.setText(row, OrderDetailsField::ExtPrice, amountText(lines.value(OrderDetailsField::ExtPrice)));
         for (int col = OrderDetailsField::UnitPrice; col <= OrderDetailsField::ExtPrice; ++col)
@@ -399,7 +406,7 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
         c.addRect(QRect(2040, y, 9015, 1455), 15, kCaptionGrey).borderStyle = Qt::DashDotLine;
         caption(c, 7920, y + 120, 960, QStringLiteral("Price:"));
         const QVariant price = found ? best.value(QStringLiteral("Price") + QString::number(k)) : QVariant();
-        text(c, 8880, y + 120, 1755, amountText(price), style(), HAlign::Right);
+        text(c, 8880, y + 120, 1755, unitPriceText(price), style(), HAlign::Right);
         caption(c, 2520, y + 600, 1200, QStringLiteral("Vendor "));
         text(c, 3720, y + 600, 3075, slotText("vendor", k));
         caption(c, 7440, y + 600, 1440, QStringLiteral("Catalog Nr."));

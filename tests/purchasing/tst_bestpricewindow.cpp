@@ -1,6 +1,7 @@
 // The best-price window driven by real clicks and pointer moves: the five kept vendors, making
 // one of them the item's vendor, the "Unknown" catalog number, the hover underline, "CLOSE",
 // Esc, "?" and the opener kept disabled while it shows.
+#include "Keys.h"
 #include "PurchaseOrderData.h"
 #include "core/Database.h"
 #include "core/ModalByConvention.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TstBestPriceWindow : public QObject
 {
@@ -88,7 +90,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("     Best Prices"));
         QVERIFY(!m_main->isEnabled());
         const QStringList vendors = {"ACME", "BOLTWORLD", "CHEAPCO", "FREEBIE", ""};
-        const QStringList prices = {"2.50", "2.10", "1.88", "", ""};
+        // Prices keep the decimals they have: 1.875 is not shown as 1.88.
+        const QStringList prices = {"2.50", "2.10", "1.875", "", ""};
         for (int i = 0; i < 5; ++i) {
             ClickLabel *v = w->vendorLabel(i);
             QLabel *p = w->priceLabel(i);
@@ -213,7 +216,7 @@ private slots:
         if (how == QLatin1String("button"))
             QTest::mouseClick(w->closeButton(), Qt::LeftButton);
         else if (how == QLatin1String("esc"))
-            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(QTest::qWaitForWindowActive(w) && keys::press(Qt::Key_Escape));
         else
             w->close();
         QCOMPARE(closedWithClose.count(), keepList);
@@ -247,9 +250,12 @@ private slots:
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->vendorLabel(1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(w->closeButton()));
+        for (int i = 0; i < 12 && keys::target() != w->vendorLabel(1); ++i)
+            QVERIFY(keys::press(Qt::Key_Tab));
+        QCOMPARE(keys::target(), static_cast<QWidget *>(w->vendorLabel(1)));
         QTRY_COMPARE(w->highlightedSlot(), 1);
-        QTest::keyClick(w->vendorLabel(1), Qt::Key_Return);
+        QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(item(QStringLiteral("Vendor")).toString(), QStringLiteral("BOLTWORLD"));
         QTRY_VERIFY(m_window.isNull());
     }

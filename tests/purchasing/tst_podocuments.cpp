@@ -241,6 +241,37 @@ private slots:
         QCOMPARE(textsAt(c, QRect(1680, 14520, 3735, 240)).value(0)->text, formatShortDate(QStringLiteral("2026-03-15")));
     }
 
+    // A unit price shows the decimals it has, at least two, on the stored-order printout and
+    // the pricing report, so it agrees with the amount it makes.
+    void unitPriceDecimals_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("extended"); // ten of them
+        QTest::newRow("three decimals") << 0.575 << "0.575" << "5.75";
+        QTest::newRow("four decimals") << 0.1234 << "0.1234" << "1.23";
+        QTest::newRow("one decimal") << 2.5 << "2.50" << "25.00";
+        QTest::newRow("whole") << 3.0 << "3.00" << "30.00";
+        QTest::newRow("credit") << -1.875 << "-1.875" << "-18.75";
+    }
+    void unitPriceDecimals()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        QFETCH(QString, extended);
+        const qint64 n = m_data.addOrder({{"NUT", price, 10}});
+        const PageComposition order = POprintform(db(), n, m_config, m_taxes, QImage());
+        const GridElement *grid = order.all<GridElement>().value(0);
+        QVERIFY(grid);
+        QCOMPARE(grid->cellAt(1, OrderDetailsField::UnitPrice)->text, shown);
+        QCOMPARE(grid->cellAt(1, OrderDetailsField::ExtPrice)->text, extended);
+
+        db().exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('HEX BOLT STAINLESS 3/8', 'ACME', ?)"),
+                  {price});
+        const PageComposition report = pricing(QImage());
+        QCOMPARE(textsAt(report, QRect(8880, 5520 + 120, 1755, 240)).value(0)->text, shown);
+    }
+
     // Only the lines that fit into the grid area are printed.
     void lineGridCut_data()
     {
@@ -427,7 +458,7 @@ private slots:
                                                       "EXTENDED", "Courier", "sales@acme.test"};
         QTest::newRow("pricing report") << "pricing"
                                         << QStringList{"Product", "Pricing", "Report", "BOLTWORLD", "CHEAPCO", "BW-77",
-                                                       "2.10", "1.88", "Catalog", "Montreal"};
+                                                       "2.10", "1.875", "Catalog", "Montreal"};
     }
     void pdfOfEachDocument()
     {

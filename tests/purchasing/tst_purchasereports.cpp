@@ -1,5 +1,6 @@
 // The purchase summary: the figures of the saved queries by order date and by received date,
 // "PO Summary.html" against reviewed pages, and the "P&O Summary" tab through its controls.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 using Basis = PurchaseReports::Basis;
 using Source = PurchaseReports::Source;
 
@@ -338,8 +340,9 @@ private slots:
 
         // The pickers show the year in full and answer the keyboard: Down on the month.
         QCOMPARE(tab->toDate->text(), QStringLiteral("3/31/2026"));
-        tab->toDate->setFocus();
-        QTest::keyClick(tab->toDate, Qt::Key_Down);
+        QVERIFY(keys::clickInto(tab->toDate));
+        QVERIFY(keys::press(Qt::Key_Home)); // the month, the first section
+        QVERIFY(keys::press(Qt::Key_Down));
         QCOMPARE(init("EndDate").toString(), QStringLiteral("2026-02-28"));
         QCOMPARE(tab->grids[PurchaseReports::ByItem]->model()->rowCount(), 0);
         QCOMPARE(shown(PurchaseReports::Totals, 0, 0), QString());
@@ -382,8 +385,9 @@ private slots:
         };
         QCOMPARE(totals(), orderDateTotals);
 
-        tab->reportSelector->setFocus();
-        QTest::keyClick(tab->reportSelector, Qt::Key_Down);
+        // Opening the tab put the focus on the selector.
+        QCOMPARE(keys::target(), static_cast<QWidget *>(tab->reportSelector));
+        QVERIFY(keys::press(Qt::Key_Down));
         QCOMPARE(tab->reportSelector->currentText(), QStringLiteral("Received"));
         QCOMPARE(totals(), receivedTotals);
         QVERIFY(prompter.asked.isEmpty());
