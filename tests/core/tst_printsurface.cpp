@@ -1,5 +1,6 @@
 // The printing surface: page compositions, the Qt surface with its built-in "PDF"
 // printer, and the scripted RecordingPrintSurface the document tests use.
+#include "PdfText.h"
 #include "RecordingPrintSurface.h"
 #include "core/print/PageComposition.h"
 #include "core/print/QtPrintSurface.h"
@@ -73,10 +74,7 @@ PageComposition everyKind(const QString &pictureFile, const QString &brokenPictu
     return c;
 }
 
-QString findTool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
+using test::findTool;
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -86,42 +84,16 @@ QString run(const QString &program, const QStringList &args)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+using Word = test::PdfWord;
 
-// Pages of a PDF file: pdfinfo when installed, else the page objects Qt writes.
 int pdfPages(const QString &file)
 {
-    const QString pdfinfo = findTool("pdfinfo");
-    if (!pdfinfo.isEmpty()) {
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(pdfinfo, {file}));
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))));
+    return test::pdfPageCount(file);
 }
 
-struct Word {
-    int page;
-    double x;
-    QString text;
-};
-
-// The words of a PDF with their page and left edge (points), through pdftotext -bbox.
 QList<Word> pdfWords(const QString &file)
 {
-    QList<Word> words;
-    const QString out = run(findTool("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    static const QRegularExpression re(QStringLiteral("<page |<word xMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-    int page = 0;
-    for (auto it = re.globalMatch(out); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page ")))
-            ++page;
-        else
-            words.append({page, m.captured(1).toDouble(), m.captured(2)});
-    }
-    return words;
+    return test::pdfWordBoxes(file);
 }
 
 const Word *word(const QList<Word> &words, const QString &text)
@@ -150,6 +122,8 @@ private slots:
     void compositionDump();
     void compositionPrintsToPdf();
     void printersEndWithPdf();
+    void printedTextReadsAsTyped_data();
+    void printedTextReadsAsTyped();
     void selectPrinter_data();
     void selectPrinter();
     void pageSettings();
@@ -228,6 +202,32 @@ void TstPrintSurface::compositionPrintsToPdf()
     // twips, is shrunk evenly to fit.
     const double fit = 11520.0 / PageComposition::BusinessWidth;
     QVERIFY(qAbs(word(words, QStringLiteral("INVOICE"))->x - (18.0 + 20.0 * fit)) < 1.5);
+}
+
+// Text copied out of a printed page is the text typed: faces with ligatures ("ffi", "fl")
+// must not turn an e-mail address into other characters.
+void TstPrintSurface::printedTextReadsAsTyped_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+    QTest::newRow("Arial") << "Arial";
+    QTest::newRow("Times New Roman") << "Times New Roman";
+}
+
+void TstPrintSurface::printedTextReadsAsTyped()
+{
+    QFETCH(QString, font);
+    if (findTool("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the text of the page is not checked");
+    QtPrintSurface s(pdfFolder());
+    QVERIFY(s.selectPrinter(int(s.printers().size()) - 1));
+    PageComposition c;
+    TextStyle style;
+    style.fontName = font;
+    style.pointSize = 12;
+    c.addText(QRect(400, 400, 9000, 400), QStringLiteral("office@rivet.test affluent flat"), style);
+    s.printComposition(c);
+    QCOMPARE(test::pdfText(s.lastJobFile(), false).simplified(), QStringLiteral("office@rivet.test affluent flat"));
 }
 
 void TstPrintSurface::printersEndWithPdf()

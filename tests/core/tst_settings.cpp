@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("printer");
-        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("exportFolder");
         QTest::addColumn<bool>("maximized");
         QTest::addColumn<int>("height");
         QTest::newRow("full") << QByteArray("Top,1200\r\nLeft,300\r\n2\r\n\"/exp/\"\r\n1\r\n12500\r\n9000\r\n") << 1200 << 2 << "/exp/" << true << 9000;
@@ -136,15 +136,15 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, top);
         QFETCH(int, printer);
-        QFETCH(QString, folder);
+        QFETCH(QString, exportFolder);
         QFETCH(bool, maximized);
         QFETCH(int, height);
         if (!content.isEmpty())
-            this->folder->write(QStringLiteral("Inpos.ini"), content);
-        const WindowPlacement p = WindowPlacement::read(this->folder->file(QStringLiteral("Inpos.ini")));
+            folder->write(QStringLiteral("Inpos.ini"), content);
+        const WindowPlacement p = WindowPlacement::read(folder->file(QStringLiteral("Inpos.ini")));
         QCOMPARE(p.top.value_or(-1), top);
         QCOMPARE(p.printerIndex.value_or(-1), printer);
-        QCOMPARE(p.exportFolder, folder);
+        QCOMPARE(p.exportFolder, exportFolder);
         QCOMPARE(p.maximized, maximized);
         QCOMPARE(p.height.value_or(-1), height);
     }

@@ -318,6 +318,9 @@ QFont twipsFont(const QString &family, double pointSize, bool bold, bool italic,
     f.setUnderline(underline);
     // Hinting snaps glyphs to pixels; at twips "pixels" it would only distort the metrics.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Printed text must read back as typed: shaping would turn "ffi" in an e-mail address into
+    // one ligature glyph, which a PDF reader copies out as a different character.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
