@@ -124,4 +124,9 @@ QString cleanTypedName(const QString &text)
     return out;
 }
 
+QString itemName(const QString &typed)
+{
+    return cleanTypedName(typed).trimmed().toUpper();
+}
+
 } // namespace stockora

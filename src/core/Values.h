@@ -33,5 +33,8 @@ QString storedDate(const QDate &date);
 // dropped as it is typed (the names used to travel inside SQL text; they no longer do, but
 // the stored names keep the same shape).
 QString cleanTypedName(const QString &text);
+// An item name as typed anywhere (new item, rename, lookup): the typing rules, outer blanks
+// dropped and upper case, so "bolt m8 " is the item "BOLT M8".
+QString itemName(const QString &typed);
 
 } // namespace stockora

@@ -5,11 +5,13 @@
 #include "core/Values.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ void CalculatorState::start(Mode mode, double base)
     m_mode = mode;
     m_op.clear();
     m_finished = false;
+    m_outcome = Outcome::Pending;
     m_result = 0;
     m_delta = 0;
     if (mode == Mode::Stock) {
@@ -94,7 +97,20 @@ void CalculatorState::typeBackspace()
 
 void CalculatorState::finish()
 {
+    m_finished = true;
+    if (!m_display.contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+        m_outcome = Outcome::Nothing;
+        m_result = m_base;
+        if (m_mode == Mode::Stock)
+            m_display = numberText(m_base); // the stock as it stays
+        return;
+    }
     const double amount = leadingNumber(m_display);
+    if (!(std::abs(amount) <= MaxAmount) || (m_mode == Mode::Stock && m_op == QLatin1String("+") && m_base + amount > MaxAmount)) {
+        m_outcome = Outcome::OutOfRange;
+        return;
+    }
+    m_outcome = Outcome::Changed;
     m_delta = m_op == QLatin1String("-") ? -amount : amount;
     m_result = m_base + m_delta;
     if (m_result < 0)
@@ -102,7 +118,6 @@ void CalculatorState::finish()
     if (m_mode == Mode::Price)
         m_delta = m_result;
     m_display = numberText(m_result);
-    m_finished = true;
 }
 
 // ---- CalcWindow ------------------------------------------------------------------------------
@@ -246,8 +261,16 @@ void CalcWindow::settle()
     m_settled = true;
     // Close first: the main window is enabled again before it hears the result, so it can
     // give the focus back to its name box.
+    if (m_state.outcome() == CalculatorState::Outcome::Nothing) {
+        m_settled = false; // closing reports the entry as cancelled
+        close();
+        return;
+    }
     close();
-    if (m_state.mode() == CalculatorState::Mode::Stock)
+    if (m_state.outcome() == CalculatorState::Outcome::OutOfRange)
+        emit refused(QStringLiteral("The amount must be a number from 0 to %1.")
+                         .arg(CalculatorState::numberText(CalculatorState::MaxAmount)));
+    else if (m_state.mode() == CalculatorState::Mode::Stock)
         emit stockChange(m_state.delta());
     else
         emit priceEntered(m_state.result());

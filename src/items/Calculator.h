@@ -16,6 +16,11 @@ class CalculatorState
 {
 public:
     enum class Mode { Stock, Price };
+    // How an entry ended: an empty display (or one without a number) changes nothing, and an
+    // amount beyond what a stock count or a price can hold is refused, not wrapped around.
+    enum class Outcome { Pending, Changed, Nothing, OutOfRange };
+    // The largest amount the calculator takes, and the largest stock or price it leaves.
+    static constexpr double MaxAmount = 999999999.0;
 
     // Starts over: stock mode shows the base (the stock) and waits for "+" or "-"; price mode
     // starts from an empty display and a base of 0, whatever base is given.
@@ -34,8 +39,9 @@ public:
     // "", "+" or "-".
     QString op() const { return m_op; }
     QString display() const { return m_display; }
-    // True once "E" has produced the result.
+    // True once "E" has ended the entry (see outcome()).
     bool finished() const { return m_finished; }
+    Outcome outcome() const { return m_outcome; }
     // base ± the leading number of the display, 0 when that is negative.
     double result() const { return m_result; }
     // The signed amount typed in stock mode (-8 for "-" "8"); the result in price mode.
@@ -55,6 +61,7 @@ private:
     QString m_op;
     QString m_display;
     bool m_finished = false;
+    Outcome m_outcome = Outcome::Pending;
     double m_result = 0;
     double m_delta = 0;
 };
@@ -85,8 +92,10 @@ signals:
     void stockChange(double signedAmount);
     // "E" in price mode: the new price.
     void priceEntered(double price);
-    // "X", Esc, or closing the window without "E".
+    // "X", Esc, closing the window without "E", or "E" on a display without a number.
     void cancelled();
+    // "E" on an amount out of range; nothing is to be changed.
+    void refused(const QString &message);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

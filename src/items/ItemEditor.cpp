@@ -57,7 +57,7 @@ ItemEditor::RenameResult ItemEditor::rename(const QString &typed)
 {
     if (!hasCurrent())
         return RenameResult::Failed;
-    const QString name = cleanTypedName(typed).toUpper();
+    const QString name = itemName(typed);
     if (name.isEmpty())
         return RenameResult::Failed;
     RenameResult result = RenameResult::Renamed;
@@ -156,13 +156,34 @@ bool ItemEditor::setVendorCatalogNo(const QString &text)
     });
 }
 
+QString ItemEditor::vendorPriceMessage()
+{
+    return QStringLiteral("The vendor price must be a number of 0 or more.");
+}
+
+std::optional<double> ItemEditor::readVendorPrice(const QString &text)
+{
+    // A price may be followed by a word ("12.5 each"), but it must start with a number: "abc"
+    // would otherwise be kept as a price of 0 and win the best-price comparison.
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)"));
+    if (!leading.match(text).hasMatch())
+        return std::nullopt;
+    const double v = leadingNumber(commaToPoint(text.trimmed()));
+    if (!(v >= 0) || v > 999999999.0)
+        return std::nullopt;
+    return v;
+}
+
 bool ItemEditor::setVendorPrice(const QString &text)
 {
     if (text.isEmpty())
         return false;
+    const std::optional<double> price = readVendorPrice(text);
+    if (!price)
+        return false;
     return write([&] {
         m_item.edit();
-        m_item.setValue(field(PartsField::VendorPrice), leadingNumber(text));
+        m_item.setValue(field(PartsField::VendorPrice), *price);
         m_item.update();
         rememberQuote();
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,10 @@ public:
     // Vendor price := the leading number of text (0 when none), then the vendor's quote is
     // remembered; empty text changes nothing.
     bool setVendorPrice(const QString &text);
+    // The vendor price a typed text stands for; nothing when it does not start with a number
+    // of 0 or more.
+    static std::optional<double> readVendorPrice(const QString &text);
+    static QString vendorPriceMessage();
     // Selling price := price (it replaces the old one).
     bool setUnitPrice(double price);
     // Stock := max(stored stock + delta, 0), computed by the database on the stored value so

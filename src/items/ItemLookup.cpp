@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RecordSet.h"
+#include "core/Values.h"
 
 namespace stockora {
 
@@ -40,7 +41,7 @@ void ItemLookup::byCatalog(const QString &text)
 
 bool ItemLookup::byName(const QString &name)
 {
-    m_item.open(QStringLiteral("select * from Parts where PartName = ?"), {name});
+    m_item.open(QStringLiteral("select * from Parts where PartName = ?"), {itemName(name)});
     return m_item.hasCurrentRow();
 }
 
@@ -87,11 +88,23 @@ void ItemLookup::clear()
     m_item.open(QStringLiteral("select * from Parts where PartID = ?"), {-1});
 }
 
-void ItemLookup::assignBarcode(const QString &code)
+QString ItemLookup::assignBarcode(const QString &code)
 {
+    const QString trimmed = code.trimmed();
+    if (!trimmed.isEmpty() && m_item.hasCurrentRow()) {
+        // One code names one item: a scan finds the lowest item carrying it, so a second item
+        // with the same code could never be found by scanning.
+        const QString holder = m_db.scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = ? AND PartID <> ? "
+                                                          "ORDER BY PartID LIMIT 1"),
+                                           {trimmed, m_item.value(QStringLiteral("PartID"))})
+                                   .toString();
+        if (!holder.isEmpty())
+            return holder;
+    }
     m_item.edit();
-    m_item.setValue(QStringLiteral("Sp3"), code);
+    m_item.setValue(QStringLiteral("Sp3"), trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
     m_item.update();
+    return {};
 }
 
 } // namespace stockora

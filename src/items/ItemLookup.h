@@ -44,8 +44,9 @@ public:
     QStringList listBy(Field field, const QString &value);
     // No current item.
     void clear();
-    // Gives the current item a barcode, written at once; DbError NoCurrentRow without one.
-    void assignBarcode(const QString &code);
+    // Gives the current item a barcode, written at once; DbError NoCurrentRow without one. A
+    // code another item carries is refused: that item's name comes back and nothing is written.
+    [[nodiscard]] QString assignBarcode(const QString &code);
 
 private:
     static QString likePattern(const QString &prefix);

@@ -28,9 +28,10 @@ inline const QString kPictureUnreadableMessage =
 inline const QString kNotAPictureMessage = QStringLiteral("The chosen file is not a picture: ");
 
 inline const QString kChoosePictureTitle = QStringLiteral("Select Image File");
+// The chooser starts on every picture file it can show; the single kinds follow.
 inline const QString kChoosePictureFilter = QStringLiteral(
-    "Bitmap Files (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|"
-    "All Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
+    "All Pictures (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"
+    "Bitmap Files (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png");
 
 // The database folder's "Pictures" folder, ending with a separator.
 QString picturesFolder(const QString &dbFolder);

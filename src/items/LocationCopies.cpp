@@ -19,7 +19,7 @@ QString freeLocationCopyName(Database &db, const QString &baseName)
 }
 
 LocationCopyResult addLocationCopy(Database &db, const QString &baseName, const QString &category,
-                                   const QString &unitPriceText, const QString &barcode)
+                                   const QString &unitPriceText)
 {
     LocationCopyResult result;
     db.transaction([&] {
@@ -34,7 +34,6 @@ LocationCopyResult addLocationCopy(Database &db, const QString &baseName, const 
         if (!unitPriceText.isEmpty())
             row.unitPrice = leadingNumber(unitPriceText);
         row.category = category;
-        row.barcode = barcode;
         appendItemWithBestPrice(db, row);
         result.name = name;
     });

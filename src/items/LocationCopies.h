@@ -28,10 +28,10 @@ inline constexpr int kLocationNameLimit = 45;
 QString freeLocationCopyName(Database &db, const QString &baseName);
 
 // Appends a location copy: a Parts row with the free name, stock 0, the unit price read from
-// unitPriceText, the category and barcode (each only when not empty), no location; and its
-// best-price row. The name is chosen and both rows are written in one transaction, so two
+// unitPriceText, the category (when not empty), no location and no barcode (a scan must keep
+// finding the base item until the copy gets a code of its own); and its best-price row. The name is chosen and both rows are written in one transaction, so two
 // workstations cannot take the same name. Throws DbError.
 LocationCopyResult addLocationCopy(Database &db, const QString &baseName, const QString &category,
-                                   const QString &unitPriceText, const QString &barcode);
+                                   const QString &unitPriceText);
 
 } // namespace stockora

@@ -78,10 +78,10 @@ void NewItem::addLocation(const QString &name)
 
 bool NewItem::create(const NewItemInput &input)
 {
-    if (input.name.isEmpty())
-        return false;
     NewItemRow row;
-    row.name = input.name;
+    row.name = itemName(input.name);
+    if (row.name.isEmpty())
+        return false;
     row.inStock = leadingNumber(input.stockText.isEmpty() ? QStringLiteral("0") : input.stockText);
     row.unitPrice = leadingNumber(input.priceText.isEmpty() ? QStringLiteral("0") : input.priceText);
     row.category = input.category;
@@ -194,9 +194,10 @@ NewItemDialog::NewItemDialog(Database &db, Prompter &prompter)
     setTabOrder(m_help, m_ok);
     setTabOrder(m_ok, m_cancel);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_category->lineEdit()),
-                       static_cast<QWidget *>(m_location->lineEdit()), static_cast<QWidget *>(m_stock),
-                       static_cast<QWidget *>(m_price)})
+    // An editable combo box is the focus widget and hands keys to its line edit by a direct
+    // call, so the keys are watched on the combo boxes themselves.
+    for (QWidget *w : {static_cast<QWidget *>(m_category), static_cast<QWidget *>(m_location),
+                       static_cast<QWidget *>(m_stock), static_cast<QWidget *>(m_price)})
         w->installEventFilter(this);
 
     connect(m_help, &QPushButton::clicked, this, [this] {
@@ -316,7 +317,7 @@ bool NewItemDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == m_category->lineEdit()) {
+    if (watched == m_category) {
         if (key->key() == Qt::Key_Escape && !m_category->view()->isVisible()) {
             close();
             return true;
@@ -326,7 +327,7 @@ bool NewItemDialog::eventFilter(QObject *watched, QEvent *event)
                 m_location->setFocus(Qt::TabFocusReason);
             return true;
         }
-    } else if (watched == m_location->lineEdit()) {
+    } else if (watched == m_location) {
         if (enter) {
             if (!m_location->currentText().isEmpty())
                 m_stock->setFocus(Qt::TabFocusReason);

@@ -276,7 +276,7 @@ void StockController::lookupByName()
     if (text.isEmpty())
         return;
     commonStart(m_tab->entry);
-    const QString name = text.toUpper();
+    const QString name = itemName(text);
     m_tab->entry->setText(name);
     m_tab->entry->selectAll();
     showByName(name);
@@ -292,8 +292,6 @@ void StockController::showByName(const QString &name, bool warnMissingPicture)
         return;
     }
     if (found) {
-        // A code just scanned for a new item stays in the box for the new-item dialog.
-        m_tab->barcode->setText(m_main.data1(0).text(QStringLiteral("Sp3")));
         showPicture(warnMissingPicture);
         clearOffer();
         return;
@@ -401,7 +399,14 @@ void StockController::barcodeEntered()
             }
             return;
         }
-        m_lookup->assignBarcode(code);
+        if (const QString holder = m_lookup->assignBarcode(code); !holder.isEmpty()) {
+            m_services.prompter->message(QStringLiteral("The barcode %1 already belongs to %2.").arg(code.trimmed(), holder),
+                                         Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            showOwnBarcode();
+            m_tab->barcode->setFocus(Qt::OtherFocusReason);
+            m_tab->barcode->selectAll();
+            return;
+        }
         m_tab->barcodeLabel->setText(QStringLiteral("Barcode [F5]"));
         m_tab->entry->setFocus(Qt::OtherFocusReason);
         m_tab->entry->selectAll();
@@ -439,8 +444,19 @@ void StockController::onReposition()
     t->vendorButton->setVisible(!product);
     if (product)
         t->addToOrder->hide();
+    // Whatever found the item, the barcode box shows its own code, so F5 + Enter never hands
+    // the previous item's code to this one. Without a current item the box keeps a code just
+    // scanned for a new item.
+    showOwnBarcode();
     // The alert frame compares what the two boxes show.
     t->lowFrame->setVisible(leadingNumber(t->lowQty->text()) > leadingNumber(t->inStock->text()));
+}
+
+void StockController::showOwnBarcode()
+{
+    RecordSet &item = m_main.data1(0);
+    if (item.hasCurrentRow())
+        m_tab->barcode->setText(item.text(QStringLiteral("Sp3")));
 }
 
 void StockController::clearPictures()

@@ -69,6 +69,7 @@ private:
     void onReposition();
     void showPicture(bool warnMissing);
     void clearPictures();
+    void showOwnBarcode();
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report(const QString &text);

@@ -131,11 +131,12 @@ void StockController::startEdit(QWidget *box)
         t->vendorPriceBox->setText(QString::number(item.value(QStringLiteral("VendorPrice")).toDouble()));
     } else if (box == t->catalogBox) {
         t->catalogBox->setText(item.text(QStringLiteral("Catalog")));
+    } else if (box == t->descriptionBox) {
+        t->descriptionBox->setText(item.text(QStringLiteral("Description")));
     } else if (box == t->categoryEdit || box == t->locationEdit) {
         auto *list = static_cast<QComboBox *>(box);
         list->setCurrentIndex(list->findText(item.text(box == t->categoryEdit ? QStringLiteral("Category") : QStringLiteral("Location"))));
     }
-    // The description box keeps the text last typed into it.
     box->show();
     box->setFocus(Qt::MouseFocusReason);
     if (auto *e = qobject_cast<QLineEdit *>(box))
@@ -186,6 +187,10 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
     } else if (box == t->vendorCatalogBox) {
         m_editor->setVendorCatalogNo(text);
     } else if (box == t->vendorPriceBox) {
+        if (!ItemEditor::readVendorPrice(text)) {
+            m_services.prompter->message(ItemEditor::vendorPriceMessage(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            return;
+        }
         m_editor->setVendorPrice(text);
     }
     reshowCurrent();
@@ -201,16 +206,28 @@ void StockController::openCalculator(bool stockMode)
     m_binder->save();
     auto *calc = new CalcWindow;
     calc->setAttribute(Qt::WA_DeleteOnClose);
-    connect(calc, &CalcWindow::stockChange, this, [this](double amount) {
+    // However the entry ends, the keys go back to the name box: the closed calculator hands
+    // the activation to whatever window the window manager picks (none without one), so the
+    // main window takes it back itself.
+    const auto backToNameBox = [this] {
+        m_main.activateWindow();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+    };
+    connect(calc, &CalcWindow::stockChange, this, [this, backToNameBox](double amount) {
         m_editor->changeStock(amount);
         reshowCurrent();
-        m_tab->entry->setFocus(Qt::OtherFocusReason);
+        backToNameBox();
     });
-    connect(calc, &CalcWindow::priceEntered, this, [this](double price) {
+    connect(calc, &CalcWindow::priceEntered, this, [this, backToNameBox](double price) {
         m_editor->setUnitPrice(price);
         reshowCurrent();
-        m_tab->entry->setFocus(Qt::OtherFocusReason);
+        backToNameBox();
     });
+    connect(calc, &CalcWindow::refused, this, [this, backToNameBox](const QString &message) {
+        m_services.prompter->message(message, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        backToNameBox();
+    });
+    connect(calc, &CalcWindow::cancelled, this, backToNameBox);
     const double base = stockMode ? m_main.data1(0).value(QStringLiteral("InStock")).toDouble() : 0.0;
     calc->openOver(&m_main, stockMode ? CalculatorState::Mode::Stock : CalculatorState::Mode::Price, base);
 }
@@ -295,7 +312,7 @@ void StockController::addLocationCopy()
     LocationCopyResult result;
     try {
         result = stockora::addLocationCopy(m_main.database(), base, item.text(QStringLiteral("Category")),
-                                           item.text(QStringLiteral("UnitPrice")), item.text(QStringLiteral("Sp3")));
+                                           item.text(QStringLiteral("UnitPrice")));
     } catch (const DbError &) {
         return;
     }
@@ -361,10 +378,10 @@ void StockController::startNewItem()
     connect(dialog, &NewItemDialog::created, this, [created](const QString &name) { *created = name; });
     connect(dialog, &NewItemDialog::restartNeeded, this, [this] { m_main.restart(); }, Qt::QueuedConnection);
     connect(dialog, &QDialog::finished, this, [this, dialog, created] {
-        StockTab *t = m_tab;
-        t->entry->clear();
+        StockTab *tab = m_tab;
+        tab->entry->clear();
         clearOffer();
-        t->results->clear();
+        tab->results->clear();
         try {
             if (dialog->listsChanged())
                 fillLists();
@@ -372,11 +389,11 @@ void StockController::startNewItem()
             m_main.data1(2).refresh();
         } catch (const DbError &) {
         }
-        t->entry->setText(*created);
+        tab->entry->setText(*created);
         if (!created->isEmpty())
             showByName(*created, false);
         if (scanMode())
-            t->barcode->setFocus(Qt::OtherFocusReason);
+            tab->barcode->setFocus(Qt::OtherFocusReason);
     });
     showModalByConvention(dialog, &m_main);
 }

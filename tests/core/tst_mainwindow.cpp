@@ -341,6 +341,34 @@ private slots:
                                      QStringLiteral("return 1")}));
     }
 
+    // Windows of the program that delete themselves on close are gone by the time the main
+    // window is active again; the return still looks the item up again. A message box does not.
+    void activationAfterSelfDeletingWindow_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("own window") << false;
+        QTest::newRow("message box") << true;
+    }
+    void activationAfterSelfDeletingWindow()
+    {
+        QFETCH(bool, messageBox);
+        int lookups = 0;
+        w->onClearResultList = [] {};
+        w->onReLookup = [&] { ++lookups; };
+        w->itemNameBox()->setText(QStringLiteral("BOLT"));
+        QPointer<QWidget> other = messageBox ? static_cast<QWidget *>(new QMessageBox) : new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        other->close();
+        QTRY_VERIFY(other.isNull());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // the activation is handled by the time the window reports itself active
+        QCOMPARE(lookups, messageBox ? 0 : 1);
+    }
+
     // A failure inside a tab's work is shown; the window goes on.
     void hookFailureIsShown()
     {

@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace stockora;
@@ -282,35 +284,54 @@ private slots:
     {
         QFETCH(int, timeoutMs);
         QFETCH(bool, succeeds);
-        std::atomic<bool> locked{false}, release{false};
+        // This thread plays the other workstation holding the write lock; the writer runs on its
+        // own thread, and the lock is let go only once the writer has started (with a timeout
+        // it is then waiting) or has failed (without one). No step waits for a fixed time.
         const QByteArray path = folder->database().toUtf8();
-        std::thread holder([&] {
-            sqlite3 *h = nullptr;
-            sqlite3_open(path.constData(), &h);
-            sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE Parts SET InStock = 1 WHERE PartName = 'NUT';", nullptr, nullptr, nullptr);
-            locked = true;
-            // Hold the lock until the main thread is waiting (or has failed), then a little longer.
-            for (int i = 0; i < 200 && !release; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
-            sqlite3_close(h);
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE Parts SET InStock = 1 WHERE PartName = 'NUT';", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        std::mutex m;
+        std::condition_variable changed;
+        bool started = false, done = false, ok = false;
+        DbError::Kind kind = DbError::Other;
+        const QString file = folder->database();
+        std::thread writer([&] {
+            Database second;
+            second.open(file, timeoutMs);
+            {
+                std::lock_guard lock(m);
+                started = true;
+            }
+            changed.notify_all();
+            bool wrote = true;
+            try {
+                second.exec(QStringLiteral("UPDATE Parts SET InStock = 2 WHERE PartName = 'BOLT'"));
+            } catch (const DbError &e) {
+                wrote = false;
+                kind = e.kind();
+            }
+            second.close();
+            std::lock_guard lock(m);
+            ok = wrote;
+            done = true;
+            changed.notify_all();
         });
-        while (!locked)
-            std::this_thread::yield();
-        Database second;
-        second.open(folder->database(), timeoutMs);
-        if (timeoutMs > 0)
-            release = true; // the holder commits shortly; the waiting writer gets through
-        bool ok = true;
-        try {
-            second.exec(QStringLiteral("UPDATE Parts SET InStock = 2 WHERE PartName = 'BOLT'"));
-        } catch (const DbError &e) {
-            ok = false;
-            QCOMPARE(e.kind(), DbError::Other);
+        {
+            std::unique_lock lock(m);
+            if (timeoutMs > 0)
+                changed.wait(lock, [&] { return started; });
+            else
+                changed.wait(lock, [&] { return done; }); // fails while the lock is held
         }
-        release = true;
-        holder.join();
+        sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        writer.join();
         QCOMPARE(ok, succeeds);
+        if (!succeeds)
+            QCOMPARE(kind, DbError::Other);
         QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'NUT'")).toInt(), 1);
         QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'BOLT'")).toInt(), succeeds ? 2 : 10);
     }

@@ -96,22 +96,12 @@ private slots:
         QVERIFY(w->init().hasCurrentRow());
     }
 
-    // A folder of five characters or fewer goes straight to initialisation, which finds the
-    // database in the current folder and writes a fresh configuration.
-    void shortFolderInitialisesWithoutWarning_data()
+    // A missing settings file is a fresh installation: initialisation finds the database in the
+    // current folder and writes a fresh configuration.
+    void noSettingsFileInitialisesWithoutWarning()
     {
-        QTest::addColumn<bool>("iniPresent");
-        QTest::newRow("short folder") << true;
-        QTest::newRow("no settings file") << false;
-    }
-    void shortFolderInitialisesWithoutWarning()
-    {
-        QFETCH(bool, iniPresent);
         setF17(QStringLiteral("Enabled"));
-        if (iniPresent)
-            setDbFolder(QStringLiteral("E:\\"));
-        else
-            QFile::remove(folder->file(QStringLiteral("Rivazurod.ini")));
+        QFile::remove(folder->file(QStringLiteral("Rivazurod.ini")));
         start();
         QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
         QCOMPARE(prompter.texts(), QStringList{kInit});
@@ -120,6 +110,21 @@ private slots:
         QVERIFY(c.read(folder->file(QStringLiteral("Rivazurod.ini"))));
         QCOMPARE(c.companyName, QStringLiteral("My Company"));
         QCOMPARE(c.tax2Rate, QStringLiteral("7.5"));
+    }
+
+    // A short folder name ("/db/") is a folder like any other: it opens, and the company
+    // settings stay as they are.
+    void shortFolderIsAFolder()
+    {
+        setF17(QStringLiteral("Enabled"));
+        setDbFolder(QStringLiteral("./")); // the current folder holds the database
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QVERIFY2(prompter.asked.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(iniFirstValue(), QStringLiteral("./"));
+        AppConfig c;
+        QVERIFY(c.read(folder->file(QStringLiteral("Rivazurod.ini"))));
+        QCOMPARE(c.companyName, QStringLiteral("Keep, Me"));
     }
 
     // Initialisation never loops: without "GL.mdb" the operator points at its folder or stops.
@@ -143,7 +148,7 @@ private slots:
             junk.write(QByteArray(4096, 'j'));
         }
         QDir::setCurrent(empty.path());
-        setDbFolder(QStringLiteral("E:\\"));
+        QFile::remove(folder->file(QStringLiteral("Rivazurod.ini"))); // a fresh installation
         prompter.answers << Answer::Ok << (choose ? Answer::Yes : Answer::No);
         if (choose)
             files.folders << folder->path();
@@ -191,7 +196,8 @@ private slots:
         QVERIFY(question.text.startsWith(QStringLiteral("Do you want to connect your local database and try to fix this problem?\n")));
 
         if (answer == Answer::No) {
-            QTest::qWait(50);
+            // the answers were given inside the check; anything it posted runs now
+            QCoreApplication::processEvents();
             QVERIFY(app->splash() && app->splash()->isVisible());
             QVERIFY(!app->mainWindow());
             QCOMPARE(iniFirstValue(), bad);
@@ -283,7 +289,6 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing tax.ini") << "tax.ini" << QByteArray();
         QTest::newRow("short tax.ini") << "tax.ini" << QByteArray("0\r\n");
     }
     void brokenSettingsEndTheProgram()
@@ -301,6 +306,24 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Please contact Varnholt support.\n")), qPrintable(text));
         QVERIFY(text.contains(file));
         QCOMPARE(prompter.asked.value(0).icon, Prompter::Icon::Critical);
+    }
+
+    // A missing "tax.ini" gets its known defaults written, and the program goes on.
+    void missingTaxFileIsWrittenWithDefaults()
+    {
+        setF17(QStringLiteral("Enabled"));
+        QFile::remove(folder->file(QStringLiteral("tax.ini")));
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QVERIFY(prompter.asked.isEmpty());
+        TaxConfig written;
+        QVERIFY(written.read(folder->file(QStringLiteral("tax.ini"))));
+        const TaxConfig defaults;
+        QCOMPARE(written.formula2, defaults.formula2);
+        QCOMPARE(written.federalOnly, defaults.federalOnly);
+        QCOMPARE(written.name1, defaults.name1);
+        QCOMPARE(written.name2, defaults.name2);
+        QCOMPARE(finished->count(), 0);
     }
 
     // A restart shows the wait window, saves the placement and loads a new main window.

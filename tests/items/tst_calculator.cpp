@@ -68,8 +68,20 @@ class TestCalculator : public QObject
         QTest::newRow("signs after the operator are typed text") << Mode::Stock << 10.0
                                                                  << QStringList{"-", "3", "-", "1", "E"}
                                                                  << true << 7.0 << -3.0 << "7" << "7";
+        // A display without a number, or an amount no stock or price can hold, changes nothing:
+        // the window reports no amount (reported NaN below).
         QTest::newRow("stock, nothing typed") << Mode::Stock << 5.0 << QStringList{"+", "E"}
-                                              << true << 5.0 << 0.0 << "5" << "5";
+                                              << true << 5.0 << qQNaN() << "5" << "5";
+        QTest::newRow("price, nothing typed") << Mode::Price << 7.0 << QStringList{"E"}
+                                              << true << 0.0 << qQNaN() << "" << "";
+        QTest::newRow("price, only a point") << Mode::Price << 7.0 << QStringList{".", "E"}
+                                             << true << 0.0 << qQNaN() << "." << ".";
+        QTest::newRow("price twenty nines") << Mode::Price << 7.0 << (QStringList{"9"} + QStringList(19, "9") + QStringList{"E"})
+                                            << true << 0.0 << qQNaN() << QString(20, u'9') << QString(20, u'9');
+        QTest::newRow("stock past the largest count") << Mode::Stock << 999999990.0 << QStringList{"+", "1", "0", "E"}
+                                                      << true << 999999990.0 << qQNaN() << "10" << "10";
+        QTest::newRow("stock largest count") << Mode::Stock << 999999989.0 << QStringList{"+", "1", "0", "E"}
+                                             << true << 999999999.0 << 10.0 << "999999999" << "999999999";
         QTest::newRow("negative price is 0") << Mode::Price << 0.0 << QStringList{"-", "5", "E"}
                                              << true << 0.0 << 0.0 << "0" << "0";
         QTest::newRow("keys after E do nothing") << Mode::Price << 0.0 << QStringList{"4", "E", "7", "E"}
@@ -109,6 +121,16 @@ class TestCalculator : public QObject
             QCOMPARE(stock.count() + price.count() + cancelled.count(), 0);
             return;
         }
+        if (qIsNaN(reported)) {
+            QVERIFY(state.outcome() == CalculatorState::Outcome::Nothing
+                    || state.outcome() == CalculatorState::Outcome::OutOfRange);
+            if (driver == Driver::Logic)
+                return;
+            QVERIFY(!w.isVisible());
+            QCOMPARE(stock.count() + price.count(), 0);
+            return;
+        }
+        QVERIFY(state.outcome() == CalculatorState::Outcome::Changed);
         QCOMPARE(state.result(), result);
         if (driver == Driver::Logic)
             return;
@@ -229,7 +251,8 @@ private slots:
         QVERIFY(w.windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
         QCOMPARE(w.size(), QSize(twipsToPixels(2220, &w), twipsToPixels(3195, &w, true)));
-        for (const QString &k : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "E"}) {
+        for (const char *key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "E"}) {
+            const QString k = QString::fromLatin1(key);
             QVERIFY2(w.button(k) && w.button(k)->text() == k, qPrintable(k));
             QCOMPARE(w.button(k)->focusPolicy(), Qt::NoFocus);
         }

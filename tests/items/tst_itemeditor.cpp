@@ -93,8 +93,12 @@ private slots:
             "CatalogNo", QStringLiteral("X'9"));
         row("vendor price leading number", [](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("12.5 each")); },
             "VendorPrice", 12.5);
-        row("vendor price abc is 0", [](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("abc")); },
-            "VendorPrice", 0.0);
+        row("vendor price abc refused", [](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("abc")); },
+            "VendorPrice", 2.5, false);
+        row("negative vendor price refused", [](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("-3")); },
+            "VendorPrice", 2.5, false);
+        row("vendor price comma", [](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("3,25")); },
+            "VendorPrice", 3.25);
         row("unit price replaces", [](ItemEditor &e) { return e.setUnitPrice(12); }, "UnitPrice", 12.0);
         row("unit price money rounding", [](ItemEditor &e) { return e.setUnitPrice(1.234567); }, "UnitPrice", 1.2346);
         row("low level", [](ItemEditor &e) { return e.setLowQty(QStringLiteral("12"), nullptr); }, "LowQty", 12);

@@ -148,8 +148,8 @@ private slots:
         QVERIFY(choosePicture(*item, dbFolder, chooser, prompter));
         QCOMPARE(chooser.titles, QStringList{QStringLiteral("Select Image File")});
         QCOMPARE(chooser.filters,
-                 QStringList{QStringLiteral("Bitmap Files (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|"
-                                            "All Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif")});
+                 QStringList{QStringLiteral("All Pictures (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"
+                                                  "Bitmap Files (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png")});
         QCOMPARE(pictureOf(QStringLiteral("CHAIR")).toString(), QStringLiteral("CHAIR-oak.jpg"));
         QCOMPARE(storedFiles(), QStringList{QStringLiteral("CHAIR-oak.jpg")});
 

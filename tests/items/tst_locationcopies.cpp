@@ -36,7 +36,7 @@ class TstLocationCopies : public QObject
     }
     LocationCopyResult copy(const QString &base)
     {
-        return addLocationCopy(*db, base, {}, {}, {});
+        return addLocationCopy(*db, base, {}, {});
     }
 
 private slots:
@@ -96,27 +96,26 @@ private slots:
         QCOMPARE(kLocationLimitMessage, QStringLiteral("You have used the maximum number of locations for this item.!"));
     }
 
-    // The copy carries category, unit price and barcode only when given; stock 0, no location,
-    // nothing else from the base row.
+    // The copy carries category and unit price only when given; stock 0, no location, no
+    // barcode even when the base has one (a scan keeps finding the base), nothing else.
     void copyCarries_data()
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("barcode");
         QTest::addColumn<QVariant>("storedPrice");
-        QTest::newRow("all given") << "Tools" << "12.50" << "0123" << QVariant(12.5);
-        QTest::newRow("none given") << "" << "" << "" << QVariant(0);
-        QTest::newRow("price text with trailing text") << "" << "7.25 $" << "" << QVariant(7.25);
-        QTest::newRow("price text without a number") << "" << "abc" << "" << QVariant(0);
+        QTest::newRow("all given") << "Tools" << "12.50" << QVariant(12.5);
+        QTest::newRow("none given") << "" << "" << QVariant(0);
+        QTest::newRow("price text with trailing text") << "" << "7.25 $" << QVariant(7.25);
+        QTest::newRow("price text without a number") << "" << "abc" << QVariant(0);
     }
     void copyCarries()
     {
         QFETCH(QString, category);
         QFETCH(QString, price);
-        QFETCH(QString, barcode);
         QFETCH(QVariant, storedPrice);
         addPart(QStringLiteral("SAW"));
-        const LocationCopyResult r = addLocationCopy(*db, QStringLiteral("SAW"), category, price, barcode);
+        db->exec(QStringLiteral("UPDATE Parts SET Sp3 = '0123' WHERE PartName = 'SAW'"));
+        const LocationCopyResult r = addLocationCopy(*db, QStringLiteral("SAW"), category, price);
         RecordSet rs(db.get());
         rs.open(QStringLiteral("select * from Parts where PartName = ?"), {r.name});
         QCOMPARE(rs.recordCount(), 1);
@@ -125,8 +124,7 @@ private slots:
         QCOMPARE(rs.value(QStringLiteral("UnitPrice")).toDouble(), storedPrice.toDouble());
         QCOMPARE(rs.value(QStringLiteral("Category")).isNull(), category.isEmpty());
         QCOMPARE(rs.text(QStringLiteral("Category")), category);
-        QCOMPARE(rs.value(QStringLiteral("Sp3")).isNull(), barcode.isEmpty());
-        QCOMPARE(rs.text(QStringLiteral("Sp3")), barcode);
+        QVERIFY(rs.value(QStringLiteral("Sp3")).isNull());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = ?"), {r.name}), 1);
     }
 

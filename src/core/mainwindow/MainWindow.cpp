@@ -444,6 +444,10 @@ MainWindow::LoadResult MainWindow::load()
     printerIndex = m_placement.printerIndex.value_or(-1);
     exportFolder = m_placement.exportFolder;
     QString error;
+    // The tax settings have known defaults: a missing file is written with them.
+    const QString taxFile = ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName));
+    if (!QFileInfo::exists(taxFile))
+        TaxConfig().write(taxFile);
     if (!m_config.read(ProgramFolder::file(QString::fromLatin1(AppConfig::FileName)), &error)
         || !m_taxes.read(ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName)), &error)) {
         fatal(error);
@@ -553,27 +557,43 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::trackActiveWindow(QWindow *now)
 {
+    if (now && now == windowHandle())
+        return;
     if (!now) {
-        m_cameFrom = nullptr; // the operator went to another program
+        // No window of ours has the focus: either the operator went to another program, or the
+        // window of ours that had it is closing and the main window gets it next.
+        if (m_cameFromWindow && m_cameFromWindow->isVisible())
+            m_cameFrom = CameFrom::Elsewhere;
         return;
     }
-    if (now == windowHandle())
-        return;
-    m_cameFrom = nullptr;
+    m_cameFrom = CameFrom::Elsewhere;
+    m_cameFromWindow = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == now)
-            m_cameFrom = w;
+        if (w->windowHandle() == now) {
+            m_cameFrom = classify(w, this);
+            m_cameFromWindow = w;
+        }
+}
+
+MainWindow::CameFrom MainWindow::classify(const QWidget *previous, const QWidget *self)
+{
+    // Only a return from another of the program's windows counts: coming back from another
+    // program, or from a message, input or file box, leaves the panel as it is.
+    if (!previous || previous == self || qobject_cast<const QMessageBox *>(previous)
+        || qobject_cast<const QInputDialog *>(previous) || qobject_cast<const QFileDialog *>(previous))
+        return CameFrom::Elsewhere;
+    return CameFrom::OwnWindow;
 }
 
 void MainWindow::activatedFrom(QWidget *previous)
 {
-    // Only a return from another of the program's windows counts: coming back from another
-    // program, or from a message, input or file box, leaves the panel as it is.
-    if (!previous || previous == this || qobject_cast<QMessageBox *>(previous)
-        || qobject_cast<QInputDialog *>(previous) || qobject_cast<QFileDialog *>(previous))
-        return;
-    m_cameFrom = nullptr;
-    if (!m_db.isOpen())
+    activatedFrom(classify(previous, this));
+}
+
+void MainWindow::activatedFrom(CameFrom from)
+{
+    m_cameFrom = CameFrom::Elsewhere;
+    if (from != CameFrom::OwnWindow || !m_db.isOpen())
         return;
     const QString mark = returnTabMark();
     if (mark == QLatin1String("1") || mark == QLatin1String("2")) {

@@ -123,6 +123,11 @@ public:
     void openHelp();
     // What the window does when it becomes active, given the window the operator came from.
     void activatedFrom(QWidget *previous);
+    // Where the operator came from, decided while that window still existed: many of the
+    // program's windows delete themselves on close, before the main window is activated again.
+    enum class CameFrom { Elsewhere, OwnWindow };
+    static CameFrom classify(const QWidget *previous, const QWidget *self);
+    void activatedFrom(CameFrom from);
 
 signals:
     void restartRequested();
@@ -171,7 +176,8 @@ private:
     QMap<int, QWidget *> m_tabFocus;
     int m_lastTab = 0;
     bool m_quitting = false;
-    QPointer<QWidget> m_cameFrom;
+    CameFrom m_cameFrom = CameFrom::Elsewhere;
+    QPointer<QWidget> m_cameFromWindow;
 };
 
 } // namespace stockora

@@ -83,7 +83,9 @@ StartupFlow::Outcome StartupFlow::checkDatabase()
     if (!folder.isEmpty() && canOpenDatabase(toNativeFolder(folder) + kDbFile, &why))
         return Outcome::LoadMain;
 
-    if (folder.size() <= 5) {
+    // Only a missing folder is a fresh installation; a short one ("/db/") is a folder like any
+    // other, and initialising it would overwrite the company settings.
+    if (folder.isEmpty()) {
         ask.message(QStringLiteral("Click the button OK to initialize the Database."));
         return Outcome::Initialise;
     }
