@@ -77,7 +77,10 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(entry, 0, 1);
     message = new ClickLabel(QStringLiteral("Please Type"), search);
     message->setAccessibleName(QStringLiteral("Message"));
-    s->addWidget(message, 1, 1);
+    // A longer message must not widen its column: the boxes above and below would move.
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message->setMinimumWidth(message->fontMetrics().horizontalAdvance(QStringLiteral("New Item - Click To Add")));
+    s->addWidget(message, 1, 1, 1, 2);
     sku = new QLineEdit(search);
     sku->setAccessibleName(QStringLiteral("Item Number"));
     s->addWidget(caption(QStringLiteral("Item Number [F3]:"), sku, search), 2, 0);
@@ -114,6 +117,9 @@ StockTab::StockTab(QWidget *parent)
     lowLevelButton->setAutoFillBackground(true);
     s->addWidget(lowLevelButton, row++, 0, 1, 2);
     s->setRowStretch(row, 1);
+    // The boxes take the width the column gets, so long names show whole.
+    s->setColumnStretch(1, 1);
+    entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('W'))));
 
     auto *resultSide = new QVBoxLayout;
     arrow = new QLabel(QStringLiteral("\u25B6"), this);
@@ -124,6 +130,13 @@ StockTab::StockTab(QWidget *parent)
     results->setToolTip(QStringLiteral("Click to edit ..."));
     results->setSortingEnabled(true);
     results->setMinimumWidth(80);
+    // The list keeps its place while hidden, so the columns beside it do not move when it
+    // shows or hides.
+    for (QWidget *w : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(results)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     results->hide();
     resultSide->addWidget(arrow);
     resultSide->addWidget(results, 1);
@@ -271,7 +284,7 @@ StockTab::StockTab(QWidget *parent)
     pictureArea->setMinimumSize(100, 100);
     pictureArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     pictureArea->setFrameShape(QFrame::StyledPanel);
-    pictureArea->setScaledContents(true);
+    pictureArea->setKeepAspectRatio(true);
     choosePicture = new QPushButton(QStringLiteral("Product Picture"), this);
     choosePicture->setToolTip(QStringLiteral("Select"));
     removePicture = new QPushButton(QStringLiteral("Remove Picture"), this);

@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QDir>
 #include <QFileInfo>
+#include <QStyle>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,7 +140,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     buildToolBar();
     buildStatusBar();
     buildKeys();
-    setMinimumSize(twipsToPixels(12136, this), twipsToPixels(8715, this, true));
+    setMinimumSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true));
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::trackActiveWindow);
 }
 
@@ -507,14 +508,22 @@ void MainWindow::applyPlacement()
 {
     windowStateMark = m_placement.maximized ? 1 : 0;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int left = m_placement.left ? twipsToPixels(*m_placement.left, this) : screen.left();
-    const int top = m_placement.top ? twipsToPixels(*m_placement.top, this, true) : screen.top();
-    QSize size = minimumSize();
+    // The pages decide how small the window may get: nothing is cut off at the minimum size.
+    setMinimumSize(QSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true))
+                       .expandedTo(QMainWindow::minimumSizeHint().boundedTo(screen.size())));
+    // Without a saved place (the first start) the window takes a comfortable share of the
+    // screen, centred.
+    QSize size(std::min(screen.width() * 9 / 10, std::max(minimumWidth(), 1200)),
+               std::min(screen.height() * 9 / 10, std::max(minimumHeight(), 780)));
     if (m_placement.width)
         size.setWidth(twipsToPixels(*m_placement.width, this));
     if (m_placement.height)
         size.setHeight(twipsToPixels(*m_placement.height, this, true));
-    resize(size.expandedTo(minimumSize()));
+    size = size.expandedTo(minimumSize());
+    resize(size);
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen);
+    const int left = m_placement.left ? twipsToPixels(*m_placement.left, this) : std::max(screen.left(), centred.left());
+    const int top = m_placement.top ? twipsToPixels(*m_placement.top, this, true) : std::max(screen.top(), centred.top());
     // A place saved on a screen that is no longer there would hide the window.
     if (!screen.intersects(QRect(QPoint(left, top), this->size())))
         move(screen.topLeft());

@@ -120,17 +120,18 @@ SetupTab::SetupTab(QWidget *parent)
     installDatabase = new QPushButton(QStringLiteral("Copy/Install database to another location"), dbFrame);
     dbGrid->addWidget(dbLabel, 0, 0);
     dbGrid->addWidget(dbFolder, 0, 1, 1, 2);
-    dbGrid->addWidget(connectDatabase, 1, 1);
-    dbGrid->addWidget(installDatabase, 1, 2);
+    // One button a row: side by side they need more than the smallest window's width.
+    dbGrid->addWidget(connectDatabase, 1, 1, 1, 2);
+    dbGrid->addWidget(installDatabase, 2, 1, 1, 2);
     auto *backupLabel = new QLabel(QStringLiteral("Backup Path:"), dbFrame);
     backupFolder = box(dbFrame, QStringLiteral("Backup Path"));
     backupFolder->setText(QStringLiteral("C:\\Temp\\"));
     backupLabel->setBuddy(backupFolder);
     remember = new QPushButton(QStringLiteral("REMEMBER"), dbFrame);
     remember->setEnabled(false);
-    dbGrid->addWidget(backupLabel, 2, 0);
-    dbGrid->addWidget(backupFolder, 2, 1);
-    dbGrid->addWidget(remember, 2, 2);
+    dbGrid->addWidget(backupLabel, 3, 0);
+    dbGrid->addWidget(backupFolder, 3, 1);
+    dbGrid->addWidget(remember, 3, 2);
     connect(backupFolder, &QLineEdit::textEdited, remember, [this] { remember->setEnabled(true); });
     connect(dbFolder, &QLineEdit::textChanged, this, [this] {
         if (!m_filling && isVisible())
