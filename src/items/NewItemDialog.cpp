@@ -223,7 +223,8 @@ void NewItemDialog::fillLists()
 
 void NewItemDialog::setName(const QString &name)
 {
-    m_name->setText(name);
+    // The box shows the name the item will be stored under, whatever was typed after a lookup.
+    m_name->setText(itemName(name));
 }
 
 void NewItemDialog::setScanBarcode(const QString &code)
@@ -301,7 +302,7 @@ void NewItemDialog::ok()
                              m_stock->text(), m_price->text(),           m_barcode};
     try {
         if (m_logic.create(input))
-            emit created(input.name);
+            emit created(itemName(input.name));
     } catch (const DbError &e) {
         m_prompter.message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
         if (self)

@@ -1,5 +1,6 @@
 // The item panel's calculator: key sequences in stock and price mode, driven through the
 // logic, the window's buttons and real key presses; what it reports and how it closes.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Twips.h"
 #include "items/Calculator.h"
@@ -10,8 +11,11 @@
 
 using namespace stockora;
 using Mode = CalculatorState::Mode;
+using Outcome = CalculatorState::Outcome;
+namespace keys = stockora::test::keys;
 
 Q_DECLARE_METATYPE(CalculatorState::Mode)
+Q_DECLARE_METATYPE(CalculatorState::Outcome)
 
 class TestCalculator : public QObject
 {
@@ -19,10 +23,10 @@ class TestCalculator : public QObject
 
     enum class Driver { Logic, Buttons, Keys };
 
-    // "E" is the button; on the keyboard it is Enter.
-    static void drive(Driver driver, CalcWindow &w, CalculatorState &state, const QStringList &keys)
+    // "E" is the button; on the keyboard it is Enter, sent where the window system sends it.
+    [[nodiscard]] static bool drive(Driver driver, CalcWindow &w, CalculatorState &state, const QStringList &pressed)
     {
-        for (const QString &k : keys) {
+        for (const QString &k : pressed) {
             switch (driver) {
             case Driver::Logic:
                 state.press(k);
@@ -31,13 +35,29 @@ class TestCalculator : public QObject
                 QTest::mouseClick(w.button(k), Qt::LeftButton);
                 break;
             case Driver::Keys:
-                if (k == QLatin1String("E"))
-                    QTest::keyClick(&w, Qt::Key_Return);
-                else
-                    QTest::keyClick(&w, k.at(0).toLatin1());
+                if (!w.isVisible())
+                    break; // the window closed: the key goes elsewhere
+                if (!(k == QLatin1String("E") ? keys::pressIn(&w, Qt::Key_Return) : keys::pressIn(&w, k.at(0).toLatin1())))
+                    return false;
                 break;
             }
         }
+        return true;
+    }
+    // Opens the window the way the stock tab does and waits until keys reach it.
+    [[nodiscard]] static bool open(CalcWindow &w, Mode mode, double base, QWidget *over = nullptr)
+    {
+        w.openOver(over, mode, base);
+        return QTest::qWaitForWindowActive(&w) && keys::hasFocus(&w);
+    }
+    static QStringList nines(int count, const QString &first = QString())
+    {
+        QStringList out;
+        if (!first.isEmpty())
+            out << first;
+        for (int i = 0; i < count; ++i)
+            out << QStringLiteral("9");
+        return out << QStringLiteral("E");
     }
 
     void sequenceTable()
@@ -45,47 +65,57 @@ class TestCalculator : public QObject
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<double>("base");
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<bool>("finished");
+        QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<double>("result");
         QTest::addColumn<double>("reported");   // stock: the signed amount; price: the price
         QTest::addColumn<QString>("display");    // after pressing the buttons
         QTest::addColumn<QString>("typedDisplay"); // after typing the same on the keyboard
 
+        const QString twentyNines(20, QLatin1Char('9'));
         QTest::newRow("stock 5 - 8 stops at 0") << Mode::Stock << 5.0 << QStringList{"-", "8", "E"}
-                                                << true << 0.0 << -8.0 << "0" << "0";
+                                                << Outcome::Changed << 0.0 << -8.0 << "0" << "0";
         QTest::newRow("stock 2 + 1.5") << Mode::Stock << 2.0 << QStringList{"+", "1", ".", "5", "E"}
-                                       << true << 3.5 << 1.5 << "3.5" << "3.5";
+                                       << Outcome::Changed << 3.5 << 1.5 << "3.5" << "3.5";
         QTest::newRow("price 12 replaces") << Mode::Price << 99.0 << QStringList{"1", "2", "E"}
-                                           << true << 12.0 << 12.0 << "12" << "12";
+                                           << Outcome::Changed << 12.0 << 12.0 << "12" << "12";
         QTest::newRow("digit before the operator") << Mode::Stock << 5.0 << QStringList{"2"}
-                                                   << false << 0.0 << 0.0 << "" << "5";
+                                                   << Outcome::Pending << 0.0 << 0.0 << "" << "5";
         QTest::newRow("E before the operator") << Mode::Stock << 5.0 << QStringList{"E"}
-                                               << false << 0.0 << 0.0 << "" << "5";
+                                               << Outcome::Pending << 0.0 << 0.0 << "" << "5";
         QTest::newRow("digit, then operator") << Mode::Stock << 5.0 << QStringList{"2", "+", "3", "E"}
-                                              << true << 8.0 << 3.0 << "8" << "8";
+                                              << Outcome::Changed << 8.0 << 3.0 << "8" << "8";
         QTest::newRow("operator waits for digits") << Mode::Stock << 5.0 << QStringList{"-", "1"}
-                                                   << false << 0.0 << 0.0 << "1" << "1";
+                                                   << Outcome::Pending << 0.0 << 0.0 << "1" << "1";
         QTest::newRow("signs after the operator are typed text") << Mode::Stock << 10.0
                                                                  << QStringList{"-", "3", "-", "1", "E"}
-                                                                 << true << 7.0 << -3.0 << "7" << "7";
-        // A display without a number, or an amount no stock or price can hold, changes nothing:
-        // the window reports no amount (reported NaN below).
-        QTest::newRow("stock, nothing typed") << Mode::Stock << 5.0 << QStringList{"+", "E"}
-                                              << true << 5.0 << qQNaN() << "5" << "5";
-        QTest::newRow("price, nothing typed") << Mode::Price << 7.0 << QStringList{"E"}
-                                              << true << 0.0 << qQNaN() << "" << "";
-        QTest::newRow("price, only a point") << Mode::Price << 7.0 << QStringList{".", "E"}
-                                             << true << 0.0 << qQNaN() << "." << ".";
-        QTest::newRow("price twenty nines") << Mode::Price << 7.0 << (QStringList{"9"} + QStringList(19, "9") + QStringList{"E"})
-                                            << true << 0.0 << qQNaN() << QString(20, u'9') << QString(20, u'9');
-        QTest::newRow("stock past the largest count") << Mode::Stock << 999999990.0 << QStringList{"+", "1", "0", "E"}
-                                                      << true << 999999990.0 << qQNaN() << "10" << "10";
-        QTest::newRow("stock largest count") << Mode::Stock << 999999989.0 << QStringList{"+", "1", "0", "E"}
-                                             << true << 999999999.0 << 10.0 << "999999999" << "999999999";
+                                                                 << Outcome::Changed << 7.0 << -3.0 << "7" << "7";
         QTest::newRow("negative price is 0") << Mode::Price << 0.0 << QStringList{"-", "5", "E"}
-                                             << true << 0.0 << 0.0 << "0" << "0";
+                                             << Outcome::Changed << 0.0 << 0.0 << "0" << "0";
         QTest::newRow("keys after E do nothing") << Mode::Price << 0.0 << QStringList{"4", "E", "7", "E"}
-                                                 << true << 4.0 << 4.0 << "4" << "4";
+                                                 << Outcome::Changed << 4.0 << 4.0 << "4" << "4";
+        QTest::newRow("price 0 is a price") << Mode::Price << 0.0 << QStringList{"0", "E"}
+                                            << Outcome::Changed << 0.0 << 0.0 << "0" << "0";
+        QTest::newRow("price at the largest amount") << Mode::Price << 0.0 << (nines(9))
+                                                     << Outcome::Changed << 999999999.0 << 999999999.0
+                                                     << "999999999" << "999999999";
+        // A display without a number changes nothing: the entry ends as if cancelled, and the
+        // stock shows as it stays.
+        QTest::newRow("stock, nothing typed") << Mode::Stock << 5.0 << QStringList{"+", "E"}
+                                              << Outcome::Nothing << 5.0 << 0.0 << "5" << "5";
+        QTest::newRow("price, nothing typed") << Mode::Price << 7.0 << QStringList{"E"}
+                                              << Outcome::Nothing << 0.0 << 0.0 << "" << "";
+        QTest::newRow("price, only a point") << Mode::Price << 7.0 << QStringList{".", "E"}
+                                             << Outcome::Nothing << 0.0 << 0.0 << "." << ".";
+        // An amount no stock or price can hold is refused, never wrapped round.
+        QTest::newRow("stock + twenty nines") << Mode::Stock << 5.0 << nines(20, QStringLiteral("+"))
+                                              << Outcome::OutOfRange << 0.0 << 0.0 << twentyNines << twentyNines;
+        QTest::newRow("stock - twenty nines") << Mode::Stock << 5.0 << nines(20, QStringLiteral("-"))
+                                              << Outcome::OutOfRange << 0.0 << 0.0 << twentyNines << twentyNines;
+        QTest::newRow("price, twenty nines") << Mode::Price << 0.0 << nines(20)
+                                             << Outcome::OutOfRange << 0.0 << 0.0 << twentyNines << twentyNines;
+        QTest::newRow("stock pushed past the largest amount") << Mode::Stock << 999999999.0
+                                                              << QStringList{"+", "1", "E"}
+                                                              << Outcome::OutOfRange << 0.0 << 0.0 << "1" << "1";
     }
 
     void runSequence(Driver driver)
@@ -93,54 +123,62 @@ class TestCalculator : public QObject
         QFETCH(Mode, mode);
         QFETCH(double, base);
         QFETCH(QStringList, keys);
-        QFETCH(bool, finished);
+        QFETCH(Outcome, outcome);
         QFETCH(double, result);
         QFETCH(double, reported);
         QFETCH(QString, display);
         QFETCH(QString, typedDisplay);
+        const bool finished = outcome != Outcome::Pending;
 
         CalcWindow w;
         CalculatorState logic;
         QSignalSpy stock(&w, &CalcWindow::stockChange);
         QSignalSpy price(&w, &CalcWindow::priceEntered);
         QSignalSpy cancelled(&w, &CalcWindow::cancelled);
-        w.start(mode, base);
+        QSignalSpy refused(&w, &CalcWindow::refused);
         logic.start(mode, base);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (driver == Driver::Logic)
+            w.start(mode, base);
+        else
+            QVERIFY(open(w, mode, base));
 
-        drive(driver, w, logic, keys);
+        QVERIFY(drive(driver, w, logic, keys));
         const CalculatorState &state = driver == Driver::Logic ? logic : w.state();
         QCOMPARE(state.finished(), finished);
+        QCOMPARE(state.outcome(), outcome);
         QCOMPARE(state.display(), driver == Driver::Keys ? typedDisplay : display);
         if (driver != Driver::Logic)
             QCOMPARE(w.displayText(), state.display());
         if (!finished) {
             if (driver != Driver::Logic)
                 QVERIFY(w.isVisible());
-            QCOMPARE(stock.count() + price.count() + cancelled.count(), 0);
+            QCOMPARE(stock.count() + price.count() + cancelled.count() + refused.count(), 0);
             return;
         }
-        if (qIsNaN(reported)) {
-            QVERIFY(state.outcome() == CalculatorState::Outcome::Nothing
-                    || state.outcome() == CalculatorState::Outcome::OutOfRange);
-            if (driver == Driver::Logic)
-                return;
-            QVERIFY(!w.isVisible());
-            QCOMPARE(stock.count() + price.count(), 0);
-            return;
-        }
-        QVERIFY(state.outcome() == CalculatorState::Outcome::Changed);
-        QCOMPARE(state.result(), result);
+        if (outcome != Outcome::OutOfRange)
+            QCOMPARE(state.result(), result);
         if (driver == Driver::Logic)
             return;
         // The window closes and reports once; it writes nothing itself.
         QVERIFY(!w.isVisible());
-        QCOMPARE(cancelled.count(), 0);
-        QSignalSpy &reportedSpy = mode == Mode::Stock ? stock : price;
-        QCOMPARE(stock.count() + price.count(), 1);
-        QCOMPARE(reportedSpy.count(), 1);
-        QCOMPARE(reportedSpy.at(0).at(0).toDouble(), reported);
+        QCOMPARE(stock.count() + price.count() + cancelled.count() + refused.count(), 1);
+        switch (outcome) {
+        case Outcome::Changed: {
+            QSignalSpy &reportedSpy = mode == Mode::Stock ? stock : price;
+            QCOMPARE(reportedSpy.count(), 1);
+            QCOMPARE(reportedSpy.at(0).at(0).toDouble(), reported);
+            break;
+        }
+        case Outcome::Nothing:
+            QCOMPARE(cancelled.count(), 1);
+            break;
+        case Outcome::OutOfRange:
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("The amount must be a number from 0 to 999999999."));
+            break;
+        case Outcome::Pending:
+            break;
+        }
     }
 
 private slots:
@@ -155,10 +193,10 @@ private slots:
     void startShowsTheBase()
     {
         CalcWindow w;
-        w.start(Mode::Stock, 17);
+        QVERIFY(open(w, Mode::Stock, 17));
         QCOMPARE(w.displayText(), QStringLiteral("17"));
         QCOMPARE(w.operatorText(), QString());
-        QTest::keyClick(&w, '-');
+        QVERIFY(keys::pressIn(&w, '-'));
         QCOMPARE(w.operatorText(), QStringLiteral("-"));
         QCOMPARE(w.displayText(), QString());
         w.start(Mode::Price, 17);
@@ -170,16 +208,16 @@ private slots:
     void keyboardText()
     {
         CalcWindow w;
-        w.start(Mode::Stock, 4);
-        QTest::keyClicks(&w, QStringLiteral("x9"));
+        QVERIFY(open(w, Mode::Stock, 4));
+        QVERIFY(keys::typeIn(&w, QStringLiteral("x9")));
         QCOMPARE(w.displayText(), QStringLiteral("4"));
-        QTest::keyClicks(&w, QStringLiteral("+2a"));
+        QVERIFY(keys::typeIn(&w, QStringLiteral("+2a")));
         QCOMPARE(w.displayText(), QStringLiteral("2a"));
-        QTest::keyClick(&w, Qt::Key_Backspace);
-        QTest::keyClick(&w, Qt::Key_Backspace);
-        QTest::keyClicks(&w, QStringLiteral("3"));
+        QVERIFY(keys::pressIn(&w, Qt::Key_Backspace));
+        QVERIFY(keys::pressIn(&w, Qt::Key_Backspace));
+        QVERIFY(keys::typeIn(&w, QStringLiteral("3")));
         QSignalSpy stock(&w, &CalcWindow::stockChange);
-        QTest::keyClick(&w, Qt::Key_Enter);
+        QVERIFY(keys::pressIn(&w, Qt::Key_Enter));
         QCOMPARE(stock.count(), 1);
         QCOMPARE(stock.at(0).at(0).toDouble(), 3.0);
     }
@@ -198,11 +236,11 @@ private slots:
         CalcWindow w;
         QSignalSpy stock(&w, &CalcWindow::stockChange);
         QSignalSpy cancelled(&w, &CalcWindow::cancelled);
-        w.openOver(&main, Mode::Stock, 5);
+        QVERIFY(open(w, Mode::Stock, 5, &main));
         QVERIFY(!main.isEnabled());
-        QTest::keyClicks(&w, QStringLiteral("+3"));
+        QVERIFY(keys::typeIn(&w, QStringLiteral("+3")));
         if (byEscape)
-            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(keys::pressIn(&w, Qt::Key_Escape));
         else
             QTest::mouseClick(w.button(QStringLiteral("X")), Qt::LeftButton);
         QVERIFY(!w.isVisible());
@@ -232,13 +270,13 @@ private slots:
         bool mainEnabledOnReport = false;
         connect(&w, &CalcWindow::stockChange, this, [&] { mainEnabledOnReport = main.isEnabled(); });
         connect(&w, &CalcWindow::priceEntered, this, [&] { mainEnabledOnReport = main.isEnabled(); });
-        w.openOver(&main, mode, 5);
+        QVERIFY(open(w, mode, 5, &main));
         QVERIFY(w.isVisible());
         QVERIFY(!main.isEnabled());
         QCOMPARE(w.pos(), main.frameGeometry().topLeft()
                               + QPoint(twipsToPixels(1766, &main), twipsToPixels(down, &main, true)));
-        QTest::keyClicks(&w, QStringLiteral("+1"));
-        QTest::keyClick(&w, Qt::Key_Return);
+        QVERIFY(keys::typeIn(&w, QStringLiteral("+1")));
+        QVERIFY(keys::pressIn(&w, Qt::Key_Return));
         QVERIFY(!w.isVisible());
         QVERIFY(main.isEnabled());
         QVERIFY(mainEnabledOnReport);

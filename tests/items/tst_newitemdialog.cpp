@@ -1,5 +1,6 @@
 // The new-item dialog: what "OK" stores, the question for a category or location the lists do
 // not hold, the Enter walk through the boxes, and a name that already exists.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/RecordSet.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 Q_DECLARE_METATYPE(stockora::Prompter::Answer)
 
@@ -136,6 +138,49 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bestprice")), 1);
     }
 
+    // A name is stored trimmed and in upper case, so one differing only by blanks around it or
+    // letter case is the same name; blanks alone are no name.
+    void createStoresTheNameAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("trailing blank") << "bolt m8 " << "BOLT M8";
+        QTest::newRow("blanks around, mixed case") << "  Hex Nut  " << "HEX NUT";
+    }
+    void createStoresTheNameAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        NewItem logic(*db);
+        QVERIFY(logic.create({typed, {}, {}, {}, {}, {}}));
+        QCOMPARE(item(stored)->recordCount(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = ?"), {stored}), 1);
+        for (const QString &again : {stored, QLatin1Char(' ') + stored.toLower(), stored + QStringLiteral("  ")}) {
+            try {
+                logic.create({again, {}, {}, {}, {}, {}});
+                QFAIL(qPrintable(QStringLiteral("a second \"%1\" was accepted").arg(again)));
+            } catch (const DbError &e) {
+                QCOMPARE(e.kind(), DbError::DuplicateValue);
+            }
+        }
+        QVERIFY(!logic.create({QStringLiteral("   "), {}, {}, {}, {}, {}}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Parts")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bestprice")), 1);
+    }
+
+    // The dialog shows the name as it will be stored and reports it so.
+    void dialogNameAsStored()
+    {
+        QPointer<NewItemDialog> d = openDialog(QStringLiteral(" bolt m8 "));
+        QCOMPARE(d->nameBox()->text(), QStringLiteral("BOLT M8"));
+        QSignalSpy created(d.data(), &NewItemDialog::created);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(d.isNull());
+        QCOMPARE(created.size(), 1);
+        QCOMPARE(created.first().first().toString(), QStringLiteral("BOLT M8"));
+        QCOMPARE(item(QStringLiteral("BOLT M8"))->recordCount(), 1);
+    }
+
     // The lists hold the tables' names in table order; a row without a name hides nothing.
     void listsInTableOrder()
     {
@@ -189,10 +234,10 @@ private slots:
         QPointer<NewItemDialog> d = openDialog(QStringLiteral("HAMMER"));
         QSignalSpy created(d.data(), &NewItemDialog::created);
         QComboBox *box = location ? d->locationBox() : d->categoryBox();
-        box->setFocus();
-        QTest::keyClicks(box->lineEdit(), QStringLiteral("Glue"));
+        QVERIFY(keys::typeInto(box, QStringLiteral("Glue")));
+        QCOMPARE(box->currentText(), QStringLiteral("Glue"));
         prompter.answers << answer;
-        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QVERIFY(keys::pressIn(box, Qt::Key_Tab));
 
         const QString kind = location ? QStringLiteral("location") : QStringLiteral("category");
         QStringList expected{QStringLiteral("Do you want to add the new %1: Glue?").arg(kind)};
@@ -211,7 +256,7 @@ private slots:
             QCOMPARE(box->currentText(), QStringLiteral("Glue"));
         } else {
             QVERIFY(box->currentText().isEmpty());
-            QTRY_VERIFY(box->hasFocus());
+            QTRY_VERIFY(keys::hasFocus(box));
         }
 
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
@@ -228,13 +273,13 @@ private slots:
     void listedNamesAskNothing()
     {
         QPointer<NewItemDialog> d = openDialog(QStringLiteral("HAMMER"));
-        d->categoryBox()->setFocus();
-        QTest::keyClicks(d->categoryBox()->lineEdit(), QStringLiteral("tools"));
-        QTest::keyClick(d->categoryBox()->lineEdit(), Qt::Key_Tab); // to location, empty
-        QTest::keyClick(d->locationBox()->lineEdit(), Qt::Key_Tab);
+        QVERIFY(keys::typeInto(d->categoryBox(), QStringLiteral("tools")));
+        QVERIFY(keys::pressIn(d->categoryBox(), Qt::Key_Tab)); // to location, empty
+        QVERIFY(keys::pressIn(d->locationBox(), Qt::Key_Tab));
+        QVERIFY(keys::hasFocus(d->stockBox()));
         QVERIFY(prompter.asked.isEmpty());
-        d->locationBox()->setFocus();
-        QTest::keyClicks(d->locationBox()->lineEdit(), QStringLiteral("Roof"));
+        QVERIFY(keys::typeInto(d->locationBox(), QStringLiteral("Roof")));
+        QCOMPARE(d->locationBox()->currentText(), QStringLiteral("Roof"));
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(d.isNull());
         QVERIFY(prompter.asked.isEmpty());
@@ -242,28 +287,31 @@ private slots:
     }
 
     // Enter walks category -> location -> stock -> price, and is "OK" in the price box; a
-    // typed comma becomes a point.
+    // typed comma becomes a point. Each box keeps its own text.
     void enterWalksTheBoxes()
     {
         QPointer<NewItemDialog> d = openDialog(QStringLiteral("HAMMER"));
         QSignalSpy created(d.data(), &NewItemDialog::created);
-        QTRY_VERIFY(d->categoryBox()->hasFocus());
-        QTest::keyClick(d->categoryBox()->lineEdit(), Qt::Key_Return); // empty: stays
-        QVERIFY(d->categoryBox()->hasFocus());
-        QTest::keyClicks(d->categoryBox()->lineEdit(), QStringLiteral("Paint"));
-        QTest::keyClick(d->categoryBox()->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY(d->locationBox()->hasFocus());
-        QTest::keyClicks(d->locationBox()->lineEdit(), QStringLiteral("Shelf A"));
-        QTest::keyClick(d->locationBox()->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY(d->stockBox()->hasFocus());
-        QTest::keyClick(d->stockBox(), Qt::Key_Return); // empty: stays
-        QVERIFY(d->stockBox()->hasFocus());
-        QTest::keyClicks(d->stockBox(), QStringLiteral("4"));
-        QTest::keyClick(d->stockBox(), Qt::Key_Return);
-        QTRY_VERIFY(d->priceBox()->hasFocus());
-        QTest::keyClicks(d->priceBox(), QStringLiteral("2,75"));
+        QTRY_VERIFY(keys::hasFocus(d->categoryBox())); // where the dialog puts the hand
+        QVERIFY(keys::pressIn(d->categoryBox(), Qt::Key_Return)); // empty: stays
+        QVERIFY(keys::hasFocus(d->categoryBox()));
+        QVERIFY(keys::typeIn(d->categoryBox(), QStringLiteral("Paint")));
+        QVERIFY(keys::pressIn(d->categoryBox(), Qt::Key_Return));
+        QTRY_VERIFY(keys::hasFocus(d->locationBox()));
+        QVERIFY(keys::typeIn(d->locationBox(), QStringLiteral("Shelf A")));
+        QVERIFY(keys::pressIn(d->locationBox(), Qt::Key_Return));
+        QTRY_VERIFY(keys::hasFocus(d->stockBox()));
+        QCOMPARE(d->categoryBox()->currentText(), QStringLiteral("Paint"));
+        QCOMPARE(d->locationBox()->currentText(), QStringLiteral("Shelf A"));
+        QVERIFY(keys::pressIn(d->stockBox(), Qt::Key_Return)); // empty: stays
+        QVERIFY(keys::hasFocus(d->stockBox()));
+        QVERIFY(keys::typeIn(d->stockBox(), QStringLiteral("4")));
+        QVERIFY(keys::pressIn(d->stockBox(), Qt::Key_Return));
+        QTRY_VERIFY(keys::hasFocus(d->priceBox()));
+        QVERIFY(keys::typeIn(d->priceBox(), QStringLiteral("2,75")));
         QCOMPARE(d->priceBox()->text(), QStringLiteral("2.75"));
-        QTest::keyClick(d->priceBox(), Qt::Key_Return);
+        QCOMPARE(d->stockBox()->text(), QStringLiteral("4"));
+        QVERIFY(keys::pressIn(d->priceBox(), Qt::Key_Return));
         QTRY_VERIFY(d.isNull());
         QCOMPARE(created.size(), 1);
         QCOMPARE(created.first().first().toString(), QStringLiteral("HAMMER"));
@@ -279,8 +327,8 @@ private slots:
     void escapeInCategoryCloses()
     {
         QPointer<NewItemDialog> d = openDialog(QStringLiteral("HAMMER"));
-        d->categoryBox()->setFocus();
-        QTest::keyClick(d->categoryBox()->lineEdit(), Qt::Key_Escape);
+        QVERIFY(keys::typeInto(d->categoryBox(), QStringLiteral("Paint")));
+        QVERIFY(keys::pressIn(d->categoryBox(), Qt::Key_Escape));
         QTRY_VERIFY(d.isNull());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Parts")), 0);
     }

@@ -1,6 +1,7 @@
 // Editing the current item from the stock tab with real clicks and keys: rename, the
 // calculator, typed stock refused, the low level, location copies, the category window,
 // deleting, and the low-level list at load.
+#include "Keys.h"
 #include "WindowTest.h"
 #include "core/Database.h"
 #include "core/RecordSet.h"
@@ -27,6 +28,7 @@
 
 using namespace stockora;
 using Answer = Prompter::Answer;
+namespace keys = stockora::test::keys;
 
 class TestStockEditing : public QObject, public test::WindowTest
 {
@@ -38,11 +40,18 @@ class TestStockEditing : public QObject, public test::WindowTest
     {
         return w->database().scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = ?").arg(field), {name});
     }
-    void show(const QString &name)
+    // Looks the name up as the operator does: a click into the name box, the name, Enter.
+    [[nodiscard]] bool show(const QString &name)
     {
-        t->entry->setFocus();
+        if (!keys::clickInto(t->entry))
+            return false;
         t->entry->setText(name);
-        QTest::keyClick(t->entry, Qt::Key_Return);
+        return keys::pressIn(t->entry, Qt::Key_Return);
+    }
+    // Replaces the text of the box that has the focus by typing.
+    [[nodiscard]] static bool retype(QWidget *box, const QString &text)
+    {
+        return keys::pressIn(box, Qt::Key_A, Qt::ControlModifier) && keys::typeIn(box, text);
     }
     template<typename T>
     T *topLevel()
@@ -80,19 +89,19 @@ private slots:
         QCOMPARE(t->results->item(1)->text(), QStringLiteral("WASHER"));
         QVERIFY(w->blinkTimer.isActive());
         QVERIFY(!w->hasCurrentItem());
-        show(QStringLiteral("BOLT")); // a lookup stops the blink
+        QVERIFY(show(QStringLiteral("BOLT"))); // a lookup stops the blink
         QVERIFY(!w->blinkTimer.isActive());
     }
 
     void renameToExistingNameRestarts()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QSignalSpy restart(w.get(), &MainWindow::restartRequested);
         QTest::mouseClick(t->itemName, Qt::LeftButton);
         QVERIFY(t->renameBox->isVisible());
         QCOMPARE(t->renameBox->selectedText(), QStringLiteral("BOLT"));
-        QTest::keyClicks(t->renameBox, QStringLiteral("nut"));
-        QTest::keyClick(t->renameBox, Qt::Key_Return);
+        QVERIFY(keys::typeIn(t->renameBox, QStringLiteral("nut")));
+        QVERIFY(keys::pressIn(t->renameBox, Qt::Key_Return));
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This part already exist in the database!")});
         QCOMPARE(restart.count(), 1);
         QVERIFY(stored(QStringLiteral("PartID")).isValid()); // nothing changed
@@ -100,38 +109,153 @@ private slots:
 
     void renameCarriesBestPriceRow()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->itemName, Qt::LeftButton);
-        QTest::keyClicks(t->renameBox, QStringLiteral("hex bolt"));
-        QTest::keyClick(t->renameBox, Qt::Key_Return);
+        QVERIFY(keys::typeIn(t->renameBox, QStringLiteral("hex bolt")));
+        QVERIFY(keys::pressIn(t->renameBox, Qt::Key_Return));
         QVERIFY(!t->renameBox->isVisible());
         QCOMPARE(t->itemName->text(), QStringLiteral("HEX BOLT"));
         QCOMPARE(w->database().scalar(QStringLiteral("SELECT vendor1 FROM bestprice WHERE Part = 'HEX BOLT'")).toString(),
                  QStringLiteral("ACME"));
     }
 
+    // A typed name is stored trimmed and in upper case; a name that differs from another item's
+    // only by letter case or blanks around it is that item's name, and refused.
+    void renameStoresTheName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("blanks and lower case") << "  hex bolt m8 " << "HEX BOLT M8" << false;
+        QTest::newRow("another item, blanks around") << " nut " << "" << true;
+        QTest::newRow("another item, mixed case") << "Nut" << "" << true;
+    }
+    void renameStoresTheName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, duplicate);
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QSignalSpy restart(w.get(), &MainWindow::restartRequested);
+        QTest::mouseClick(t->itemName, Qt::LeftButton);
+        QVERIFY(keys::typeIn(t->renameBox, typed));
+        QVERIFY(keys::pressIn(t->renameBox, Qt::Key_Return));
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 3);
+        if (duplicate) {
+            QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This part already exist in the database!")});
+            QCOMPARE(restart.count(), 1);
+            QVERIFY(stored(QStringLiteral("PartID")).isValid()); // BOLT keeps its name
+            return;
+        }
+        QVERIFY(prompter.asked.isEmpty());
+        QVERIFY(stored(QStringLiteral("PartID"), name).isValid());
+        QCOMPARE(t->itemName->text(), name);
+        QCOMPARE(t->entry->text(), name);
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = ?"), {name}).toInt(), 1);
+    }
+
+    // The new item takes the name as stored: trimmed and in upper case, also when more was
+    // typed into the name box after the lookup; the panel then shows it.
+    void newItemNameAsStored_data()
+    {
+        QTest::addColumn<QString>("looked");
+        QTest::addColumn<QString>("appended");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks and lower case") << " bolt m8 " << "" << "BOLT M8";
+        QTest::newRow("typed after the lookup") << "hinge" << " brass" << "HINGE BRASS";
+    }
+    void newItemNameAsStored()
+    {
+        QFETCH(QString, looked);
+        QFETCH(QString, appended);
+        QFETCH(QString, name);
+        QVERIFY(keys::clickInto(t->entry));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::typeIn(t->entry, looked));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Return));
+        QVERIFY(t->message->text().contains(QStringLiteral("New Item - Click To Add")));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_End));
+        QVERIFY(keys::typeIn(t->entry, appended));
+        QCoreApplication::processEvents(); // the prefix search of the typed characters
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F11));
+        auto *dialog = topLevel<NewItemDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameBox()->text(), name);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(w->isEnabled());
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = (SELECT max(PartID) FROM Parts)"))
+                     .toString(),
+                 name);
+        QCOMPARE(t->entry->text(), name);
+        QCOMPARE(t->itemName->text(), name);
+        QVERIFY(w->hasCurrentItem());
+    }
+
     // F9: stock 5, "-" "8" "E" leaves 0; F10: "1" "2" Enter sets the price to 12.
     void calculatorThroughKeys()
     {
-        show(QStringLiteral("BOLT"));
-        QTest::keyClick(t->entry, Qt::Key_F9);
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F9));
         auto *calc = topLevel<CalcWindow>();
         QVERIFY(calc);
         QVERIFY(!w->isEnabled());
-        QTest::keyClicks(calc, QStringLiteral("-8"));
-        QTest::keyClick(calc, Qt::Key_Return);
+        QTRY_VERIFY(keys::hasFocus(calc));
+        QVERIFY(keys::typeIn(calc, QStringLiteral("-8")));
+        QVERIFY(keys::pressIn(calc, Qt::Key_Return));
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(stored(QStringLiteral("InStock")).toInt(), 0);
         QCOMPARE(t->inStock->text(), QStringLiteral("0"));
 
-        QTest::keyClick(t->entry, Qt::Key_F10);
+        QTRY_VERIFY(keys::hasFocus(t->entry)); // the hand is back in the name box
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F10));
         calc = topLevel<CalcWindow>();
         QVERIFY(calc);
-        QTest::keyClicks(calc, QStringLiteral("12"));
-        QTest::keyClick(calc, Qt::Key_Return);
+        QTRY_VERIFY(keys::hasFocus(calc));
+        QVERIFY(keys::typeIn(calc, QStringLiteral("12")));
+        QVERIFY(keys::pressIn(calc, Qt::Key_Return));
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(stored(QStringLiteral("UnitPrice")).toDouble(), 12.0);
         QCOMPARE(t->unitPrice->text(), QStringLiteral("12.00"));
+    }
+
+    // Enter on a display without a number changes nothing; an amount beyond the largest is
+    // refused with a message. Either way the stock and price stay and the hand is back in the
+    // name box.
+    void calculatorChangesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString range = QStringLiteral("The amount must be a number from 0 to 999999999.");
+        const QString nines(20, QLatin1Char('9'));
+        QTest::newRow("price, empty display") << int(Qt::Key_F10) << "" << "";
+        QTest::newRow("stock, operator only") << int(Qt::Key_F9) << "+" << "";
+        QTest::newRow("price, twenty nines") << int(Qt::Key_F10) << nines << range;
+        QTest::newRow("stock, plus twenty nines") << int(Qt::Key_F9) << "+" + nines << range;
+        QTest::newRow("stock, minus twenty nines") << int(Qt::Key_F9) << "-" + nines << range;
+    }
+    void calculatorChangesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key(key)));
+        auto *calc = topLevel<CalcWindow>();
+        QVERIFY(calc);
+        QTRY_VERIFY(keys::hasFocus(calc));
+        QVERIFY(keys::typeIn(calc, typed));
+        QVERIFY(keys::pressIn(calc, Qt::Key_Return));
+        QTRY_VERIFY(w->isEnabled());
+        QVERIFY(!topLevel<CalcWindow>());
+        QCOMPARE(prompter.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
+        QCOMPARE(stored(QStringLiteral("InStock")).toInt(), 5);
+        QCOMPARE(stored(QStringLiteral("UnitPrice")).toDouble(), 1.25);
+        QCOMPARE(t->inStock->text(), QStringLiteral("5"));
+        QCOMPARE(t->unitPrice->text(), QStringLiteral("1.25"));
+        QTRY_VERIFY(keys::hasFocus(t->entry));
     }
 
     // Text that is no number in the stock or low-level box is refused when the row is left.
@@ -152,34 +276,33 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, field);
         QFETCH(QVariant, expected);
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QLineEdit *edit = t->inStock;
         if (box == QLatin1String("low")) {
             QTest::mouseClick(t->lowSet, Qt::LeftButton);
             QVERIFY(t->lowQty->isVisible());
             edit = t->lowQty;
         } else {
-            edit->setFocus();
-            edit->selectAll();
+            QVERIFY(keys::clickInto(edit));
         }
-        QTest::keyClicks(edit, typed);
+        QVERIFY(retype(edit, typed));
         prompter.asked.clear();
-        show(QStringLiteral("NUT")); // leaving the row writes (or refuses) the typed value
+        QVERIFY(show(QStringLiteral("NUT"))); // leaving the row writes (or refuses) the typed value
         QCOMPARE(stored(field).toInt(), expected.toInt());
         QCOMPARE(prompter.asked.size(), expected.toInt() == 5 || (field == QLatin1String("LowQty") && typed == QLatin1String("x")) ? 1 : 0);
     }
 
     void lowLevelFrameFollowsRow()
     {
-        show(QStringLiteral("NUT"));
+        QVERIFY(show(QStringLiteral("NUT")));
         QVERIFY(t->lowFrame->isVisible());
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QVERIFY(!t->lowFrame->isVisible());
     }
 
     void locationCopiesFromTheLButton()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->locationCopy, Qt::LeftButton);
         QCOMPARE(prompter.texts().last(), QStringLiteral("Please select Location."));
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT."));
@@ -192,7 +315,7 @@ private slots:
 
     void chooseLocationFromList()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->location, Qt::LeftButton);
         QVERIFY(t->locationEdit->isVisible());
         const int b2 = t->locationEdit->findText(QStringLiteral("B2"));
@@ -205,13 +328,14 @@ private slots:
 
     void categoryWindowAddsToLists()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->categoryCaption, Qt::LeftButton);
         auto *window = topLevel<NameListWindow>();
         QVERIFY(window);
         QVERIFY(!w->isEnabled());
-        QTest::keyClicks(window->box(), QStringLiteral("Tools"));
-        QTest::keyClick(window->box(), Qt::Key_Return);
+        QTRY_VERIFY(keys::hasFocus(window->box()));
+        QVERIFY(keys::typeIn(window->box(), QStringLiteral("Tools")));
+        QVERIFY(keys::pressIn(window->box(), Qt::Key_Return));
         QTRY_VERIFY(w->isEnabled());
         QVERIFY(t->categoryEdit->findText(QStringLiteral("Tools")) >= 0);
         QVERIFY(t->categoryFilter->findText(QStringLiteral("Tools")) > 0);
@@ -231,7 +355,7 @@ private slots:
         QFETCH(QList<Answer>, answers);
         QFETCH(bool, deleted);
         QFETCH(bool, pricesKept);
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         for (Answer a : answers)
             prompter.answers << a;
         w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
@@ -245,7 +369,7 @@ private slots:
     {
         w->database().exec(QStringLiteral("UPDATE Init SET F16 = '1'"));
         w->init().refresh();
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Your administrator disabled this option.")});
         QVERIFY(stored(QStringLiteral("PartID")).isValid());
@@ -254,7 +378,7 @@ private slots:
     // A name the catalogue lacks is offered as a new item; the dialog's item then shows.
     void newItemFromTheOffer()
     {
-        show(QStringLiteral("hinge"));
+        QVERIFY(show(QStringLiteral("hinge")));
         QVERIFY(t->message->text().contains(QStringLiteral("New Item - Click To Add")));
         QTest::mouseClick(t->message, Qt::LeftButton);
         auto *dialog = topLevel<NewItemDialog>();
@@ -275,14 +399,15 @@ private slots:
     // The offer holds only while the label shows it; F11 asks the same.
     void newItemOnlyWhileOffered()
     {
-        QTest::keyClick(t->entry, Qt::Key_F11); // "Type Here" is never offered
+        QTRY_VERIFY(keys::hasFocus(t->entry));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F11)); // "Type Here" is never offered
         QVERIFY(!topLevel<NewItemDialog>());
-        show(QStringLiteral("hinge"));
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("hinge")));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->message, Qt::LeftButton);
         QVERIFY(!topLevel<NewItemDialog>());
-        show(QStringLiteral("hinge"));
-        QTest::keyClick(t->entry, Qt::Key_F11);
+        QVERIFY(show(QStringLiteral("hinge")));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F11));
         QVERIFY(topLevel<NewItemDialog>());
     }
 
@@ -290,9 +415,9 @@ private slots:
     void scannedCodeGoesWithNewItem()
     {
         QTest::mouseClick(t->modeButton, Qt::LeftButton);
-        QTest::keyClicks(t->barcode, QStringLiteral("XYZ-9"));
-        QTest::keyClick(t->barcode, Qt::Key_Return);
-        show(QStringLiteral("gadget"));
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("XYZ-9")));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
+        QVERIFY(show(QStringLiteral("gadget")));
         QCOMPARE(t->barcode->text(), QStringLiteral("XYZ-9"));
         QTest::mouseClick(t->message, Qt::LeftButton);
         auto *dialog = topLevel<NewItemDialog>();
@@ -305,20 +430,20 @@ private slots:
     // Typing in the bound boxes survives an in-place edit; moving keys keep the low level.
     void typingSurvivesOtherEdits()
     {
-        show(QStringLiteral("BOLT"));
-        t->inStock->setFocus();
-        t->inStock->selectAll();
-        QTest::keyClicks(t->inStock, QStringLiteral("9"));
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::clickInto(t->inStock));
+        QVERIFY(retype(t->inStock, QStringLiteral("9")));
         QTest::mouseClick(t->category, Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("InStock")).toInt(), 9);
         t->categoryEdit->hide();
 
         QTest::mouseClick(t->lowSet, Qt::LeftButton);
-        QTest::keyClicks(t->lowQty, QStringLiteral("3"));
-        QTest::keyClick(t->lowQty, Qt::Key_Tab);
-        QTest::keyClick(t->lowQty, Qt::Key_Shift);
+        QVERIFY(keys::typeIn(t->lowQty, QStringLiteral("3")));
+        QVERIFY(keys::pressIn(t->lowQty, Qt::Key_Shift));
+        QVERIFY(keys::pressIn(t->lowQty, Qt::Key_Left));
+        QVERIFY(keys::pressIn(t->lowQty, Qt::Key_Tab));
         QCOMPARE(t->lowQty->text(), QStringLiteral("3"));
-        show(QStringLiteral("NUT"));
+        QVERIFY(show(QStringLiteral("NUT")));
         QCOMPARE(stored(QStringLiteral("LowQty")).toInt(), 3);
     }
 
@@ -326,17 +451,17 @@ private slots:
     // writes nothing.
     void focusAndEscInBoxes()
     {
-        show(QStringLiteral("BOLT"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->description, Qt::LeftButton);
-        QTest::keyClicks(t->descriptionBox, QStringLiteral("zinc"));
-        QTest::keyClick(t->descriptionBox, Qt::Key_Return);
+        QVERIFY(keys::typeIn(t->descriptionBox, QStringLiteral("zinc")));
+        QVERIFY(keys::pressIn(t->descriptionBox, Qt::Key_Return));
         QCOMPARE(stored(QStringLiteral("Description")).toString(), QStringLiteral("zinc"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
 
         QTest::mouseClick(t->catalog, Qt::LeftButton);
         QVERIFY(t->catalogBox->isVisible());
-        QTest::keyClicks(t->catalogBox, QStringLiteral("ZZ"));
-        QTest::keyClick(t->catalogBox, Qt::Key_Escape);
+        QVERIFY(keys::typeIn(t->catalogBox, QStringLiteral("ZZ")));
+        QVERIFY(keys::pressIn(t->catalogBox, Qt::Key_Escape));
         QVERIFY(stored(QStringLiteral("Catalog")).toString() != QStringLiteral("ZZ"));
     }
 
@@ -344,23 +469,91 @@ private slots:
     void locationCopyTakesTheRowsBarcode()
     {
         w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
-        show(QStringLiteral("BOLT"));
-        t->iid->setFocus();
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::clickInto(t->iid));
         t->iid->setText(w->database().scalar(QStringLiteral("SELECT PartID FROM Parts WHERE PartName = 'NUT'")).toString());
-        QTest::keyClick(t->iid, Qt::Key_Return);
+        QVERIFY(keys::pressIn(t->iid, Qt::Key_Return));
         QTest::mouseClick(t->locationCopy, Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("Sp3"), QStringLiteral("NUT.")).toString(), QString());
     }
 
-    void vendorPriceTypedAsText()
+    // A copy has no barcode of its own, not even the base item's: the box shows none, and a
+    // scan of the base's code keeps finding the base.
+    void locationCopyHasNoBarcode()
     {
-        show(QStringLiteral("BOLT"));
+        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QCOMPARE(t->barcode->text(), QStringLiteral("B-1"));
+        QTest::mouseClick(t->locationCopy, Qt::LeftButton);
+        QCOMPARE(t->itemName->text(), QStringLiteral("BOLT."));
+        QVERIFY(stored(QStringLiteral("Sp3"), QStringLiteral("BOLT.")).isNull());
+        QCOMPARE(t->barcode->text(), QString());
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = 'B-1'")).toInt(), 1);
+    }
+
+    // The description box offers the shown item's description, not what was last typed there
+    // for another item.
+    void descriptionBoxOffersTheItemsText_data()
+    {
+        QTest::addColumn<QVariant>("description");
+        QTest::newRow("item without a description") << QVariant();
+        QTest::newRow("item with its own") << QVariant(QStringLiteral("brass"));
+    }
+    void descriptionBoxOffersTheItemsText()
+    {
+        QFETCH(QVariant, description);
+        w->database().exec(QStringLiteral("UPDATE Parts SET Description = ? WHERE PartName = 'NUT'"), {description});
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QTest::mouseClick(t->description, Qt::LeftButton);
+        QVERIFY(keys::typeIn(t->descriptionBox, QStringLiteral("zinc")));
+        QVERIFY(keys::pressIn(t->descriptionBox, Qt::Key_Return));
+        QCOMPARE(stored(QStringLiteral("Description")).toString(), QStringLiteral("zinc"));
+
+        QVERIFY(show(QStringLiteral("NUT")));
+        QTest::mouseClick(t->description, Qt::LeftButton);
+        QVERIFY(t->descriptionBox->isVisible());
+        QCOMPARE(t->descriptionBox->text(), description.toString());
+        QVERIFY(keys::pressIn(t->descriptionBox, Qt::Key_Return)); // taken as offered
+        QCOMPARE(stored(QStringLiteral("Description"), QStringLiteral("NUT")).toString(), description.toString());
+        QCOMPARE(stored(QStringLiteral("Description")).toString(), QStringLiteral("zinc"));
+    }
+
+    // A vendor price must be a number of 0 or more; anything else is refused with a message and
+    // neither the item nor its best-price slot changes.
+    void vendorPriceTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << "abc" << false << 2.5 << "2.50";
+        QTest::newRow("negative") << "-3" << false << 2.5 << "2.50";
+        QTest::newRow("comma for the point") << "3,25" << true << 3.25 << "3.25";
+        QTest::newRow("number and a word") << "4 each" << true << 4.0 << "4.00";
+        QTest::newRow("zero") << "0" << true << 0.0 << "0.00";
+    }
+    void vendorPriceTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        w->database().exec(QStringLiteral("UPDATE bestprice SET vendor1 = 'ACME', Price1 = 2.5 WHERE Part = 'BOLT'"));
+        QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->vendorPrice, Qt::LeftButton);
         QVERIFY(t->vendorPriceBox->isVisible());
-        QTest::keyClicks(t->vendorPriceBox, QStringLiteral("abc"));
-        QTest::keyClick(t->vendorPriceBox, Qt::Key_Return);
-        QCOMPARE(stored(QStringLiteral("VendorPrice")).toDouble(), 0.0);
-        QCOMPARE(t->vendorPrice->text(), QStringLiteral("0.00"));
+        QVERIFY(keys::typeIn(t->vendorPriceBox, typed)); // replaces the selected price
+        QVERIFY(keys::pressIn(t->vendorPriceBox, Qt::Key_Return));
+        if (accepted) {
+            QVERIFY(prompter.asked.isEmpty());
+        } else {
+            QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The vendor price must be a number of 0 or more.")});
+            QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
+        }
+        QCOMPARE(stored(QStringLiteral("VendorPrice")).toDouble(), price);
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT Price1 FROM bestprice WHERE Part = 'BOLT'")).toDouble(), price);
+        QCOMPARE(t->vendorPrice->text(), shown);
+        QTRY_VERIFY(keys::hasFocus(t->entry));
     }
 };
 

@@ -1,5 +1,6 @@
 // Finding items on the stock tab with real key presses and clicks: name and item-number
 // prefixes as a worklist, exact name, ID, barcode scanning and assigning, filter lists.
+#include "Keys.h"
 #include "WindowTest.h"
 #include "core/Database.h"
 #include "core/RecordSet.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TestStockLookup : public QObject, public test::WindowTest
 {
@@ -31,13 +33,22 @@ class TestStockLookup : public QObject, public test::WindowTest
             out << t->results->item(i)->text();
         return out;
     }
-    void type(QLineEdit *box, const QString &text)
+    // Clicks into the box, replaces its text by typing, and lets the prefix search run.
+    [[nodiscard]] bool type(QLineEdit *box, const QString &text)
     {
-        box->setFocus();
-        QTest::keyClicks(box, text);
+        if (!keys::clickInto(box) || !keys::pressIn(box, Qt::Key_A, Qt::ControlModifier) || !keys::typeIn(box, text))
+            return false;
         QCoreApplication::processEvents(); // the prefix search runs once the character landed
+        return true;
     }
-    void enter(QLineEdit *box) { QTest::keyClick(box, Qt::Key_Return); }
+    // Puts text into the box where the operator clicked and sends Enter there.
+    [[nodiscard]] bool enterIn(QLineEdit *box, const QString &text)
+    {
+        if (!keys::clickInto(box))
+            return false;
+        box->setText(text);
+        return keys::pressIn(box, Qt::Key_Return);
+    }
     void clickResult(const QString &name)
     {
         const auto items = t->results->findItems(name, Qt::MatchExactly);
@@ -71,7 +82,8 @@ private slots:
     {
         QCOMPARE(w->itemNameBox(), t->entry);
         QCOMPARE(t->entry->text(), QStringLiteral("Type Here"));
-        QTest::keyClick(t->entry, Qt::Key_F4);
+        QTRY_VERIFY(keys::hasFocus(t->entry)); // the stock tab starts in the name box
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F4));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->iid));
         QCOMPARE(t->categoryFilter->itemText(0), QStringLiteral("Category"));
         QCOMPARE(t->categoryFilter->count(), 4);
@@ -81,8 +93,7 @@ private slots:
     // Typing lists the matching names; each visited name leaves the list.
     void namePrefixIsAWorklist()
     {
-        t->entry->clear();
-        type(t->entry, QStringLiteral("bol"));
+        QVERIFY(type(t->entry, QStringLiteral("bol")));
         QCOMPARE(results(), (QStringList{QStringLiteral("BOLT 10MM"), QStringLiteral("BOLT 12MM")}));
         QVERIFY(t->arrow->isVisible());
         QVERIFY(!w->hasCurrentItem()); // no item until a name is chosen
@@ -95,10 +106,10 @@ private slots:
         QVERIFY(results().isEmpty());
         QCOMPARE(t->barcode->text(), QStringLiteral("123456"));
         // Backspace does not start a search.
+        QVERIFY(keys::hasFocus(t->entry));
         t->entry->setText(QStringLiteral("N"));
-        t->entry->setFocus();
         t->results->clear();
-        QTest::keyClick(t->entry, Qt::Key_Backspace);
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Backspace));
         QCoreApplication::processEvents();
         QVERIFY(results().isEmpty());
     }
@@ -111,37 +122,42 @@ private slots:
         t->entry->setText(QStringLiteral("écr")); // the test keyboard types ASCII only
         c->namePrefixTyped();
         QCOMPARE(results(), QStringList{QStringLiteral("ÉCROU")});
-        t->results->setFocus();
-        t->results->setCurrentRow(0);
-        QTest::keyClick(t->results, Qt::Key_Return);
+        QVERIFY(keys::clickInto(t->entry));
+        QVERIFY(keys::tabTo(t->results));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Home));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Return));
         QCOMPARE(t->itemName->text(), QStringLiteral("ÉCROU"));
     }
 
     void typingRuleInNameBox()
     {
-        t->entry->clear();
-        type(t->entry, QStringLiteral("a'b\"c"));
+        QVERIFY(type(t->entry, QStringLiteral("a'b\"c")));
         QCOMPARE(t->entry->text(), QStringLiteral("a`bc"));
     }
 
+    // A name is found in any letter case and with blanks around it; the box then shows the
+    // name as it is stored.
     void exactName_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("entryShows");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
-        QTest::newRow("found, any case") << "nut" << "NUT" << "";
-        QTest::newRow("unknown") << "widget" << "" << "New Item - Click To Add";
-        QTest::newRow("the initial text") << "Type Here" << "" << "";
+        QTest::newRow("found, any case") << "nut" << "NUT" << "NUT" << "";
+        QTest::newRow("found, blanks around") << "  bolt 10mm " << "BOLT 10MM" << "BOLT 10MM" << "";
+        QTest::newRow("unknown") << "widget" << "WIDGET" << "" << "New Item - Click To Add";
+        QTest::newRow("unknown, blanks around") << " widget  " << "WIDGET" << "" << "New Item - Click To Add";
+        QTest::newRow("the initial text") << "Type Here" << "TYPE HERE" << "" << "";
     }
     void exactName()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, entryShows);
         QFETCH(QString, shown);
         QFETCH(QString, message);
-        t->entry->setFocus();
-        t->entry->setText(typed);
-        enter(t->entry);
-        QCOMPARE(t->entry->text(), typed.toUpper());
+        QVERIFY(type(t->entry, typed));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Return));
+        QCOMPARE(t->entry->text(), entryShows);
         QCOMPARE(t->itemName->text(), shown);
         QCOMPARE(w->hasCurrentItem(), !shown.isEmpty());
         QCOMPARE(t->message->text().remove(QStringLiteral("<u>")).remove(QStringLiteral("</u>")), message);
@@ -149,22 +165,17 @@ private slots:
 
     void byIdAndItemNumber()
     {
-        t->iid->setFocus();
-        t->iid->setText(QStringLiteral("2"));
-        enter(t->iid);
+        QVERIFY(enterIn(t->iid, QStringLiteral("2")));
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT 12MM"));
         QCOMPARE(t->entry->text(), QString()); // the other boxes are emptied
-        t->iid->setText(QStringLiteral("abc"));
-        enter(t->iid);
+        QVERIFY(enterIn(t->iid, QStringLiteral("abc")));
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT 12MM")); // not a number: the panel stays
 
-        t->sku->setFocus();
+        QVERIFY(keys::clickInto(t->sku));
         QVERIFY(t->iid->text().isEmpty());
-        t->sku->setText(QStringLiteral("n-1"));
-        enter(t->sku);
+        QVERIFY(enterIn(t->sku, QStringLiteral("n-1")));
         QCOMPARE(t->itemName->text(), QStringLiteral("NUT"));
-        t->sku->clear();
-        type(t->sku, QStringLiteral("B-"));
+        QVERIFY(type(t->sku, QStringLiteral("B-")));
         QCOMPARE(results(), (QStringList{QStringLiteral("BOLT 10MM"), QStringLiteral("BOLT 12MM")}));
     }
 
@@ -176,13 +187,14 @@ private slots:
         QCOMPARE(t->modeButton->text(), QStringLiteral("Scan mode"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->barcode));
         QCOMPARE(t->barcodeLabel->text(), QStringLiteral("Scan open"));
-        QTest::keyClicks(t->barcode, QStringLiteral("123456"));
-        enter(t->barcode);
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("123456")));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QCOMPARE(t->entry->text(), QStringLiteral("BOLT 10MM"));
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT 10MM"));
         QCOMPARE(t->barcode->selectedText(), QStringLiteral("123456"));
-        QTest::keyClicks(t->barcode, QStringLiteral("999"));
-        enter(t->barcode);
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("999"))); // the next scan replaces the code
+        QCOMPARE(t->barcode->text(), QStringLiteral("999"));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QCOMPARE(t->entry->text(), QString());
         QVERIFY(!w->hasCurrentItem());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
@@ -195,19 +207,97 @@ private slots:
     // In normal mode Enter gives the current item the code; without one the engine's text.
     void assignBarcode()
     {
-        t->entry->setText(QStringLiteral("NUT"));
-        enter(t->entry);
-        t->barcode->setFocus();
-        t->barcode->setText(QStringLiteral("555"));
-        enter(t->barcode);
+        QVERIFY(enterIn(t->entry, QStringLiteral("NUT")));
+        QVERIFY(keys::clickInto(t->barcode));
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("555")));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QCOMPARE(w->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = 'NUT'")).toString(), QStringLiteral("555"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
 
         t->entry->setText(QStringLiteral("NOTHING"));
-        enter(t->entry);
-        t->barcode->setText(QStringLiteral("556"));
-        enter(t->barcode);
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Return));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F5));
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("556")));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("No current record.")});
+    }
+
+    // Whatever finds an item, the barcode box shows that item's own code, empty when it has
+    // none; the code of the item shown before never stays behind.
+    void barcodeBoxShowsOwnCode_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ID, no code") << "id" << "2" << "";
+        QTest::newRow("item number, no code") << "number" << "b-12" << "";
+        QTest::newRow("name, no code") << "name" << "bolt 12mm" << "";
+        QTest::newRow("ID, own code") << "id" << "3" << "777";
+        QTest::newRow("item number, own code") << "number" << "N-1" << "777";
+        QTest::newRow("name, own code") << "name" << "NUT" << "777";
+    }
+    void barcodeBoxShowsOwnCode()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = '777' WHERE PartName = 'NUT'"));
+        QVERIFY(enterIn(t->entry, QStringLiteral("BOLT 10MM")));
+        QCOMPARE(t->barcode->text(), QStringLiteral("123456"));
+        QLineEdit *box = by == QLatin1String("id") ? t->iid : by == QLatin1String("number") ? t->sku : t->entry;
+        QVERIFY(enterIn(box, text));
+        QVERIFY(w->hasCurrentItem());
+        QCOMPARE(t->barcode->text(), code);
+
+        // F5 + Enter now leaves every code where it was.
+        QVERIFY(keys::pressIn(box, Qt::Key_F5));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
+        QVERIFY(prompter.asked.isEmpty());
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
+                 QStringLiteral("BOLT 10MM"));
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '777'")).toString(),
+                 QStringLiteral("NUT"));
+    }
+
+    // In normal mode F5 + Enter gives the shown item a code no other item carries; a code
+    // another item carries is refused with its name, and nothing is written.
+    void assignTakenBarcode_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("code of another item") << "NUT" << "123456"
+                                              << "The barcode 123456 already belongs to BOLT 10MM." << "";
+        QTest::newRow("blanks around another's code") << "NUT" << " 123456 "
+                                                      << "The barcode 123456 already belongs to BOLT 10MM." << "";
+        QTest::newRow("the item's own code") << "BOLT 10MM" << "123456" << "" << "123456";
+        QTest::newRow("a new code") << "NUT" << "4711" << "" << "4711";
+    }
+    void assignTakenBarcode()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        QVERIFY(enterIn(t->entry, item));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_F5));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::typeIn(t->barcode, typed));
+        QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
+        if (message.isEmpty()) {
+            QVERIFY(prompter.asked.isEmpty());
+            QTRY_VERIFY(keys::hasFocus(t->entry));
+        } else {
+            QCOMPARE(prompter.texts(), QStringList{message});
+            QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
+            QCOMPARE(t->barcode->text(), stored); // the box shows the item's own code again
+        }
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = ?"), {item}).toString(), stored);
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
+                 QStringLiteral("BOLT 10MM"));
+        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
     }
 
     void filterLists_data()
@@ -236,8 +326,7 @@ private slots:
 
     void listAllOfCurrentCategory()
     {
-        t->entry->setText(QStringLiteral("NUT"));
-        enter(t->entry);
+        QVERIFY(enterIn(t->entry, QStringLiteral("NUT")));
         QCOMPARE(t->listAllLocation->text(), QStringLiteral("B2"));
         QTest::mouseClick(t->listAllLocation, Qt::LeftButton);
         QCOMPARE(results(), (QStringList{QStringLiteral("KIT"), QStringLiteral("NUT")}));
@@ -246,11 +335,9 @@ private slots:
 
     void productsHideTheVendorFrame()
     {
-        t->entry->setText(QStringLiteral("KIT"));
-        enter(t->entry);
+        QVERIFY(enterIn(t->entry, QStringLiteral("KIT")));
         QVERIFY(!t->vendorFrame->isVisible());
-        t->entry->setText(QStringLiteral("NUT"));
-        enter(t->entry);
+        QVERIFY(enterIn(t->entry, QStringLiteral("NUT")));
         QVERIFY(t->vendorFrame->isVisible());
     }
 };
