@@ -1,4 +1,5 @@
 // The round push button used on the stock tab, the new-item dialog and the import window.
+#include "Keys.h"
 #include "core/widgets/EllipseButton.h"
 
 #include <QAccessible>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TstEllipseButton : public QObject
 {
@@ -53,7 +55,7 @@ void TstEllipseButton::activation()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    other->setFocus();
+    QVERIFY(keys::clickInto(other));
     button->setEnabled(enabled);
     QSignalSpy spy(button, &QAbstractButton::clicked);
 
@@ -64,11 +66,10 @@ void TstEllipseButton::activation()
     } else if (action == QLatin1String("corner")) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, 4));
     } else if (action == QLatin1String("space") || action == QLatin1String("enter")) {
-        button->setFocus();
-        QVERIFY(button->hasFocus());
-        QTest::keyClick(button, action == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        QVERIFY(keys::pressIn(other, Qt::Key_Tab)); // the hand moves on to the button
+        QVERIFY(keys::pressIn(button, action == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return));
     } else {
-        QTest::keyClick(&window, action == QLatin1String("alt-a") ? Qt::Key_A : Qt::Key_B, Qt::AltModifier);
+        QVERIFY(keys::pressIn(other, action == QLatin1String("alt-a") ? Qt::Key_A : Qt::Key_B, Qt::AltModifier));
     }
 
     if (clicks) {

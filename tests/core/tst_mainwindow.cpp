@@ -1,5 +1,6 @@
 // The main window's frame with real key presses and clicks: tabs, function keys, the setup
 // tab's editing and saving, the database location, placement and closing.
+#include "Keys.h"
 #include "WindowTest.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TestMainWindow : public QObject, public test::WindowTest
 {
@@ -98,8 +100,8 @@ private slots:
                                                {QStringLiteral("barcode"), w->barcodeBox()}};
         w->calculatorButton()->setFocus();
         w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
-        w->setupTab()->companyName->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(keys::clickInto(w->setupTab()->companyName));
+        QVERIFY(keys::pressIn(w->setupTab()->companyName, Qt::Key(key)));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(boxes.value(box)));
     }
 
@@ -109,11 +111,13 @@ private slots:
         int calls = 0;
         w->onStockCalculator = [&] { ++calls; };
         w->onVendorButton = [&] { calls += 10; };
-        QTest::keyClick(w->itemNameBox(), Qt::Key_F9);
-        QTest::keyClick(w->itemNameBox(), Qt::Key_F12);
+        QVERIFY(keys::clickInto(w->itemNameBox()));
+        QVERIFY(keys::pressIn(w->itemNameBox(), Qt::Key_F9));
+        QVERIFY(keys::pressIn(w->itemNameBox(), Qt::Key_F12));
         QCOMPARE(calls, 11);
         w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
-        QTest::keyClick(w->setupTab()->companyName, Qt::Key_F9);
+        QVERIFY(keys::clickInto(w->setupTab()->companyName));
+        QVERIFY(keys::pressIn(w->setupTab()->companyName, Qt::Key_F9));
         QCOMPARE(calls, 11);
     }
 
@@ -183,11 +187,13 @@ private slots:
     {
         SetupTab *s = w->setupTab();
         w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
-        s->companyName->setFocus();
+        QVERIFY(keys::clickInto(s->companyName));
         const QList<QLineEdit *> order{s->address, s->city, s->zip, s->country, s->phone, s->fax, s->email, s->email};
+        QLineEdit *at = s->companyName;
         for (QLineEdit *next : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(keys::pressIn(at, Qt::Key_Return));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next));
+            at = next;
         }
     }
 
@@ -197,13 +203,14 @@ private slots:
     {
         SetupTab *s = w->setupTab();
         w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
-        s->tax2Rate->clear();
-        QTest::keyClicks(s->tax2Rate, QStringLiteral("7,5"));
+        QVERIFY(keys::clickInto(s->tax2Rate));
+        QVERIFY(keys::pressIn(s->tax2Rate, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::typeIn(s->tax2Rate, QStringLiteral("7,5")));
         QCOMPARE(s->tax2Rate->text(), QStringLiteral("7.5"));
-        s->tax1Rate->setFocus();
-        s->tax1Rate->selectAll();
-        QTest::keyClick(s->tax1Rate, Qt::Key_Delete);
-        s->companyName->setFocus();
+        QVERIFY(keys::clickInto(s->tax1Rate));
+        QVERIFY(keys::pressIn(s->tax1Rate, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::pressIn(s->tax1Rate, Qt::Key_Delete));
+        QVERIFY(keys::clickInto(s->companyName));
         QCOMPARE(s->tax1Rate->text(), QStringLiteral("0"));
         s->companyName->setText(QStringLiteral("Smith, Jones & Co"));
         s->other->setChecked(true);
@@ -225,8 +232,10 @@ private slots:
     {
         QSignalSpy restart(w.get(), &MainWindow::restartRequested);
         w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
-        w->setupTab()->doNotShow->setFocus();
-        QTest::keyClick(w->setupTab()->doNotShow, Qt::Key_Space);
+        QVERIFY(keys::clickInto(w->setupTab()->companyName));
+        QVERIFY(keys::tabTo(w->setupTab()->doNotShow)); // a click would tick it already
+        QCOMPARE(restart.count(), 0);
+        QVERIFY(keys::pressIn(w->setupTab()->doNotShow, Qt::Key_Space));
         QCOMPARE(restart.count(), 1);
         QCOMPARE(savedConfig().hidePaidOrders, false);
     }

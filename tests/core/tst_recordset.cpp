@@ -1,5 +1,6 @@
 // The record store on a real database file: positions, the first-match rule, unique refusal,
 // case-insensitive lookup, bookmarks, exact counts, partial updates, locking and views.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/Fields.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -20,6 +22,7 @@
 #include <thread>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TestRecordSet : public QObject
 {
@@ -359,33 +362,43 @@ private slots:
     // Bound boxes follow the current row and write what the operator typed when it is left.
     void boundBoxes()
     {
+        // The boxes sit in a window of their own, so that keys reach them as typed.
+        QWidget form;
+        auto *name = new QLineEdit(&form);
+        auto *description = new QLineEdit(&form);
+        auto *id = new QLabel(&form);
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *box : {static_cast<QWidget *>(name), static_cast<QWidget *>(description), static_cast<QWidget *>(id)})
+            layout->addWidget(box);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         test::ScriptedPrompter prompter;
         RecordSet rs(db.get());
         FieldBinder binder(&rs, &prompter);
-        QLineEdit name, description;
-        QLabel id;
-        binder.bind(&name, QStringLiteral("PartName"));
-        binder.bind(&description, QStringLiteral("Description"));
-        binder.bind(&id, QStringLiteral("PartID"));
+        binder.bind(name, QStringLiteral("PartName"));
+        binder.bind(description, QStringLiteral("Description"));
+        binder.bind(id, QStringLiteral("PartID"));
         rs.open(QStringLiteral("Parts"));
-        QCOMPARE(name.text(), QStringLiteral("BOLT"));
-        QCOMPARE(id.text(), QStringLiteral("1"));
-        QTest::keyClicks(&description, QStringLiteral("hex"));
+        QCOMPARE(name->text(), QStringLiteral("BOLT"));
+        QCOMPARE(id->text(), QStringLiteral("1"));
+        QVERIFY(keys::typeInto(description, QStringLiteral("hex")));
         rs.moveNext();
-        QCOMPARE(name.text(), QStringLiteral("NUT"));
+        QCOMPARE(name->text(), QStringLiteral("NUT"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT Description FROM Parts WHERE PartID = 1")).toString(), QStringLiteral("hex"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = 1")).toString(), QStringLiteral("BOLT"));
 
         // A refused write is reported and the row keeps its value.
-        name.selectAll();
-        QTest::keyClicks(&name, QStringLiteral("bolt"));
+        QVERIFY(keys::clickInto(name));
+        QVERIFY(keys::pressIn(name, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::typeIn(name, QStringLiteral("bolt")));
         QVERIFY(!binder.save());
         QCOMPARE(prompter.asked.size(), 1);
         QVERIFY(prompter.asked[0].text.startsWith(QStringLiteral("Data error event hit err:")));
         QCOMPARE(db->scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = 2")).toString(), QStringLiteral("NUT"));
 
         rs.open(QStringLiteral("select * from Parts where PartID = ?"), {999});
-        QCOMPARE(name.text(), QString());
+        QCOMPARE(name->text(), QString());
     }
 
     // A file of an older release is brought up to the current version in place.

@@ -1,5 +1,6 @@
 // The category and location tables and their windows: table order, the reserved name, the
 // exact-spelling delete, and what the window does with its box and buttons.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "core/Twips.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 Q_DECLARE_METATYPE(const NameListKind *)
 
@@ -166,9 +168,9 @@ private slots:
         QTableWidget *g = w->grid();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 1)).center());
         QCOMPARE(w->box()->text(), QStringLiteral("Fasteners"));
-        w->box()->clear();
-        w->box()->setFocus();
-        QTest::keyClicks(w->box(), QStringLiteral("Joe's \"best\""));
+        QVERIFY(keys::clickInto(w->box()));
+        QVERIFY(keys::pressIn(w->box(), Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::typeIn(w->box(), QStringLiteral("Joe's \"best\"")));
         QCOMPARE(w->box()->text(), QStringLiteral("Joe`s best"));
         delete w;
     }
@@ -193,9 +195,9 @@ private slots:
         QFETCH(bool, adds);
         QPointer<NameListWindow> w = openWindow(*kind);
         QSignalSpy added(w.data(), &NameListWindow::added);
-        QTest::keyClicks(w->box(), typed);
+        QVERIFY(keys::typeIn(w->box(), typed)); // the window opens with the hand in its box
         if (byEnter)
-            QTest::keyClick(w->box(), Qt::Key_Return);
+            QVERIFY(keys::pressIn(w->box(), Qt::Key_Return));
         else
             QTest::mouseClick(w->updateButton(), Qt::LeftButton);
         QTRY_VERIFY(w.isNull());

@@ -1,5 +1,6 @@
 // The quick editor of the stock summary: it finds the item named by its caption, writes the
 // leading number of each filled box, leaves emptied boxes alone and cancels without a write.
+#include "Keys.h"
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "items/QuickEditor.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace stockora;
+namespace keys = stockora::test::keys;
 
 class TestQuickEditor : public QObject
 {
@@ -61,7 +63,7 @@ private slots:
         QTest::addColumn<QStringList>("typed"); // InStock, InOrder, UnitPrice, VendorPrice boxes
         QTest::addColumn<QVariantList>("expected");
         QTest::newRow("all four") << "BOLT" << QStringList{"7", "3", "9.95", "6.5"} << numbers(7, 3, 9.95, 6.5);
-        QTest::newRow("leading numbers") << "BOLT" << QStringList{"8 pcs", "abc", "12,50", "$3"} << numbers(8, 0, 12.5, 0);
+        QTest::newRow("comma for the point") << "BOLT" << QStringList{"8", "2", "12,50", "2.25"} << numbers(8, 2, 12.5, 2.25);
         QTest::newRow("empty boxes leave their fields") << "BOLT" << QStringList{"", "4", "", " "}
                                                         << numbers(5, 4, 4.5, 2.25);
         QTest::newRow("name in another letter case") << "bolt" << QStringList{"1", "1", "1", "1"} << numbers(1, 1, 1, 1);
@@ -76,11 +78,14 @@ private slots:
         QSignalSpy saved(&editor, &QuickEditor::saved);
         editor.fill(caption, 5, 2, 4.5, 2.25);
         editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
         QLineEdit *boxes[] = {editor.inStockBox(), editor.inOrderBox(), editor.unitPriceBox(), editor.vendorPriceBox()};
         for (int i = 0; i < 4; ++i) {
-            boxes[i]->clear();
-            QTest::keyClicks(boxes[i], typed[i]);
+            QVERIFY(keys::clickInto(boxes[i]));
+            QVERIFY(keys::pressIn(boxes[i], Qt::Key_A, Qt::ControlModifier));
+            QVERIFY(keys::pressIn(boxes[i], Qt::Key_Delete));
+            QVERIFY(keys::typeIn(boxes[i], typed[i]));
         }
         QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
 
@@ -90,6 +95,79 @@ private slots:
         QVERIFY(prompter.asked.isEmpty());
         // The other item is untouched.
         QVERIFY(sameNumbers(storedRow(QStringLiteral("NUT")), numbers(1, 1, 1, 1)));
+    }
+
+    // Text that is no number is refused with a message naming the box, and nothing is written.
+    void notANumberRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock with a word") << 0 << "8 pcs" << "On Stock: \"8 pcs\" is not a number of 0 or more.";
+        QTest::newRow("order letters") << 1 << "abc" << "On Order: \"abc\" is not a number of 0 or more.";
+        QTest::newRow("negative price") << 2 << "-1" << "Unit Price: \"-1\" is not a number of 0 or more.";
+        QTest::newRow("currency sign") << 3 << "$3" << "VendorPrice: \"$3\" is not a number of 0 or more.";
+    }
+    void notANumberRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QuickEditor editor(*db, prompter);
+        editor.fill(QStringLiteral("BOLT"), 5, 2, 4.5, 2.25);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QLineEdit *boxes[] = {editor.inStockBox(), editor.inOrderBox(), editor.unitPriceBox(), editor.vendorPriceBox()};
+        editor.inStockBox()->setText(QStringLiteral("6")); // a good change beside the bad one
+        boxes[box]->setText(typed);
+        QVERIFY(!editor.save());
+        QCOMPARE(prompter.texts(), QStringList{message});
+        QVERIFY(editor.isVisible());
+        QVERIFY(sameNumbers(storedRow(), numbers(5, 2, 4.5, 2.25)));
+    }
+
+    // Only the boxes the operator changed are written: a stock booked meanwhile by another
+    // workstation survives a price change here. A changed box whose stored value moved on
+    // meanwhile is not overwritten: the operator is told and sees the stored value.
+    void writesOnlyChangesAndNoticesOthers_data()
+    {
+        QTest::addColumn<bool>("changeStockHere");
+        QTest::newRow("price changed here, stock elsewhere") << false;
+        QTest::newRow("stock changed here and elsewhere") << true;
+    }
+    void writesOnlyChangesAndNoticesOthers()
+    {
+        QFETCH(bool, changeStockHere);
+        QuickEditor editor(*db, prompter);
+        QSignalSpy saved(&editor, &QuickEditor::saved);
+        editor.fill(QStringLiteral("BOLT"), 5, 2, 4.5, 2.25);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // another workstation receives 10 units
+        Database other;
+        other.open(folder->database());
+        other.exec(QStringLiteral("UPDATE Parts SET InStock = InStock + 10 WHERE PartName = 'BOLT'"));
+        editor.unitPriceBox()->setText(QStringLiteral("9.5"));
+        if (changeStockHere)
+            editor.inStockBox()->setText(QStringLiteral("4"));
+        const bool ok = editor.save();
+        QCOMPARE(ok, !changeStockHere);
+        if (!changeStockHere) {
+            QCOMPARE(saved.count(), 1);
+            QVERIFY(prompter.asked.isEmpty());
+            QVERIFY(sameNumbers(storedRow(), numbers(15, 2, 9.5, 2.25)));
+            return;
+        }
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Another workstation changed On Stock of this item meanwhile. "
+                                                              "The stored value is shown now; change it again and save.")});
+        QVERIFY(sameNumbers(storedRow(), numbers(15, 2, 4.5, 2.25)));
+        QCOMPARE(editor.inStockBox()->text(), QStringLiteral("15"));
+        QVERIFY(editor.isVisible());
+        // saved again, the operator's value goes in
+        editor.inStockBox()->setText(QStringLiteral("4"));
+        QVERIFY(editor.save());
+        QVERIFY(sameNumbers(storedRow(), numbers(4, 2, 9.5, 2.25)));
     }
 
     void fillShowsTheRow()
