@@ -98,7 +98,10 @@ void CalculatorState::typeBackspace()
 void CalculatorState::finish()
 {
     m_finished = true;
-    if (!m_display.contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+    // The amount is the number the display starts with: "x5" holds none, and would otherwise
+    // be read as 0 and written over the price or stock.
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?\\.?[0-9]"));
+    if (!m_display.contains(leading)) {
         m_outcome = Outcome::Nothing;
         m_result = m_base;
         if (m_mode == Mode::Stock)

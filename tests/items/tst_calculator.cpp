@@ -222,6 +222,40 @@ private slots:
         QCOMPARE(stock.at(0).at(0).toDouble(), 3.0);
     }
 
+    // Typed text counts by the number it starts with; without one the entry changes nothing.
+    void typedTextWithoutLeadingNumber_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<double>("reported");
+        QTest::newRow("price, letter first") << Mode::Price << "x5" << Outcome::Nothing << 0.0;
+        QTest::newRow("price, letter after") << Mode::Price << "5x" << Outcome::Changed << 5.0;
+        QTest::newRow("price, point first") << Mode::Price << ".5" << Outcome::Changed << 0.5;
+        QTest::newRow("stock, letter first") << Mode::Stock << "+a1" << Outcome::Nothing << 0.0;
+    }
+    void typedTextWithoutLeadingNumber()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QString, typed);
+        QFETCH(Outcome, outcome);
+        QFETCH(double, reported);
+        CalcWindow w;
+        QSignalSpy stock(&w, &CalcWindow::stockChange);
+        QSignalSpy price(&w, &CalcWindow::priceEntered);
+        QSignalSpy cancelled(&w, &CalcWindow::cancelled);
+        QVERIFY(open(w, mode, 7));
+        QVERIFY(keys::typeIn(&w, typed));
+        QVERIFY(keys::pressIn(&w, Qt::Key_Return));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.state().outcome(), outcome);
+        QCOMPARE(cancelled.count(), outcome == Outcome::Nothing ? 1 : 0);
+        QSignalSpy &reportedSpy = mode == Mode::Stock ? stock : price;
+        QCOMPARE(reportedSpy.count(), outcome == Outcome::Changed ? 1 : 0);
+        if (outcome == Outcome::Changed)
+            QCOMPARE(reportedSpy.at(0).at(0).toDouble(), reported);
+    }
+
     void cancel_data()
     {
         QTest::addColumn<bool>("byEscape");
