@@ -129,7 +129,10 @@ bool FieldBinder::save()
     } catch (const DbError &e) {
         m_source->cancelUpdate();
         if (m_prompter)
-            m_prompter->message(QStringLiteral("Data error event hit err:") + e.text());
+            m_prompter->message(QStringLiteral("Data error event hit err:") + e.text(), Prompter::Buttons::Ok,
+                                Prompter::Icon::Warning);
+        // The boxes show what is stored, so nobody takes the typed values for saved ones.
+        show();
         return false;
     }
     for (const Binding &b : std::as_const(m_bindings)) {

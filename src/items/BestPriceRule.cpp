@@ -44,31 +44,27 @@ int chooseSlot(const RecordSet &row, const QString &vendor, double vendorPrice)
 void apply(Database &db, const QString &itemName, const QString &vendor, double vendorPrice,
            const QString &catalogNo, const QString &newName)
 {
-    try {
-        db.transaction([&] {
-            RecordSet row(&db);
-            row.open(QStringLiteral("select * from bestprice where Part = ?"), {itemName});
-            if (!row.hasCurrentRow())
-                return;
-            // An item without a vendor has no quote to remember; writing it would only blank
-            // out a kept vendor.
-            const int k = vendor.isEmpty() ? 0 : chooseSlot(row, vendor, vendorPrice);
-            if (k == 0 && newName.isEmpty())
-                return;
-            row.edit();
-            if (k > 0) {
-                row.setValue(vendorField(k), vendor);
-                row.setValue(priceField(k), vendorPrice);
-                row.setValue(catalogField(k), catalogNo);
-            }
-            // The row follows a renamed item even when the quote is not kept.
-            if (!newName.isEmpty())
-                row.setValue(BestPriceField::Part, newName);
-            row.update();
-        });
-    } catch (const DbError &) {
-        // An item whose prices cannot be remembered is simply not remembered.
-    }
+    db.transaction([&] {
+        RecordSet row(&db);
+        row.open(QStringLiteral("select * from bestprice where Part = ?"), {itemName});
+        if (!row.hasCurrentRow())
+            return;
+        // An item without a vendor has no quote to remember; writing it would only blank
+        // out a kept vendor.
+        const int k = vendor.isEmpty() ? 0 : chooseSlot(row, vendor, vendorPrice);
+        if (k == 0 && newName.isEmpty())
+            return;
+        row.edit();
+        if (k > 0) {
+            row.setValue(vendorField(k), vendor);
+            row.setValue(priceField(k), vendorPrice);
+            row.setValue(catalogField(k), catalogNo);
+        }
+        // The row follows a renamed item even when the quote is not kept.
+        if (!newName.isEmpty())
+            row.setValue(BestPriceField::Part, newName);
+        row.update();
+    });
 }
 
 } // namespace stockora::BestPrice

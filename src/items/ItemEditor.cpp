@@ -37,12 +37,15 @@ bool ItemEditor::hasCurrent() const
 template<typename Work>
 bool ItemEditor::write(Work &&work)
 {
+    m_lastError.clear();
     if (!hasCurrent())
         return false;
     try {
-        work();
-    } catch (const DbError &) {
+        // The item and what follows from it (its best-price row) land together or not at all.
+        m_db.transaction([&] { work(); });
+    } catch (const DbError &e) {
         m_item.cancelUpdate();
+        m_lastError = e.text();
         return false;
     }
     return true;
@@ -55,6 +58,7 @@ QString ItemEditor::lowQtyMessage()
 
 ItemEditor::RenameResult ItemEditor::rename(const QString &typed)
 {
+    m_lastError.clear();
     if (!hasCurrent())
         return RenameResult::Failed;
     const QString name = itemName(typed);
@@ -82,7 +86,10 @@ ItemEditor::RenameResult ItemEditor::rename(const QString &typed)
     } catch (const DbError &e) {
         m_item.cancelUpdate();
         // Another workstation took the name between the check and the write.
-        return e.kind() == DbError::DuplicateValue ? RenameResult::Duplicate : RenameResult::Failed;
+        if (e.kind() == DbError::DuplicateValue)
+            return RenameResult::Duplicate;
+        m_lastError = e.text();
+        return RenameResult::Failed;
     }
     return result;
 }
@@ -245,6 +252,7 @@ bool ItemEditor::isLowLevel() const
 
 bool ItemEditor::deleteCurrent(bool keepPrices)
 {
+    m_lastError.clear();
     if (!hasCurrent())
         return false;
     try {
@@ -259,7 +267,8 @@ bool ItemEditor::deleteCurrent(bool keepPrices)
             // Last, so that a refusal above leaves the data source as it was.
             m_item.remove();
         });
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        m_lastError = e.text();
         return false;
     }
     return true;

@@ -64,9 +64,14 @@ public:
     // The refusal text of setLowQty().
     static QString lowQtyMessage();
 
+    // The engine's text of the last write that did not land (empty after one that did): the
+    // window shows it, so no change is lost in silence.
+    const QString &lastError() const { return m_lastError; }
+
 private:
     template<typename Work>
     bool write(Work &&work);
+    QString m_lastError;
     void rememberQuote();
 
     Database &m_db;

@@ -86,10 +86,14 @@ void QuickEditor::fill(const QString &name, const QVariant &inStock, const QVari
                        const QVariant &unitPrice, const QVariant &vendorPrice)
 {
     setWindowTitle(name);
-    m_inStock->setText(boxText(inStock));
-    m_inOrder->setText(boxText(inOrder));
-    m_unitPrice->setText(boxText(unitPrice));
-    m_vendorPrice->setText(boxText(vendorPrice));
+    m_shown = {{PartsField::InStock, boxText(inStock)},
+               {PartsField::InOrder, boxText(inOrder)},
+               {PartsField::UnitPrice, boxText(unitPrice)},
+               {PartsField::VendorPrice, boxText(vendorPrice)}};
+    m_inStock->setText(m_shown.value(PartsField::InStock));
+    m_inOrder->setText(m_shown.value(PartsField::InOrder));
+    m_unitPrice->setText(m_shown.value(PartsField::UnitPrice));
+    m_vendorPrice->setText(m_shown.value(PartsField::VendorPrice));
     m_unitPrice->setFocus();
     m_unitPrice->selectAll();
 }
@@ -116,27 +120,65 @@ bool QuickEditor::save()
         QLineEdit *box;
         int field;
         bool wholeNumber;
+        QString caption;
     };
-    const Box boxes[] = {{m_inStock, PartsField::InStock, true},
-                         {m_inOrder, PartsField::InOrder, true},
-                         {m_unitPrice, PartsField::UnitPrice, false},
-                         {m_vendorPrice, PartsField::VendorPrice, false}};
-    try {
-        if (!m_parts.isOpen())
-            findItem();
-        m_parts.edit();
-        for (const Box &b : boxes) {
-            const QString text = b.box->text().trimmed();
-            if (text.isEmpty())
-                continue;
-            const double number = leadingNumber(commaToPoint(text));
-            // Quantities are counts of whole units.
-            m_parts.setValue(b.field, b.wholeNumber ? QVariant(qint64(std::llround(number))) : QVariant(number));
+    const Box boxes[] = {{m_inStock, PartsField::InStock, true, QStringLiteral("On Stock")},
+                         {m_inOrder, PartsField::InOrder, true, QStringLiteral("On Order")},
+                         {m_unitPrice, PartsField::UnitPrice, false, QStringLiteral("Unit Price")},
+                         {m_vendorPrice, PartsField::VendorPrice, false, QStringLiteral("VendorPrice")}};
+    // Only what the operator changed is written; text that is no number changes nothing.
+    QList<std::pair<const Box *, QVariant>> changes;
+    for (const Box &b : boxes) {
+        const QString text = b.box->text().trimmed();
+        if (text.isEmpty() || text == m_shown.value(b.field).trimmed())
+            continue;
+        const std::optional<double> number = typedNumber(text);
+        if (!number || *number < 0 || *number > 999999999.0) {
+            m_prompter.message(QStringLiteral("%1: \"%2\" is not a number of 0 or more.").arg(b.caption, text),
+                               Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            b.box->setFocus();
+            b.box->selectAll();
+            return false;
         }
-        m_parts.update();
+        // Quantities are counts of whole units.
+        changes.append({&b, b.wholeNumber ? QVariant(qint64(std::llround(*number))) : QVariant(*number)});
+    }
+    QStringList changedElsewhere;
+    try {
+        m_db.transaction([&] {
+            // Read under the write lock: a value another workstation changed since this window
+            // showed it is not overwritten blindly.
+            m_parts.open(QStringLiteral("select * from Parts where PartName = ?"), {windowTitle()});
+            if (!m_parts.hasCurrentRow())
+                throw DbError(DbError::NoCurrentRow, QStringLiteral("No current record."));
+            for (const auto &c : std::as_const(changes))
+                if (boxText(m_parts.value(c.first->field)) != m_shown.value(c.first->field))
+                    changedElsewhere << c.first->caption;
+            if (!changedElsewhere.isEmpty() || changes.isEmpty())
+                return;
+            m_parts.edit();
+            for (const auto &c : std::as_const(changes))
+                m_parts.setValue(c.first->field, c.second);
+            m_parts.update();
+        });
     } catch (const DbError &e) {
         m_parts.cancelUpdate();
         m_prompter.message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        return false;
+    }
+    if (!changedElsewhere.isEmpty()) {
+        // Show what is stored now; the operator decides again.
+        for (const Box &b : boxes) {
+            if (!changedElsewhere.contains(b.caption))
+                continue;
+            const QString stored = boxText(m_parts.value(b.field));
+            m_shown[b.field] = stored;
+            b.box->setText(stored);
+        }
+        m_prompter.message(QStringLiteral("Another workstation changed %1 of this item meanwhile. The stored value is "
+                                          "shown now; change it again and save.")
+                               .arg(changedElsewhere.join(QStringLiteral(", "))),
+                           Prompter::Buttons::Ok, Prompter::Icon::Warning);
         return false;
     }
     emit saved();

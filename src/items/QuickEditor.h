@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include "core/RecordSet.h"
 
 #include <QDialog>
@@ -33,8 +34,9 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-    // Writes the leading number of every non-empty box into the item, emits saved() and
-    // closes; a refused write shows the engine's text and the window stays open.
+    // Writes the boxes the operator changed into the item, emits saved() and closes. A box
+    // that is no number, a value another workstation changed since it was shown, and a
+    // refused write are each said, and the window stays open.
     bool save();
 
 signals:
@@ -56,6 +58,8 @@ private:
     QLineEdit *m_vendorPrice = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
+    // What each box showed when the window opened (by field position): the base for "changed".
+    QHash<int, QString> m_shown;
 };
 
 } // namespace stockora

@@ -251,8 +251,8 @@ void StockController::lookupById()
     try {
         if (m_lookup->byId(text))
             showPicture(false);
-    } catch (const DbError &) {
-        // the panel keeps what it showed
+    } catch (const DbError &e) {
+        report(e.text()); // the panel keeps what it showed
     }
 }
 
@@ -266,7 +266,8 @@ void StockController::lookupByCatalog()
     try {
         m_lookup->byCatalog(text);
         showPicture(false);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        report(e.text());
     }
 }
 
@@ -313,7 +314,8 @@ void StockController::namePrefixTyped()
         return;
     try {
         showResults(m_lookup->namePrefix(text));
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        report(e.text());
     }
 }
 
@@ -325,7 +327,8 @@ void StockController::catalogPrefixTyped()
         return;
     try {
         showResults(m_lookup->catalogPrefix(text));
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        report(e.text());
     }
 }
 

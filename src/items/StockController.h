@@ -70,6 +70,7 @@ private:
     void showPicture(bool warnMissing);
     void clearPictures();
     void showOwnBarcode();
+    void reportFailedWrite();
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report(const QString &text);

@@ -57,11 +57,10 @@ void StockController::wireEditing()
         connect(list, &QComboBox::activated, this, [this, list](int index) {
             const QString value = list->itemText(index);
             m_binder->save();
-            if (list == m_tab->categoryEdit)
-                m_editor->setCategory(value);
-            else
-                m_editor->setLocation(value);
+            const bool written = list == m_tab->categoryEdit ? m_editor->setCategory(value) : m_editor->setLocation(value);
             list->hide();
+            if (!written)
+                reportFailedWrite();
             reshowCurrent();
         });
     }
@@ -99,11 +98,24 @@ void StockController::wireEditing()
     connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool) {
         if (box != m_tab->note || !m_tab->note->document()->isModified() || m_tab->note->toPlainText().isEmpty())
             return;
-        if (!m_editor->setNote(m_tab->note->toPlainText()))
-            report(QStringLiteral("No current record"));
-        else
+        if (m_editor->setNote(m_tab->note->toPlainText())) {
             m_tab->note->document()->setModified(false);
+        } else if (!m_editor->lastError().isEmpty()) {
+            reportFailedWrite();
+            reshowCurrent();
+        } else {
+            report(QStringLiteral("No current record"));
+        }
     });
+}
+
+void StockController::reportFailedWrite()
+{
+    // A change that did not land is never dropped in silence: the operator reads why, and the
+    // panel shows the stored values again.
+    if (!m_editor->lastError().isEmpty())
+        m_services.prompter->message(QStringLiteral("The change was not saved.\n") + m_editor->lastError(),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Warning);
 }
 
 void StockController::reshowCurrent()
@@ -165,13 +177,15 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
     // The description is written by Enter only; leaving its box just hides it.
     if (box == t->descriptionBox) {
         if (byEnter && !text.isEmpty()) {
-            m_editor->setDescription(text);
+            if (!m_editor->setDescription(text))
+                reportFailedWrite();
             reshowCurrent();
         }
         return;
     }
+    bool written = true;
     if (box == t->catalogBox) {
-        m_editor->setCatalog(text);
+        written = m_editor->setCatalog(text);
     } else if (text.isEmpty()) {
         return;
     } else if (box == t->renameBox) {
@@ -184,15 +198,19 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
         }
         if (result == ItemEditor::RenameResult::Renamed)
             t->entry->setText(m_main.data1(0).text(QStringLiteral("PartName")));
+        else
+            written = false;
     } else if (box == t->vendorCatalogBox) {
-        m_editor->setVendorCatalogNo(text);
+        written = m_editor->setVendorCatalogNo(text);
     } else if (box == t->vendorPriceBox) {
         if (!ItemEditor::readVendorPrice(text)) {
             m_services.prompter->message(ItemEditor::vendorPriceMessage(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
             return;
         }
-        m_editor->setVendorPrice(text);
+        written = m_editor->setVendorPrice(text);
     }
+    if (!written)
+        reportFailedWrite();
     reshowCurrent();
 }
 
@@ -214,12 +232,14 @@ void StockController::openCalculator(bool stockMode)
         m_tab->entry->setFocus(Qt::OtherFocusReason);
     };
     connect(calc, &CalcWindow::stockChange, this, [this, backToNameBox](double amount) {
-        m_editor->changeStock(amount);
+        if (!m_editor->changeStock(amount))
+            reportFailedWrite();
         reshowCurrent();
         backToNameBox();
     });
     connect(calc, &CalcWindow::priceEntered, this, [this, backToNameBox](double price) {
-        m_editor->setUnitPrice(price);
+        if (!m_editor->setUnitPrice(price))
+            reportFailedWrite();
         reshowCurrent();
         backToNameBox();
     });
@@ -263,7 +283,10 @@ void StockController::deleteCurrentItem()
     const bool keepPrices = ask.message(QStringLiteral("Do you want to keep vendor's prices for this item?"),
                                         Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::Yes)
         == Prompter::Answer::Yes;
-    m_editor->deleteCurrent(keepPrices);
+    if (!m_editor->deleteCurrent(keepPrices)) {
+        reportFailedWrite();
+        return;
+    }
     try {
         item.refresh(); // its source still selects the deleted item: nothing is current now
     } catch (const DbError &) {
@@ -313,7 +336,9 @@ void StockController::addLocationCopy()
     try {
         result = stockora::addLocationCopy(m_main.database(), base, item.text(QStringLiteral("Category")),
                                            item.text(QStringLiteral("UnitPrice")));
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        m_services.prompter->message(QStringLiteral("The change was not saved.\n") + e.text(), Prompter::Buttons::Ok,
+                                     Prompter::Icon::Warning);
         return;
     }
     if (result.limitReached) {
@@ -387,7 +412,8 @@ void StockController::startNewItem()
                 fillLists();
             m_main.data1(1).refresh();
             m_main.data1(2).refresh();
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            report(e.text());
         }
         tab->entry->setText(*created);
         if (!created->isEmpty())

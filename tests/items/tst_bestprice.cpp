@@ -193,12 +193,12 @@ private slots:
         QCOMPARE(readRow(*db, row).at(0).price, 1.0);
     }
 
-    // A closed database is a silent failure.
-    void failureIsSilent()
+    // A failed write is the caller's to report (and to undo its own change with).
+    void failureIsThrown()
     {
         addRow(QStringLiteral("BOLT"));
         db->close();
-        BestPrice::apply(*db, QStringLiteral("BOLT"), QStringLiteral("ACME"), 1.0, QString());
+        QVERIFY_THROWS_EXCEPTION(DbError, BestPrice::apply(*db, QStringLiteral("BOLT"), QStringLiteral("ACME"), 1.0, QString()));
     }
 };
 

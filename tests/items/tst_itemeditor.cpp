@@ -126,6 +126,35 @@ private slots:
         QCOMPARE(stored(QStringLiteral("InStock")).toInt(), 5);
     }
 
+    // The item and its best-price row change in one transaction: when the best-price row
+    // cannot be written, the item keeps its old quote too, and the engine's text is kept for
+    // the window to show.
+    void quoteAndItemLandTogether_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("old");
+        QTest::newRow("vendor price") << Edit([](ItemEditor &e) { return e.setVendorPrice(QStringLiteral("1.5")); })
+                                      << "VendorPrice" << QVariant(2.5);
+        QTest::newRow("vendor catalog number") << Edit([](ItemEditor &e) { return e.setVendorCatalogNo(QStringLiteral("Z-9")); })
+                                               << "CatalogNo" << QVariant(QStringLiteral("A-1"));
+        QTest::newRow("rename") << Edit([](ItemEditor &e) { return e.rename(QStringLiteral("SCREW")) == ItemEditor::RenameResult::Renamed; })
+                                << "PartName" << QVariant(QStringLiteral("BOLT"));
+    }
+    void quoteAndItemLandTogether()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, field);
+        QFETCH(QVariant, old);
+        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON bestprice BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        ItemEditor editor(*db, *item);
+        QVERIFY(!edit(editor));
+        QVERIFY2(editor.lastError().contains(QStringLiteral("disk is full")), qPrintable(editor.lastError()));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartID = ?").arg(field), {item->value(QStringLiteral("PartID"))}).toString(),
+                 old.toString());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Price1 FROM bestprice WHERE Part = 'BOLT'")).toDouble(), 2.5);
+    }
+
     void editsNeedACurrentItem()
     {
         item->open(QStringLiteral("select * from Parts where PartID = -1"));
