@@ -412,10 +412,23 @@ private slots:
     }
 
     // In scan mode the scanned code of an unknown item goes with the new item.
+    void scannedCodeGoesWithNewItem_data()
+    {
+        QTest::addColumn<bool>("knownScannedFirst");
+        QTest::newRow("first scan") << false;
+        QTest::newRow("after a known item's scan") << true;
+    }
     void scannedCodeGoesWithNewItem()
     {
+        QFETCH(bool, knownScannedFirst);
+        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
         QTest::mouseClick(t->modeButton, Qt::LeftButton);
-        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("XYZ-9")));
+        if (knownScannedFirst) {
+            QVERIFY(keys::typeIn(t->barcode, QStringLiteral("B-1")));
+            QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
+            QCOMPARE(t->itemName->text(), QStringLiteral("BOLT"));
+        }
+        QVERIFY(keys::typeIn(t->barcode, QStringLiteral("XYZ-9"))); // replaces the selected code
         QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QVERIFY(show(QStringLiteral("gadget")));
         QCOMPARE(t->barcode->text(), QStringLiteral("XYZ-9"));
@@ -425,6 +438,7 @@ private slots:
         dialog->ok();
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(stored(QStringLiteral("Sp3"), QStringLiteral("GADGET")).toString(), QStringLiteral("XYZ-9"));
+        QCOMPARE(stored(QStringLiteral("Sp3")).toString(), QStringLiteral("B-1"));
     }
 
     // Typing in the bound boxes survives an in-place edit; moving keys keep the low level.
