@@ -1,0 +1,678 @@
+// Several workstations on one "GL.mdb": N processes (this program started again with a role)
+// change one item's stock and run purchase orders through submit, confirm, payment, receipt,
+// completion and cancellation with the program's own logic classes, M operations each; then
+// every figure is checked against what the processes report they booked. A second part starts
+// a process submitting, receiving and cancelling 50-line orders over and over, kills it with
+// SIGKILL at a random moment, and checks the file: integrity, every order with all or none of
+// its lines, and stock figures that agree with the orders that landed.
+//
+//   stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep]
+//
+// Without options: 8 processes x 500 operations and 60 kills. Prints its figures and exits
+// with 0 only when nothing disagreed and nothing failed; a write refused after waiting the busy
+// timeout for another process's lock (the operator is shown it; nothing is written) is
+// counted and listed, but is no failure.
+#include "core/Database.h"
+#include "core/RecordSet.h"
+#include "core/Schema.h"
+#include "core/Seams.h"
+#include "core/Settings.h"
+#include "core/Values.h"
+#include "items/ItemEditor.h"
+#include "purchasing/OrderEntry.h"
+#include "purchasing/PurchaseOrders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace stockora;
+
+namespace {
+
+const QString kVendor = QStringLiteral("ACME");
+const QString kShared = QStringLiteral("SHARED ITEM");
+constexpr qint64 kSharedStock = 1000000; // far from 0: no delta is ever cut off at 0
+constexpr int kPoolSize = 60;            // items of the vendor besides the shared one
+constexpr int kKillLines = 50;
+
+struct Options
+{
+    int processes = 8;
+    int ops = 500;
+    int kills = 60;
+    quint32 seed = 20260315;
+    QString dir;
+    bool keep = false;
+};
+
+struct FixedDay : Clock
+{
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 15), QTime(9, 0)); }
+};
+
+QString poolItem(int i)
+{
+    return QStringLiteral("PART %1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// Unit prices in whole cents, so that every sum is exact.
+QString poolPrice(int i)
+{
+    return formatAmount(1.0 + 0.25 * (i % 17));
+}
+
+qint64 cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+void out(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// The shipped empty database with the vendor, the shared item and the pool.
+bool makeDatabase(const QString &path, QString *error)
+{
+    if (!Schema::createDatabase(path, error))
+        return false;
+    try {
+        Database db;
+        db.open(path);
+        db.transaction([&] {
+            db.exec(QStringLiteral("INSERT INTO Vendors (Name, TPS, TVQ) VALUES (?, 5, 9.975)"), {kVendor});
+            const QString item = QStringLiteral(
+                "INSERT INTO Parts (PartName, Vendor, CatalogNo, Category, VendorPrice, InStock, InOrder) "
+                "VALUES (?, ?, ?, 'STRESS', ?, ?, 0)");
+            db.exec(item, {kShared, kVendor, QStringLiteral("SH-1"), 3.5, kSharedStock});
+            for (int i = 0; i < kPoolSize; ++i)
+                db.exec(item, {poolItem(i), kVendor, QStringLiteral("C-%1").arg(i), poolPrice(i).toDouble(), 10 * i});
+        });
+    } catch (const DbError &e) {
+        *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+// ---- the worker: stock changes and order cycles ---------------------------------------------
+
+struct Booked
+{
+    QMap<QString, qint64> inStock, inOrder; // deltas by item
+    QStringList orders;                      // "order NO STATE LINES PAIDCENTS BALANCECENTS"
+    int stockChanges = 0, cycles = 0, errors = 0, busy = 0;
+    QStringList errorTexts;
+
+    // A write that waited longer than the busy timeout for another process's lock is refused
+    // whole and shown to the operator: counted apart from failures that should never happen.
+    void failed(const QString &what, const QString &engineText)
+    {
+        if (engineText.contains(QLatin1String("database is locked")) || engineText.contains(QLatin1String("database is busy")))
+            ++busy;
+        else
+            ++errors;
+        errorTexts << what + QStringLiteral(": ") + engineText;
+    }
+};
+
+enum class Outcome { Open = 0, Cancelled, Received, Completed };
+
+// One order entered as the purchase-order window enters it, then moved on by the tab's logic.
+// Returns false when a step failed (counted; what landed before it is still reported).
+bool orderCycle(Database &db, const FixedDay &clock, const TaxConfig &taxes, QRandomGenerator &random, int lines,
+                Outcome outcome, Booked *booked)
+{
+    OrderEntry entry(db, clock, taxes);
+    QList<int> pool;
+    for (int i = 0; i < kPoolSize; ++i)
+        pool << i;
+    for (int i = pool.size() - 1; i > 0; --i)
+        pool.swapItemsAt(i, int(random.bounded(i + 1)));
+    QStringList names{kShared};
+    QStringList prices{QStringLiteral("3.50")};
+    for (int i = 0; i < lines - 1; ++i) {
+        names << poolItem(pool.at(i));
+        prices << poolPrice(pool.at(i));
+    }
+    QList<qint64> quantities;
+    qint64 orderNo = 0;
+    QString total;
+    try {
+        for (int i = 0; i < names.size(); ++i) {
+            const std::optional<OrderItem> item = OrderItem::read(db, names.at(i));
+            if (!item || !entry.prepare(*item))
+                throw DbError(DbError::Other, QStringLiteral("item %1 cannot be ordered").arg(names.at(i)));
+            const qint64 qty = 1 + random.bounded(9);
+            if (entry.addLine(QString::number(qty), prices.at(i)) != OrderEntry::AddResult::Added)
+                throw DbError(DbError::Other, QStringLiteral("line %1 refused").arg(names.at(i)));
+            quantities << qty;
+        }
+        total = entry.amountText(OrderEntry::GrandTotal);
+        orderNo = entry.submit({QStringLiteral("P.O. stress"), {}, {}, clock.today(), clock.today()});
+    } catch (const DbError &e) {
+        booked->failed(QStringLiteral("submit"), e.text());
+        // As the window does when it closes: the row made for the order goes with it.
+        try {
+            entry.cancelOrder();
+        } catch (const DbError &) {
+        }
+        return false;
+    }
+    for (int i = 0; i < names.size(); ++i)
+        booked->inOrder[names.at(i)] += quantities.at(i);
+
+    PurchaseOrders orders(db, taxes);
+    const qint64 totalCents = cents(total.toDouble());
+    auto step = [&](const char *what, auto &&work) {
+        const QString name = QStringLiteral("%1 of order %2").arg(QLatin1String(what)).arg(orderNo);
+        try {
+            if (work())
+                return true;
+            booked->failed(name, QStringLiteral("refused"));
+        } catch (const DbError &e) {
+            booked->failed(name, e.text());
+        }
+        return false;
+    };
+    // What the order is left as, reported even when a later step fails.
+    auto report = [&](const char *state, qint64 paid, qint64 balance) {
+        booked->orders << QStringLiteral("order %1 %2 %3 %4 %5")
+                              .arg(orderNo)
+                              .arg(QLatin1String(state))
+                              .arg(names.size())
+                              .arg(paid)
+                              .arg(balance);
+    };
+    auto received = [&] {
+        for (int i = 0; i < names.size(); ++i) {
+            booked->inOrder[names.at(i)] -= quantities.at(i);
+            booked->inStock[names.at(i)] += quantities.at(i);
+        }
+    };
+
+    switch (outcome) {
+    case Outcome::Open:
+        report("open", 0, 0);
+        return true;
+    case Outcome::Cancelled:
+        if (!step("cancel", [&] { return orders.cancel(orderNo, clock.today()) == OrderResult::Done; })) {
+            report("open", 0, 0);
+            return false;
+        }
+        for (int i = 0; i < names.size(); ++i)
+            booked->inOrder[names.at(i)] -= quantities.at(i);
+        booked->orders << QStringLiteral("gone %1").arg(orderNo);
+        return true;
+    case Outcome::Received:
+        if (!step("confirm", [&] { return orders.confirm(orderNo) == OrderResult::Done; })) {
+            report("open", 0, 0);
+            return false;
+        }
+        if (!step("receive", [&] { return orders.receive(orderNo, clock.today()) == OrderResult::Done; })) {
+            report("confirmed", 0, totalCents);
+            return false;
+        }
+        received();
+        report("received", 0, totalCents);
+        return true;
+    case Outcome::Completed:
+        if (!step("confirm", [&] { return orders.confirm(orderNo) == OrderResult::Done; })) {
+            report("open", 0, 0);
+            return false;
+        }
+        if (!step("pay", [&] {
+                return orders.pay(orderNo, total, QStringLiteral("Cheque"), clock.today()) == PaymentResult::Booked;
+            })) {
+            report("confirmed", 0, totalCents);
+            return false;
+        }
+        if (!step("receive", [&] { return orders.receive(orderNo, clock.today()) == OrderResult::Done; })) {
+            report("paid", totalCents, 0);
+            return false;
+        }
+        received();
+        if (!step("complete", [&] { return orders.complete(orderNo) == OrderResult::Done; })) {
+            report("received", totalCents, 0);
+            return false;
+        }
+        report("completed", totalCents, 0);
+        return true;
+    }
+    return true;
+}
+
+int runWorker(const QString &path, int index, int ops, quint32 seed, const QString &reportPath)
+{
+    QRandomGenerator random(seed + quint32(index) * 7919u);
+    const FixedDay clock;
+    const TaxConfig taxes;
+    Booked booked;
+    Database db;
+    try {
+        db.open(path);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "worker %d: %s\n", index, qPrintable(e.text()));
+        return 2;
+    }
+    RecordSet item(&db);
+    item.open(QStringLiteral("select * from Parts where PartName = ?"), {kShared});
+    ItemEditor editor(db, item);
+
+    for (int op = 0; op < ops; ++op) {
+        if (random.bounded(2) == 0) {
+            // The stock tab's "+"/"-" on the one item every workstation changes.
+            const qint64 delta = qint64(random.bounded(11)) - 5;
+            if (editor.changeStock(double(delta))) {
+                booked.inStock[kShared] += delta;
+            } else {
+                booked.failed(QStringLiteral("stock"), editor.lastError());
+            }
+            ++booked.stockChanges;
+        } else {
+            const int lines = 2 + int(random.bounded(5));
+            orderCycle(db, clock, taxes, random, lines, Outcome(random.bounded(4)), &booked);
+            ++booked.cycles;
+        }
+    }
+
+    QFile file(reportPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 2;
+    QTextStream s(&file);
+    s << "count " << booked.stockChanges << ' ' << booked.cycles << ' ' << booked.errors << ' ' << booked.busy << '\n';
+    for (auto it = booked.inStock.cbegin(); it != booked.inStock.cend(); ++it)
+        s << "stock " << it.value() << ' ' << it.key() << '\n';
+    for (auto it = booked.inOrder.cbegin(); it != booked.inOrder.cend(); ++it)
+        s << "onorder " << it.value() << ' ' << it.key() << '\n';
+    for (const QString &line : std::as_const(booked.orders))
+        s << line << '\n';
+    for (const QString &line : std::as_const(booked.errorTexts))
+        s << "error " << line << '\n';
+    return 0;
+}
+
+// ---- the process that is killed -------------------------------------------------------------
+
+int runKillee(const QString &path, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const FixedDay clock;
+    const TaxConfig taxes;
+    Database db;
+    try {
+        db.open(path);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "killee: %s\n", qPrintable(e.text()));
+        return 2;
+    }
+    out(QStringLiteral("ready"));
+    // Bounded: it stops by itself should nobody kill it.
+    QElapsedTimer alive;
+    alive.start();
+    Booked booked;
+    while (alive.elapsed() < 60000) {
+        const Outcome outcome = random.bounded(3) == 0   ? Outcome::Open
+                                : random.bounded(2) == 0 ? Outcome::Cancelled
+                                                         : Outcome::Received;
+        orderCycle(db, clock, taxes, random, kKillLines, outcome, &booked);
+    }
+    return 0;
+}
+
+// ---- the checks ------------------------------------------------------------------------------
+
+struct Checker
+{
+    int mismatches = 0;
+    QStringList notes;
+    void expect(bool ok, const QString &what)
+    {
+        if (ok)
+            return;
+        ++mismatches;
+        if (notes.size() < 20)
+            notes << what;
+    }
+};
+
+QString integrity(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString();
+    return lines.join(QLatin1String("; "));
+}
+
+// Every order has all of its lines or none; lines belong to orders; each item's figures are
+// what the orders that landed make of its starting figures.
+void checkAgainstOrders(Database &db, Checker &c, int linesPerOrder, int *ordersWithLines, int *emptyOrders)
+{
+    *ordersWithLines = *emptyOrders = 0;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT o.OrderNo, (SELECT COUNT(*) FROM OrderDetails d WHERE d.OrderID = o.OrderNo), o.VendorName FROM Orders o"));
+    while (q.next()) {
+        const int lines = q.value(1).toInt();
+        if (lines == 0) {
+            ++*emptyOrders;
+            continue;
+        }
+        ++*ordersWithLines;
+        c.expect(lines == linesPerOrder, QStringLiteral("order %1 has %2 of its %3 lines").arg(q.value(0).toLongLong()).arg(lines).arg(linesPerOrder));
+        c.expect(q.value(2).toString() == kVendor, QStringLiteral("order %1 has lines but was never stored whole").arg(q.value(0).toLongLong()));
+    }
+    c.expect(db.scalar(QStringLiteral("SELECT COUNT(*) FROM OrderDetails WHERE OrderID NOT IN (SELECT OrderNo FROM Orders)")).toInt() == 0,
+             QStringLiteral("lines without their order"));
+    c.expect(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE Received <> 0 AND Balance = 0 AND Paid = 0")).toInt() == 0,
+             QStringLiteral("an order received without being confirmed"));
+
+    QSqlQuery items = db.exec(QStringLiteral(
+        "SELECT p.PartName, p.InStock, p.InOrder, "
+        "COALESCE((SELECT SUM(d.Qty) FROM OrderDetails d JOIN Orders o ON o.OrderNo = d.OrderID "
+        "          WHERE d.Part = p.PartName AND o.Received = 0), 0), "
+        "COALESCE((SELECT SUM(d.Qty) FROM OrderDetails d JOIN Orders o ON o.OrderNo = d.OrderID "
+        "          WHERE d.Part = p.PartName AND o.Received <> 0), 0) "
+        "FROM Parts p ORDER BY p.PartID"));
+    int index = -1;
+    while (items.next()) {
+        const QString name = items.value(0).toString();
+        const qint64 start = name == kShared ? kSharedStock : 10 * ++index;
+        c.expect(items.value(2).toLongLong() == items.value(3).toLongLong(),
+                 QStringLiteral("%1: on order %2, open orders hold %3").arg(name).arg(items.value(2).toLongLong()).arg(items.value(3).toLongLong()));
+        c.expect(items.value(1).toLongLong() == start + items.value(4).toLongLong(),
+                 QStringLiteral("%1: in stock %2, received orders make %3").arg(name).arg(items.value(1).toLongLong()).arg(start + items.value(4).toLongLong()));
+    }
+}
+
+QStringList childArguments(const QString &role, const QString &path, const QStringList &more)
+{
+    return QStringList{QStringLiteral("--role"), role, QStringLiteral("--db"), path} + more;
+}
+
+// N workers at once; then the file against their reports.
+int runStress(const Options &o, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("GL.mdb"));
+    QString error;
+    if (!makeDatabase(path, &error)) {
+        out(QStringLiteral("stress: cannot make the database: ") + error);
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QList<QProcess *> workers;
+    for (int i = 0; i < o.processes; ++i) {
+        auto *p = new QProcess;
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 childArguments(QStringLiteral("worker"), path,
+                                {QStringLiteral("--index"), QString::number(i), QStringLiteral("--ops"), QString::number(o.ops),
+                                 QStringLiteral("--seed"), QString::number(o.seed), QStringLiteral("--report"),
+                                 QDir(folder).filePath(QStringLiteral("worker-%1.txt").arg(i))}));
+        workers << p;
+    }
+    int failedWorkers = 0;
+    for (QProcess *p : std::as_const(workers)) {
+        if (!p->waitForFinished(30 * 60 * 1000) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            ++failedWorkers;
+        delete p;
+    }
+    const double seconds = double(timer.elapsed()) / 1000.0;
+
+    // What the workers booked.
+    QMap<QString, qint64> inStock, inOrder;
+    struct Expected { QString state; int lines; qint64 paid, balance; };
+    QMap<qint64, Expected> orders;
+    QList<qint64> gone;
+    int stockChanges = 0, cycles = 0, errors = 0, busy = 0;
+    QStringList errorTexts;
+    for (int i = 0; i < o.processes; ++i) {
+        QFile f(QDir(folder).filePath(QStringLiteral("worker-%1.txt").arg(i)));
+        if (!f.open(QIODevice::ReadOnly)) {
+            ++failedWorkers;
+            continue;
+        }
+        QTextStream s(&f);
+        while (!s.atEnd()) {
+            const QString line = s.readLine();
+            const QStringList w = line.split(QLatin1Char(' '));
+            if (w.value(0) == QLatin1String("count")) {
+                stockChanges += w.value(1).toInt();
+                cycles += w.value(2).toInt();
+                errors += w.value(3).toInt();
+                busy += w.value(4).toInt();
+            } else if (w.value(0) == QLatin1String("stock")) {
+                inStock[w.mid(2).join(QLatin1Char(' '))] += w.value(1).toLongLong();
+            } else if (w.value(0) == QLatin1String("onorder")) {
+                inOrder[w.mid(2).join(QLatin1Char(' '))] += w.value(1).toLongLong();
+            } else if (w.value(0) == QLatin1String("order")) {
+                orders[w.value(1).toLongLong()] = {w.value(2), w.value(3).toInt(), w.value(4).toLongLong(), w.value(5).toLongLong()};
+            } else if (w.value(0) == QLatin1String("gone")) {
+                gone << w.value(1).toLongLong();
+            } else if (w.value(0) == QLatin1String("error") && errorTexts.size() < 10) {
+                errorTexts << line.mid(6);
+            }
+        }
+    }
+
+    Checker c;
+    int ordersLeft = 0, linesLeft = 0;
+    qint64 paidCents = 0;
+    try {
+        Database db;
+        db.open(path);
+        c.expect(integrity(db) == QLatin1String("ok"), QStringLiteral("integrity check: ") + integrity(db));
+        QSqlQuery items = db.exec(QStringLiteral("SELECT PartName, InStock, InOrder FROM Parts ORDER BY PartID"));
+        int index = -1;
+        while (items.next()) {
+            const QString name = items.value(0).toString();
+            const qint64 start = name == kShared ? kSharedStock : 10 * ++index;
+            c.expect(items.value(1).toLongLong() == start + inStock.value(name),
+                     QStringLiteral("%1: in stock %2, expected %3").arg(name).arg(items.value(1).toLongLong()).arg(start + inStock.value(name)));
+            c.expect(items.value(2).toLongLong() == inOrder.value(name),
+                     QStringLiteral("%1: on order %2, expected %3").arg(name).arg(items.value(2).toLongLong()).arg(inOrder.value(name)));
+        }
+        for (auto it = orders.cbegin(); it != orders.cend(); ++it) {
+            const Expected &e = it.value();
+            QSqlQuery q = db.exec(QStringLiteral("SELECT Received, OrderComplet, Paid, Balance, "
+                                                 "(SELECT COUNT(*) FROM OrderDetails WHERE OrderID = OrderNo) "
+                                                 "FROM Orders WHERE OrderNo = ?"),
+                                  {it.key()});
+            if (!q.next()) {
+                c.expect(false, QStringLiteral("order %1 is missing").arg(it.key()));
+                continue;
+            }
+            const bool received = q.value(0).toInt() != 0, completed = q.value(1).toInt() != 0;
+            const bool wantReceived = e.state == QLatin1String("received") || e.state == QLatin1String("completed");
+            c.expect(received == wantReceived && completed == (e.state == QLatin1String("completed")),
+                     QStringLiteral("order %1 is not %2").arg(it.key()).arg(e.state));
+            c.expect(cents(q.value(2).toDouble()) == e.paid, QStringLiteral("order %1: paid %2, expected %3 cents").arg(it.key()).arg(q.value(2).toDouble()).arg(e.paid));
+            c.expect(cents(q.value(3).toDouble()) == e.balance, QStringLiteral("order %1: balance %2, expected %3 cents").arg(it.key()).arg(q.value(3).toDouble()).arg(e.balance));
+            c.expect(q.value(4).toInt() == e.lines, QStringLiteral("order %1 has %2 of its %3 lines").arg(it.key()).arg(q.value(4).toInt()).arg(e.lines));
+            paidCents += e.paid;
+        }
+        for (const qint64 no : std::as_const(gone))
+            c.expect(!db.scalar(QStringLiteral("SELECT 1 FROM Orders WHERE OrderNo = ?"), {no}).isValid()
+                         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM OrderDetails WHERE OrderID = ?"), {no}).toInt() == 0,
+                     QStringLiteral("cancelled order %1 is still there").arg(no));
+        ordersLeft = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt();
+        linesLeft = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OrderDetails")).toInt();
+        int expectedLines = 0;
+        for (const Expected &e : std::as_const(orders))
+            expectedLines += e.lines;
+        c.expect(ordersLeft == orders.size(), QStringLiteral("%1 orders, expected %2").arg(ordersLeft).arg(orders.size()));
+        c.expect(linesLeft == expectedLines, QStringLiteral("%1 order lines, expected %2").arg(linesLeft).arg(expectedLines));
+        c.expect(cents(db.scalar(QStringLiteral("SELECT COALESCE(SUM(Paid), 0) FROM Orders")).toDouble()) == paidCents,
+                 QStringLiteral("payments add up to %1, expected %2 cents")
+                     .arg(db.scalar(QStringLiteral("SELECT SUM(Paid) FROM Orders")).toDouble())
+                     .arg(paidCents));
+    } catch (const DbError &e) {
+        c.expect(false, QStringLiteral("reading the file: ") + e.text());
+    }
+
+    out(QStringLiteral("stress: %1 processes x %2 operations = %3 operations (%4 stock changes, %5 order cycles) in %6 s")
+            .arg(o.processes)
+            .arg(o.ops)
+            .arg(o.processes * o.ops)
+            .arg(stockChanges)
+            .arg(cycles)
+            .arg(seconds, 0, 'f', 1));
+    out(QStringLiteral("stress: %1 orders with %2 lines left, %3 paid; refused after the busy timeout = %4, "
+                       "failed operations = %5, failed processes = %6, mismatches = %7")
+            .arg(ordersLeft)
+            .arg(linesLeft)
+            .arg(formatAmount(double(paidCents) / 100.0))
+            .arg(busy)
+            .arg(errors)
+            .arg(failedWorkers)
+            .arg(c.mismatches));
+    for (const QString &n : std::as_const(c.notes))
+        out(QStringLiteral("  mismatch: ") + n);
+    for (const QString &n : std::as_const(errorTexts))
+        out(QStringLiteral("  refused: ") + n);
+    return c.mismatches == 0 && errors == 0 && failedWorkers == 0 ? 0 : 1;
+}
+
+// Start, kill at a random moment, check; again and again.
+int runKills(const Options &o, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("GL-kill.mdb"));
+    QString error;
+    if (!makeDatabase(path, &error)) {
+        out(QStringLiteral("kill: cannot make the database: ") + error);
+        return 1;
+    }
+    QRandomGenerator random(o.seed ^ 0x5bd1e995u);
+    Checker c;
+    int failedStarts = 0, ordersWithLines = 0, emptyOrders = 0, notOk = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < o.kills; ++k) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setReadChannel(QProcess::StandardOutput);
+        p.start(QCoreApplication::applicationFilePath(),
+                childArguments(QStringLiteral("killee"), path, {QStringLiteral("--seed"), QString::number(random.generate())}));
+        bool ready = p.waitForStarted(10000);
+        while (ready && !p.canReadLine())
+            ready = p.waitForReadyRead(10000);
+        if (!ready) {
+            ++failedStarts;
+            p.kill();
+            p.waitForFinished(10000);
+            continue;
+        }
+        // A random moment: before, inside or between the 50-line transactions.
+        QThread::msleep(random.bounded(5u, 400u));
+        if (p.state() != QProcess::Running) {
+            ++failedStarts; // it ended by itself: nothing was killed
+            continue;
+        }
+        p.kill(); // SIGKILL
+        p.waitForFinished(10000);
+
+        try {
+            Database db;
+            db.open(path); // a hot journal left by the killed process is rolled back here
+            const QString check = integrity(db);
+            if (check != QLatin1String("ok"))
+                ++notOk;
+            c.expect(check == QLatin1String("ok"), QStringLiteral("after kill %1: integrity check: %2").arg(k + 1).arg(check));
+            checkAgainstOrders(db, c, kKillLines, &ordersWithLines, &emptyOrders);
+        } catch (const DbError &e) {
+            c.expect(false, QStringLiteral("after kill %1: ").arg(k + 1) + e.text());
+        }
+    }
+    const double seconds = double(timer.elapsed()) / 1000.0;
+    out(QStringLiteral("kill: %1 kills in %2 s; %3 whole %4-line orders and %5 order rows never submitted left; "
+                       "integrity failures = %6, failed starts = %7, mismatches = %8")
+            .arg(o.kills)
+            .arg(seconds, 0, 'f', 1)
+            .arg(ordersWithLines)
+            .arg(kKillLines)
+            .arg(emptyOrders)
+            .arg(notOk)
+            .arg(failedStarts)
+            .arg(c.mismatches));
+    for (const QString &n : std::as_const(c.notes))
+        out(QStringLiteral("  mismatch: ") + n);
+    return c.mismatches == 0 && failedStarts == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&](const char *name, const QString &fallback = {}) {
+        const int i = args.indexOf(QLatin1String(name));
+        return i > 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
+    };
+
+    const QString role = option("--role");
+    if (role == QLatin1String("worker"))
+        return runWorker(option("--db"), option("--index").toInt(), option("--ops").toInt(), option("--seed").toUInt(),
+                         option("--report"));
+    if (role == QLatin1String("killee"))
+        return runKillee(option("--db"), option("--seed").toUInt());
+    if (!role.isEmpty()) {
+        std::fprintf(stderr, "unknown role %s\n", qPrintable(role));
+        return 2;
+    }
+
+    Options o;
+    bool ok = true;
+    auto number = [&](const char *name, int fallback) {
+        bool good = true;
+        const int v = option(name, QString::number(fallback)).toInt(&good);
+        if (!good || v < 0)
+            ok = false;
+        return v;
+    };
+    o.processes = number("--processes", o.processes);
+    o.ops = number("--ops", o.ops);
+    o.kills = number("--kills", o.kills);
+    o.seed = quint32(number("--seed", int(o.seed)));
+    o.dir = option("--dir");
+    o.keep = args.contains(QStringLiteral("--keep"));
+    if (!ok || args.contains(QStringLiteral("--help"))) {
+        out(QStringLiteral("usage: stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep]"));
+        return ok ? 0 : 2;
+    }
+
+    QTemporaryDir temp(o.dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("stockora-stress-XXXXXX"))
+                                       : QDir(o.dir).filePath(QStringLiteral("stockora-stress-XXXXXX")));
+    if (!temp.isValid()) {
+        out(QStringLiteral("stress: cannot make a working folder: ") + temp.errorString());
+        return 1;
+    }
+    int result = 0;
+    if (o.processes > 0 && o.ops > 0)
+        result |= runStress(o, temp.path());
+    if (o.kills > 0)
+        result |= runKills(o, temp.path());
+    // The files stay for a look when something disagreed, or when asked.
+    if (result != 0 || o.keep) {
+        temp.setAutoRemove(false);
+        out(QStringLiteral("files kept in ") + temp.path());
+    }
+    out(result == 0 ? QStringLiteral("stress: all figures agree") : QStringLiteral("stress: FAILED"));
+    return result;
+}
