@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace stockora {
 
@@ -376,12 +377,24 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
                               const QString &dbFolder, const AppConfig &config, const QDate &today,
                               const QImage &logo)
 {
+    // Init.Price stays what the saved query B_Price reads; the report itself reads the item's
+    // row by name, since another workstation printing at the same moment rewrites Init.Price.
     db.exec(QStringLiteral("UPDATE Init SET Price = ?"), {itemName});
-    RecordSet best(&db);
-    best.open(QStringLiteral("B_Price"));
-    const bool found = best.hasCurrentRow();
+    QSqlRecord best;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Part, vendor1, vendor2, vendor3, vendor4, vendor5, "
+                                             "Price1, Price2, Price3, Price4, Price5, "
+                                             "Catalog1, Catalog2, Catalog3, Catalog4, Catalog5 FROM bestprice "
+                                             "WHERE rowid = (SELECT MIN(rowid) FROM bestprice WHERE Part = ?)"),
+                              {itemName});
+        if (q.next())
+            best = q.record();
+    }
+    const bool found = !best.isEmpty();
+    auto slotValue = [&](const QString &field) { return found ? best.value(field) : QVariant(); };
     auto slotText = [&](const char *field, int k) {
-        return found ? best.text(QString::fromLatin1(field) + QString::number(k)) : QString();
+        const QVariant v = slotValue(QString::fromLatin1(field) + QString::number(k));
+        return v.isNull() ? QString() : v.toString();
     };
 
     QImage itemPicture;
@@ -396,7 +409,7 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
     picture(c, QRect(2160, 3120, 2160, 1560), itemPicture);
     TextBox &blank = c.addText(QRect(4680, 3120, 6195, 480), QString(), style());
     blank.background = kLightYellow;
-    TextBox &name = c.addText(QRect(4680, 3600, 6195, 1080), found ? best.text(QStringLiteral("Part")) : itemName,
+    TextBox &name = c.addText(QRect(4680, 3600, 6195, 1080), found ? slotValue(QStringLiteral("Part")).toString() : itemName,
                               style(18), HAlign::Center);
     name.background = kLightYellow;
 
@@ -405,7 +418,7 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
         const int y = 5520 + (k - 1) * 1560;
         c.addRect(QRect(2040, y, 9015, 1455), 15, kCaptionGrey).borderStyle = Qt::DashDotLine;
         caption(c, 7920, y + 120, 960, QStringLiteral("Price:"));
-        const QVariant price = found ? best.value(QStringLiteral("Price") + QString::number(k)) : QVariant();
+        const QVariant price = slotValue(QStringLiteral("Price") + QString::number(k));
         text(c, 8880, y + 120, 1755, unitPriceText(price), style(), HAlign::Right);
         caption(c, 2520, y + 600, 1200, QStringLiteral("Vendor "));
         text(c, 3720, y + 600, 3075, slotText("vendor", k));

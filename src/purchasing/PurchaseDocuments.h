@@ -48,8 +48,9 @@ PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &confi
 PageComposition PrOrder(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
                         const QImage &logo);
 
-// The "Product Pricing Report" of an item: writes the item's name into Init.Price, reads the
-// saved query B_Price (the item's best-price row), and lays out the company block, the item's
+// The "Product Pricing Report" of an item: writes the item's name into Init.Price (for the
+// saved query B_Price), reads the item's best-price row by its name (the first one in table
+// order), and lays out the company block, the item's
 // picture (pictureName in the database folder's pictures; a missing picture leaves its box
 // empty), the five vendor slots, the note lines and today's date. Throws DbError.
 PageComposition pricingReport(Database &db, const QString &itemName, const QString &pictureName,

@@ -241,6 +241,38 @@ private slots:
         QCOMPARE(textsAt(c, QRect(1680, 14520, 3735, 240)).value(0)->text, formatShortDate(QStringLiteral("2026-03-15")));
     }
 
+    // The report prints the item it was asked for, even when another workstation prints its own
+    // item at the same moment and rewrites Init.Price in between; of two rows of one name (a
+    // deleted item's kept prices) the first is printed.
+    void pricingReportReadsItsOwnRow_data()
+    {
+        QTest::addColumn<bool>("otherDeskBetween");
+        QTest::addColumn<bool>("olderRowOfName");
+        QTest::addColumn<QString>("firstVendor");
+        QTest::newRow("alone") << false << false << "ACME";
+        QTest::newRow("another desk prints meanwhile") << true << false << "ACME";
+        QTest::newRow("two rows of the name") << false << true << "OLDCO";
+        QTest::newRow("both") << true << true << "OLDCO";
+    }
+    void pricingReportReadsItsOwnRow()
+    {
+        QFETCH(bool, otherDeskBetween);
+        QFETCH(bool, olderRowOfName);
+        QFETCH(QString, firstVendor);
+        if (olderRowOfName)
+            db().exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('HEX BOLT STAINLESS 3/8', 'OLDCO', 4)"));
+        knownPricing();
+        db().exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('NUT', 'NUTCO', 9)"));
+        if (otherDeskBetween) // this connection only: the other desk's write lands right after ours
+            db().exec(QStringLiteral("CREATE TEMP TRIGGER other_desk AFTER UPDATE OF Price ON Init "
+                                     "BEGIN UPDATE Init SET Price = 'NUT'; END"));
+        const PageComposition c = pricing(QImage());
+        QCOMPARE(textsAt(c, QRect(4680, 3600, 6195, 1080)).value(0)->text, QStringLiteral("HEX BOLT STAINLESS 3/8"));
+        QCOMPARE(textsAt(c, QRect(3720, 5520 + 600, 3075, 240)).value(0)->text, firstVendor);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Price FROM Init")).toString(),
+                 otherDeskBetween ? QStringLiteral("NUT") : QStringLiteral("HEX BOLT STAINLESS 3/8"));
+    }
+
     // A unit price shows the decimals it has, at least two, on the stored-order printout and
     // the pricing report, so it agrees with the amount it makes.
     void unitPriceDecimals_data()
