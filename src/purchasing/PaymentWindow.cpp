@@ -163,6 +163,8 @@ void PaymentWindow::book()
     }
     if (result == PaymentResult::NotConfirmed && m_services.prompter)
         m_services.prompter->message(PurchaseOrders::notConfirmedPaymentText());
+    if (result == PaymentResult::NotFound && m_services.prompter)
+        m_services.prompter->message(PurchaseOrders::goneElsewhereText(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
     if (result == PaymentResult::Booked)
         emit booked();
     accept();

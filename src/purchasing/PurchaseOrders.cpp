@@ -367,13 +367,15 @@ OrderView PurchaseOrders::select(qint64 orderNo)
     }
 
     // The balance the tab shows is kept in the row, so the lists and reports that read Balance
-    // agree with it. A failed write only leaves the older figure; the view stands.
+    // agree with it. A failed write leaves the older figure there; the view stands, and the
+    // window says that the figure was not kept.
     if (v.shownBalance != 0.0) {
         const double keep = shown(v.shownBalance);
         if (keep != balance) {
             try {
                 m_db.exec(QStringLiteral("UPDATE Orders SET Balance = ? WHERE OrderNo = ?"), {keep, orderNo});
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                v.balanceWriteError = e.text();
             }
         }
     }

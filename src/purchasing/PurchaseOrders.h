@@ -54,6 +54,8 @@ struct OrderView
     QString grandTotalText;    // "###0.00"
     QString note, invoiceNo;
     QDate orderDate, shipDate, termDate;
+    // The engine's text when the shown balance could not be kept in the row (empty otherwise).
+    QString balanceWriteError;
 };
 
 enum class OrderDateField { OrderDate, ShipDate, TermDate };
@@ -97,6 +99,18 @@ public:
     static QString recordNotFoundText() { return QStringLiteral("Record not found. You need to restart the application!"); }
     static QString notConfirmedPaymentText() { return QStringLiteral("The order must be confirmed before any payments!"); }
     static QString paidOrderCancelText() { return QStringLiteral("This order has payments. It cannot be cancelled."); }
+    // A change the tab asked for did not fit the order as it is now stored, or found it gone:
+    // another workstation got there first.
+    static QString changedElsewhereText()
+    {
+        return QStringLiteral("This order was changed on another workstation, so nothing was changed here. "
+                              "The order is shown again as it is now.");
+    }
+    static QString goneElsewhereText()
+    {
+        return QStringLiteral("This order is no longer in the database: it was cancelled on another workstation. "
+                              "The list is shown again.");
+    }
     static QString vendorMissingText(const QString &vendorName)
     {
         return QStringLiteral("The vendor of this order is not in the vendor list: ") + vendorName;

@@ -307,6 +307,11 @@ void PurchaseTab::buildFloating()
 
 void PurchaseTab::showTab()
 {
+    readList(m_addOrderNo);
+}
+
+void PurchaseTab::readList(qint64 preferred)
+{
     invoiceBox->hide();
     calendar->hide();
     QList<OrderListRow> rows;
@@ -325,8 +330,32 @@ void PurchaseTab::showTab()
         return;
     }
     orderList->show();
-    int row = m_addOrderNo ? m_list->rowOf(m_addOrderNo) : -1;
+    const int row = preferred ? m_list->rowOf(preferred) : -1;
     selectListRow(row >= 0 ? row : 0);
+}
+
+bool PurchaseTab::landed(OrderResult result)
+{
+    if (result == OrderResult::Done)
+        return true;
+    const qint64 orderNo = m_view.orderNo;
+    if (result == OrderResult::Refused) {
+        m_services.prompter->message(PurchaseOrders::changedElsewhereText(), Prompter::Buttons::Ok,
+                                     Prompter::Icon::Warning);
+        readList(orderNo);
+        // Still shown when the list no longer holds it (paid and completed meanwhile).
+        if (m_view.orderNo != orderNo)
+            selectOrder(orderNo);
+        if (!m_view.found)
+            readList(0);
+    } else {
+        m_services.prompter->message(PurchaseOrders::goneElsewhereText(), Prompter::Buttons::Ok,
+                                     Prompter::Icon::Warning);
+        if (m_addOrderNo == orderNo)
+            m_addOrderNo = 0;
+        readList(0);
+    }
+    return false;
 }
 
 void PurchaseTab::selectOrder(qint64 orderNo)
@@ -396,6 +425,8 @@ void PurchaseTab::applyView()
     cancelButton->setEnabled(m_view.cancelEnabled);
     confirmButton->setEnabled(m_view.confirmEnabled);
     detailGrid->show();
+    if (!m_view.balanceWriteError.isEmpty())
+        m_services.prompter->message(m_view.balanceWriteError, Prompter::Buttons::Ok, Prompter::Icon::Critical);
 }
 
 void PurchaseTab::fillGrid()
@@ -473,7 +504,8 @@ void PurchaseTab::confirmClicked()
                                      {}, Prompter::Answer::Yes)
         != Prompter::Answer::Yes)
         return;
-    if (!attempt([&] { m_orders->confirm(m_view.orderNo); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->confirm(m_view.orderNo); }) || !landed(result))
         return;
     reselect();
     summaryChanged();
@@ -498,7 +530,8 @@ void PurchaseTab::receivedClicked()
                                      QStringLiteral("Please confirm"), Prompter::Answer::No)
         != Prompter::Answer::Yes)
         return;
-    if (!attempt([&] { m_orders->receive(m_view.orderNo, m_services.clock->today()); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->receive(m_view.orderNo, m_services.clock->today()); }) || !landed(result))
         return;
     reselect();
     summaryChanged();
@@ -515,7 +548,8 @@ void PurchaseTab::completedClicked()
     }
     if (!m_view.completedEnabled)
         return;
-    if (!attempt([&] { m_orders->complete(m_view.orderNo); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->complete(m_view.orderNo); }) || !landed(result))
         return;
     reselect();
 }
@@ -537,13 +571,25 @@ void PurchaseTab::cancelClicked()
     if (!attempt([&] { result = m_orders->cancel(m_view.orderNo, m_services.clock->today()); }))
         return;
     if (result == OrderResult::Refused) {
-        // Another workstation paid or received it meanwhile: show it as it now is.
-        reselect();
-        if (m_view.paid != 0.0)
+        // Another workstation paid or received it meanwhile. A payment has its own reason.
+        const qint64 orderNo = m_view.orderNo;
+        OrderView now;
+        try {
+            now = m_orders->select(orderNo);
+        } catch (const DbError &) {
+            // Unreadable now: the general message below says what happened.
+        }
+        if (now.found && now.paid != 0.0) {
             m_services.prompter->message(PurchaseOrders::paidOrderCancelText(), Prompter::Buttons::Ok,
                                          Prompter::Icon::Warning);
-        return;
+            readList(orderNo);
+            if (m_view.orderNo != orderNo)
+                selectOrder(orderNo);
+            return;
+        }
     }
+    if (!landed(result))
+        return;
     if (m_addOrderNo == m_view.orderNo)
         m_addOrderNo = 0;
     m_view = OrderView();
@@ -570,10 +616,16 @@ void PurchaseTab::noteDone(int which)
     }
     if (which == 1)
         noteBox->setPlainText(QStringLiteral("Empty"));
+    OrderResult result = OrderResult::Done;
     try {
-        m_orders->setNote(m_view.orderNo, noteBox->toPlainText());
+        result = m_orders->setNote(m_view.orderNo, noteBox->toPlainText());
     } catch (const DbError &e) {
         m_services.prompter->message(e.text());
+        return;
+    }
+    if (result != OrderResult::Done) {
+        noteFrame->hide();
+        landed(result);
         return;
     }
     if (noteBox->toPlainText().isEmpty())
@@ -601,7 +653,12 @@ void PurchaseTab::paymentClicked()
     connect(window, &PaymentWindow::booked, this, [this] { summaryChanged(); });
     // The paid and balance rows show the booking as soon as the window is gone.
     connect(window, &QDialog::finished, this, [this, orderNo] {
-        QTimer::singleShot(0, this, [this, orderNo] { selectOrder(orderNo); });
+        QTimer::singleShot(0, this, [this, orderNo] {
+            selectOrder(orderNo);
+            // Cancelled on another workstation while the window was open (the window said so).
+            if (!m_view.found)
+                readList(0);
+        });
     });
     showModalByConvention(window, this->window());
 }
@@ -670,7 +727,8 @@ void PurchaseTab::invoiceEntered(bool accepted)
     invoiceBox->hide();
     if (!accepted || text.isEmpty() || text == invoicePrompt() || !m_view.found)
         return;
-    if (!attempt([&] { m_orders->setInvoiceNo(m_view.orderNo, text); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->setInvoiceNo(m_view.orderNo, text); }) || !landed(result))
         return;
     reselect();
 }
@@ -696,7 +754,8 @@ void PurchaseTab::calendarChosen(const QDate &date)
     calendar->hide();
     if (!m_view.found)
         return;
-    if (!attempt([&] { m_orders->setDate(m_view.orderNo, m_calendarField, date); }))
+    OrderResult result = OrderResult::Done;
+    if (!attempt([&] { result = m_orders->setDate(m_view.orderNo, m_calendarField, date); }) || !landed(result))
         return;
     reselect();
     summaryChanged();
@@ -719,8 +778,9 @@ void PurchaseTab::applyLineCorrection(qint64 orderNo, qint64 lineRowid, const QS
         return;
     }
     selectOrder(orderNo);
-    if (result == OrderResult::Done)
-        summaryChanged();
+    if (!landed(result))
+        return;
+    summaryChanged();
 }
 
 void PurchaseTab::applyCharges(qint64 orderNo, double shipping, double handling, double discount)
@@ -737,8 +797,9 @@ void PurchaseTab::applyCharges(qint64 orderNo, double shipping, double handling,
         return;
     }
     selectOrder(orderNo);
-    if (result == OrderResult::Done)
-        summaryChanged();
+    if (!landed(result))
+        return;
+    summaryChanged();
 }
 
 // ---- helpers -------------------------------------------------------------------------------

@@ -123,6 +123,12 @@ private:
     void fillGrid();
     void resetButtons();
     bool refuseOrderBeingEntered();
+    // Reads the list again and selects the preferred order when the list holds it, else the
+    // first row.
+    void readList(qint64 preferred);
+    // False, with a message and the list and order read again, when the change did not land
+    // because another workstation changed or cancelled the order meanwhile.
+    bool landed(OrderResult result);
     // Runs one change of the order; a database failure is shown and gives false.
     bool attempt(const std::function<void()> &work);
     void refreshListRow(qint64 orderNo);

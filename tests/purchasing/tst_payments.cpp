@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace stockora;
@@ -290,6 +291,29 @@ private slots:
             QTRY_VERIFY(!tab->paymentWindow());
             QCOMPARE(summaries, 1);
         }
+    }
+
+    // An order cancelled on another workstation while the payment window was open: nothing is
+    // booked, a message says so, and the tab's list is read again without it.
+    void orderGoneWhileWindowOpen()
+    {
+        const qint64 older = confirmedOrder();
+        const qint64 no = confirmedOrder();
+        makeTab();
+        QCOMPARE(tab->currentOrderNo(), no);
+        PaymentWindow *w = openWindow();
+        QVERIFY(w);
+        db->exec(QStringLiteral("DELETE FROM OrderDetails WHERE OrderID = ?"), {no});
+        db->exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {no});
+        QTest::mouseClick(w->okButton, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This order is no longer in the database: it was cancelled on "
+                                                              "another workstation. The list is shown again.")});
+        QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
+        QTRY_VERIFY(!tab->paymentWindow());
+        QTRY_COMPARE(tab->currentOrderNo(), older);
+        QCOMPARE(tab->orderList->model()->rowCount(), 1);
+        QCOMPARE(paidAndBalance(older), QStringLiteral("0.00 114.50"));
+        QCOMPARE(summaries, 0);
     }
 
     // A completed order is still paid from its paid row.

@@ -537,6 +537,120 @@ private slots:
         QCOMPARE(value(no, "Note").toString(), stored);
     }
 
+    // Another workstation moved the order on, or cancelled it, after this tab showed it: the
+    // change asked for here does not land, a message says why, and the list and the order are
+    // read again (the order as it now is, or the first order when it is gone).
+    void changedOnAnotherWorkstation_data()
+    {
+        QTest::addColumn<QString>("state");  // the order as this tab shows it
+        QTest::addColumn<QString>("action"); // what the operator does here
+        QTest::addColumn<QString>("other");  // what the other workstation did meanwhile
+        QTest::newRow("CONFIRM, confirmed there") << "open" << "confirm" << "confirmed";
+        QTest::newRow("CONFIRM, cancelled there") << "open" << "confirm" << "deleted";
+        QTest::newRow("Received, received there") << "confirmed" << "receive" << "received";
+        QTest::newRow("Received, cancelled there") << "confirmed" << "receive" << "deleted";
+        QTest::newRow("Order Completed, completed there") << "received" << "complete" << "completed";
+        QTest::newRow("Cancel Order, received there") << "confirmed" << "cancel" << "received";
+        QTest::newRow("Cancel Order, cancelled there") << "open" << "cancel" << "deleted";
+        QTest::newRow("invoice number, completed there") << "received" << "invoice" << "completed";
+        QTest::newRow("calendar, cancelled there") << "open" << "calendar" << "deleted";
+        QTest::newRow("note, cancelled there") << "open" << "note" << "deleted";
+        QTest::newRow("line corrected, received there") << "open" << "line" << "received";
+        QTest::newRow("charges, completed there") << "received" << "charges" << "completed";
+    }
+    void changedOnAnotherWorkstation()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, action);
+        QFETCH(QString, other);
+        const qint64 older = addOrder({{"WASHER", 1, 1}});
+        const qint64 no = addOrder();
+        setState(no, state);
+        makeTab();
+        QCOMPARE(tab->currentOrderNo(), no);
+        const int bolt = item("BOLT", "InStock").toInt();
+
+        if (other == "deleted") {
+            db->exec(QStringLiteral("DELETE FROM OrderDetails WHERE OrderID = ?"), {no});
+            db->exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {no});
+        } else {
+            setState(no, other);
+        }
+        prompter.answers.enqueue(Answer::Yes); // the question the button asks, if any
+        if (action == "confirm") {
+            QTest::mouseClick(tab->confirmButton, Qt::LeftButton);
+        } else if (action == "receive") {
+            QTest::mouseClick(tab->receivedButton, Qt::LeftButton);
+        } else if (action == "complete") {
+            QTest::mouseClick(tab->completedButton, Qt::LeftButton);
+        } else if (action == "cancel") {
+            QTest::mouseClick(tab->cancelButton, Qt::LeftButton);
+        } else if (action == "invoice") {
+            clickCell(gridRow(DetailGrid::Row::Balance), 1);
+            QTRY_VERIFY(tab->invoiceBox->hasFocus());
+            QVERIFY(keys::type(QStringLiteral("INV-9")));
+            QVERIFY(keys::press(Qt::Key_Return));
+        } else if (action == "calendar") {
+            clickCell(gridRow(DetailGrid::Row::GrandTotal), 3);
+            QTRY_VERIFY(tab->calendar->hasFocus() || tab->calendar->isAncestorOf(QApplication::focusWidget()));
+            tab->calendar->setSelectedDate(QDate(2026, 4, 20));
+            QVERIFY(keys::press(Qt::Key_Return));
+        } else if (action == "note") {
+            QTest::mouseClick(tab->noteButton, Qt::LeftButton);
+            QVERIFY(keys::type(QStringLiteral(" call first")));
+            QTest::mouseClick(tab->noteUpdate, Qt::LeftButton);
+            QVERIFY(tab->noteFrame->isHidden());
+        } else if (action == "line") {
+            tab->applyLineCorrection(no, lineRowid(no, "BOLT"), QStringLiteral("AC-9"), 2.5, 8);
+        } else if (action == "charges") {
+            tab->applyCharges(no, 10, 0, 0);
+        }
+
+        const QString said = other == "deleted"
+                                 ? QStringLiteral("This order is no longer in the database: it was cancelled on another "
+                                                  "workstation. The list is shown again.")
+                                 : QStringLiteral("This order was changed on another workstation, so nothing was changed "
+                                                  "here. The order is shown again as it is now.");
+        QVERIFY2(!prompter.asked.isEmpty(), "no message");
+        QCOMPARE(prompter.asked.last().text, said);
+        QCOMPARE(prompter.asked.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(summaries, 0);
+        QCOMPARE(calls, QStringList{});
+        QCOMPARE(item("BOLT", "InStock").toInt(), bolt); // nothing received here
+        if (other == "deleted") {
+            QCOMPARE(tab->orderList->model()->rowCount(), 1);
+            QCOMPARE(tab->currentOrderNo(), older);
+        } else {
+            QCOMPARE(tab->orderList->model()->rowCount(), 2);
+            QCOMPARE(tab->currentOrderNo(), no);
+            QCOMPARE(tab->currentView().received, other == "received" || other == "completed");
+            QCOMPARE(tab->currentView().completed, other == "completed");
+            QCOMPARE(tab->receivedBanner->isVisible(), tab->currentView().received);
+            QCOMPARE(tab->completedBanner->isVisible(), other == "completed");
+            QCOMPARE(tab->confirmButton->isEnabled(), false);
+            QVERIFY(value(no, "InvoiceNo").isNull());
+            QCOMPARE(lineCount(no), 2);
+            QCOMPARE(value(no, "Shipping").toDouble(), 0.0);
+            QCOMPARE(db->scalar(QStringLiteral("SELECT Qty FROM OrderDetails WHERE rowid = ?"), {lineRowid(no, "BOLT")}).toInt(), 4);
+        }
+    }
+
+    // The balance the tab shows and keeps in the row: when the row cannot be written, the
+    // engine's text says so, and the tab still shows the order.
+    void balanceNotKept()
+    {
+        const qint64 no = addOrder();
+        setState(no, QStringLiteral("paid"));
+        db->exec(QStringLiteral("UPDATE Orders SET Balance = 1 WHERE OrderNo = ?"), {no});
+        db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Orders BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        makeTab();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("refused")});
+        QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Critical);
+        QCOMPARE(tab->currentOrderNo(), no);
+        QCOMPARE(cell(gridRow(DetailGrid::Row::Balance), 6)->text(), QStringLiteral("15.50"));
+        QCOMPARE(value(no, "Balance").toDouble(), 1.0);
+    }
+
     // With "Do not show" a completed and paid order leaves the list; without it stays lavender.
     void doNotShow_data()
     {
