@@ -231,6 +231,15 @@ QString PurchaseReports::htmlText(const QString &value)
     QString out;
     out.reserve(value.size());
     for (const QChar ch : value) {
+        const char16_t u = ch.unicode();
+        // A value is one piece of one line of the page: a line break or tab inside it becomes a
+        // blank, and other control characters (a NUL, C1 codes) are not text and are dropped.
+        if (u == u'\t' || u == u'\n' || u == u'\r') {
+            out += QLatin1Char(' ');
+            continue;
+        }
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            continue;
         if (ch == QLatin1Char('&'))
             out += QStringLiteral("&amp;");
         else if (ch == QLatin1Char('<'))

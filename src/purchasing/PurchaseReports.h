@@ -79,7 +79,8 @@ public:
     void setLocale(const QLocale &locale) { m_locale = locale; }
     const QLocale &locale() const { return m_locale; }
 
-    // '<', '>' and '&' of a value as HTML text.
+    // '<', '>' and '&' of a value as HTML text; a tab or line break becomes a blank and other
+    // control characters are dropped.
     static QString htmlText(const QString &value);
 
 private:

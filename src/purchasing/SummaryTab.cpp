@@ -235,6 +235,12 @@ void SummaryTab::dateChanged(bool start, const QDate &date)
             m_reports.setEndDate(date);
     } catch (const DbError &e) {
         showError(e.text());
+        // The picker shows the period the queries read, not the date that was not kept.
+        try {
+            showPeriod(m_reports.period());
+        } catch (const DbError &) {
+            // Unreadable as well: the message above already said the change did not land.
+        }
         return;
     }
     readSources();

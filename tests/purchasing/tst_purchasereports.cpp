@@ -301,6 +301,42 @@ private slots:
         QCOMPARE(PurchaseReports::htmlText(QStringLiteral("a<b>&\"c'")), QStringLiteral("a&lt;b&gt;&amp;\"c'"));
     }
 
+    // Control characters in names are no text: a NUL, a bell or a C1 code never reaches the
+    // page, and a tab or line break in a value becomes a blank, so each cell stays one line.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("NUL") << QStringLiteral("BOLT") + QChar(0) + QStringLiteral("X") << "BOLTX";
+        QTest::newRow("bell and escape") << QStringLiteral("A\aB\x1b[31mC") << "AB[31mC";
+        QTest::newRow("delete and C1") << QStringLiteral("A\x7f\u0085\u009bB") << "AB";
+        QTest::newRow("tab") << "A\tB" << "A B";
+        QTest::newRow("line breaks") << "A\r\nB\nC" << "A  B C";
+        QTest::newRow("markup kept as text") << "<B>\n&" << "&lt;B&gt; &amp;";
+        QTest::newRow("letters beyond ASCII kept") << QStringLiteral("Rivi\u00e8re \u2116") << QStringLiteral("Rivi\u00e8re \u2116");
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QCOMPARE(PurchaseReports::htmlText(value), written);
+
+        // Through the page: a vendor and an item whose names hold the characters.
+        seed();
+        db->exec(QStringLiteral("UPDATE Orders SET VendorName = ? WHERE VendorName = 'ZED'"), {value});
+        db->exec(QStringLiteral("UPDATE OrderDetails SET Part = ? WHERE Part = 'WASHER'"), {value});
+        setPeriod("2026-02-01", "2026-04-30");
+        const PurchaseReports reports(*db, company());
+        const QByteArray bytes = reports.page(reports.read(Basis::OrderDate), reports.period());
+        for (const char c : bytes)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\r' || c == '\n', qPrintable(QStringLiteral("control byte %1").arg(int(uchar(c)))));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        const QStringList lines = reports.pageLines(reports.read(Basis::OrderDate), reports.period());
+        QCOMPARE(bytes.count("\r\n"), qsizetype(lines.size()));
+        const QString cell = QStringLiteral("ALIGN=\"LEFT\" VALIGN=\"MIDDLE\">") + written + QStringLiteral("</TD>");
+        QCOMPARE(lines.filter(cell).size(), 2); // the vendor's row and the item's row
+    }
+
     // The tab opens on the Init period (today for a fresh database), shows the sources of the
     // selector in its grids and gives the selector the focus.
     void tabOpens()
@@ -428,6 +464,22 @@ private slots:
     }
 
     // A page that cannot be written is reported in a plain message box and nothing is opened.
+    // A date the database does not keep is said with the engine's text, and the picker shows
+    // the stored date again: the figures shown are those of the period the queries read.
+    void tabDateNotKept()
+    {
+        seed();
+        makeTab();
+        db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Init BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(keys::clickInto(tab->toDate));
+        QVERIFY(keys::press(Qt::Key_Home)); // the month
+        QVERIFY(keys::press(Qt::Key_Down));
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("refused")});
+        QCOMPARE(init("EndDate").toString(), QStringLiteral("2026-03-31"));
+        QCOMPARE(tab->toDate->date(), QDate(2026, 3, 31));
+        QCOMPARE(shown(PurchaseReports::Totals, 0, 0), QStringLiteral("$160.00"));
+    }
+
     void tabWriteFails()
     {
         seed();
