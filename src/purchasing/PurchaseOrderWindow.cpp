@@ -467,8 +467,11 @@ void PurchaseOrderWindow::ok()
     OrderEntry::AddResult result = OrderEntry::AddResult::WrongQuantity;
     try {
         result = m_entry.addLine(m_qty->text(), m_price->text());
-    } catch (const DbError &) {
-        result = OrderEntry::AddResult::WrongQuantity;
+    } catch (const DbError &e) {
+        // The order row could not be written: the engine says why, not "Wrong quantity".
+        showError(e);
+        focusQuantity();
+        return;
     }
     if (result == OrderEntry::AddResult::WrongUnitPrice) {
         m_services.prompter->message(OrderEntry::messageFor(result));

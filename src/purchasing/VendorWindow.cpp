@@ -381,8 +381,18 @@ void VendorWindow::updateVendor()
         fillList();
         markListEntry(row.name());
         m_list->setFocus();
-    } catch (const DbError &) {
-        m_services.prompter->message(updateFailedMessage(), Prompter::Buttons::Ok);
+    } catch (const DbError &e) {
+        m_services.prompter->message(updateFailedMessage() + QStringLiteral("\r\n\r\n") + e.text(), Prompter::Buttons::Ok);
+        // A stored vendor shows what the database holds, not the change that did not land; a
+        // new one keeps what was typed, so it can be tried again.
+        if (!m_adding && m_shown && m_shown->id() != 0) {
+            try {
+                showVendor(m_vendors.find(m_shown->id()));
+                setNameLocked(true);
+            } catch (const DbError &) {
+                // Still unreadable: the boxes keep the typed values, and the message said why.
+            }
+        }
         setListShown(true);
         fillList();
     }

@@ -317,24 +317,45 @@ private slots:
         QVERIFY(w->isAdding());
     }
 
-    // A vendor deleted by another workstation while shown cannot be saved: the fixed message,
-    // and the list comes back without it.
+    // A vendor that cannot be saved: the fixed message followed by the engine's text; the boxes
+    // show what the database holds (nothing for a vendor another workstation deleted), and the
+    // list comes back.
+    void updateFailureMessage_data()
+    {
+        QTest::addColumn<bool>("deletedElsewhere");
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("cityShown");
+        QTest::addColumn<QStringList>("listedAfter");
+        QTest::newRow("deleted on another workstation") << true << "No current record." << ""
+                                                        << QStringList{"Bolt Depot"};
+        QTest::newRow("write refused") << false << "refused" << "Laval" << QStringList{"Acme", "Bolt Depot"};
+    }
     void updateFailureMessage()
     {
-        const qint64 gone = addVendor(QStringLiteral("Acme"));
+        QFETCH(bool, deletedElsewhere);
+        QFETCH(QString, engineText);
+        QFETCH(QString, cityShown);
+        QFETCH(QStringList, listedAfter);
+        const qint64 acme = addVendor(QStringLiteral("Acme"));
         addVendor(QStringLiteral("Bolt Depot"));
+        db->exec(QStringLiteral("UPDATE Vendors SET City = 'Laval' WHERE VendID = ?"), {acme});
         auto w = open();
         QCOMPARE(w->box(F::Name)->text(), QStringLiteral("Acme"));
-        db->exec(QStringLiteral("DELETE FROM Vendors WHERE VendID = ?"), {gone});
-        w->box(F::City)->setText(QStringLiteral("Laval"));
+        if (deletedElsewhere)
+            db->exec(QStringLiteral("DELETE FROM Vendors WHERE VendID = ?"), {acme});
+        else
+            db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Vendors "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        w->box(F::City)->setText(QStringLiteral("Montreal"));
         click(w->updateButton());
-        QCOMPARE(prompter->texts(), QStringList{VendorWindow::updateFailedMessage()});
+        QCOMPARE(prompter->texts(), QStringList{VendorWindow::updateFailedMessage() + QStringLiteral("\r\n\r\n") + engineText});
         QCOMPARE(VendorWindow::updateFailedMessage(),
                  QStringLiteral("An Error Occurred. Leave this box empty and close the vendor form to open it again."));
         QCOMPARE(prompter->asked.first().buttons, Prompter::Buttons::Ok);
+        QCOMPARE(w->box(F::City)->text(), cityShown);
         QVERIFY(w->list()->isVisible());
-        QCOMPARE(listed(w->list()), QStringList{QStringLiteral("Bolt Depot")});
-        QCOMPARE(vendorCount(), 1);
+        QCOMPARE(listed(w->list()), listedAfter);
+        QCOMPARE(vendorCount(), listedAfter.size());
     }
 
     // A list whose table cannot be read shows the database's text and the window stays.
