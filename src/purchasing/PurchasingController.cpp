@@ -158,7 +158,7 @@ PurchaseTab *PurchasingController::purchaseTab()
         showModalByConvention(window, &m_main);
     };
     m_tab->onCharges = [this](qint64 orderNo, double shipping, double handling, double discount) {
-        auto *window = new ShippingWindow;
+        auto *window = new ShippingWindow(m_services);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->fill(formatAmount(shipping), formatAmount(handling), formatAmount(discount));
         // Closing either way recomputes the order; CANCEL with the amounts it had.

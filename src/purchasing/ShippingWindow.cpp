@@ -14,9 +14,10 @@
 
 namespace stockora {
 
-ShippingWindow::ShippingWindow()
+ShippingWindow::ShippingWindow(const Services &services)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
+    , m_services(services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("SHD"));
@@ -65,9 +66,22 @@ void ShippingWindow::fill(const QString &shipping, const QString &handling, cons
 
 void ShippingWindow::confirm()
 {
+    double amounts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = m_boxes[i]->text().trimmed();
+        const std::optional<double> typed = text.isEmpty() ? std::optional<double>(0.0) : typedNumber(text);
+        if (!typed) {
+            // "abc" is no amount of 0: the order keeps its charges until a number is typed.
+            if (m_services.prompter)
+                m_services.prompter->message(notANumberText(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
+            m_boxes[i]->setFocus(Qt::OtherFocusReason);
+            m_boxes[i]->selectAll();
+            return;
+        }
+        amounts[i] = *typed;
+    }
     m_confirmed = true;
-    emit confirmed(leadingNumber(m_boxes[0]->text()), leadingNumber(m_boxes[1]->text()),
-                   leadingNumber(m_boxes[2]->text()));
+    emit confirmed(amounts[0], amounts[1], amounts[2]);
     close();
 }
 

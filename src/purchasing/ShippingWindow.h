@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Seams.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -15,7 +17,11 @@ class ShippingWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ShippingWindow();
+    explicit ShippingWindow(const Services &services);
+
+    // Text in a box that is not a whole number is refused: nothing is handed over and the
+    // box is corrected where it was typed (an emptied box counts as 0).
+    static QString notANumberText() { return QStringLiteral("Shipping, handling and discount must be numbers."); }
 
     // The order's three amounts as its grid shows them.
     void fill(const QString &shipping, const QString &handling, const QString &discount);
@@ -40,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    Services m_services;
     bool m_confirmed = false;
     bool m_closed = false;
     QLineEdit *m_boxes[3] = {};

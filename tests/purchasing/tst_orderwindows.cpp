@@ -618,7 +618,7 @@ private slots:
 
     void shippingEnterWalkAndConfirm()
     {
-        auto *w = new ShippingWindow;
+        auto *w = new ShippingWindow(services());
         w->fill(QStringLiteral("12.50"), QStringLiteral("0.00"), QStringLiteral("3.00"));
         QVERIFY(showAndActivate(w));
         QCOMPARE(w->windowTitle(), QStringLiteral("SHD"));
@@ -646,6 +646,55 @@ private slots:
         QTRY_VERIFY(m_window.isNull());
     }
 
+    // Each box takes a whole number or nothing (0); anything else is refused with a message,
+    // nothing is handed over, and the box is selected for correcting.
+    void shippingReadsWholeNumbers_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariantList>("handedOver"); // empty: refused
+        QTest::newRow("a word in shipping") << 0 << "abc" << QVariantList{};
+        QTest::newRow("number and word in handling") << 1 << "3 boxes" << QVariantList{};
+        QTest::newRow("two points in discount") << 2 << "1.2.3" << QVariantList{};
+        QTest::newRow("emptied counts 0") << 1 << "" << QVariantList{1.0, 0.0, 3.0};
+        QTest::newRow("comma for the point") << 2 << "4,5" << QVariantList{1.0, 2.0, 4.5};
+        QTest::newRow("blanks around") << 0 << " 7 " << QVariantList{7.0, 2.0, 3.0};
+    }
+    void shippingReadsWholeNumbers()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QVariantList, handedOver);
+        auto *w = new ShippingWindow(services());
+        w->fill(QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00"));
+        QVERIFY(showAndActivate(w));
+        QSignalSpy confirmed(w, &ShippingWindow::confirmed);
+        QSignalSpy closed(w, &ShippingWindow::closedWindow);
+        QLineEdit *boxes[] = {w->shippingBox(), w->handlingBox(), w->discountBox()};
+        QTRY_COMPARE(keys::target(), static_cast<QWidget *>(boxes[0]));
+        for (int i = 0; i < box; ++i)
+            QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(keys::target(), static_cast<QWidget *>(boxes[box]));
+        QVERIFY(keys::press(Qt::Key_Backspace)); // the selected amount goes
+        QVERIFY(keys::type(typed));
+        QTest::mouseClick(w->confirmButton(), Qt::LeftButton);
+        if (handedOver.isEmpty()) {
+            QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Shipping, handling and discount must be numbers.")});
+            QCOMPARE(m_prompter.asked.first().icon, Prompter::Icon::Warning);
+            QCOMPARE(confirmed.count(), 0);
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(w->isVisible());
+            QTRY_COMPARE(keys::target(), static_cast<QWidget *>(boxes[box]));
+            QCOMPARE(boxes[box]->selectedText(), typed);
+            w->close();
+        } else {
+            QVERIFY(m_prompter.asked.isEmpty());
+            QCOMPARE(confirmed.count(), 1);
+            QCOMPARE(confirmed.first(), handedOver);
+            QCOMPARE(closed.count(), 1);
+        }
+    }
+
     // Closing without "CONFIRM" still lets the opener recompute.
     void shippingCancelStillCloses_data()
     {
@@ -657,7 +706,7 @@ private slots:
     void shippingCancelStillCloses()
     {
         QFETCH(int, closeBy);
-        auto *w = new ShippingWindow;
+        auto *w = new ShippingWindow(services());
         w->fill(QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00"));
         QVERIFY(showAndActivate(w));
         QSignalSpy confirmed(w, &ShippingWindow::confirmed);
