@@ -10,8 +10,17 @@
 #include <QApplication>
 #include <QDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_UNIX
+    // Everything the program writes (database, journal, settings, pictures, reports) holds the
+    // business's data: the workstations' group may read it, other local users may not.
+    umask(S_IRWXO);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rivazurod"));
     QApplication::setOrganizationName(QStringLiteral("Rivazurod"));

@@ -32,8 +32,24 @@ Database::~Database()
     close();
 }
 
+namespace {
+int g_busyTimeoutMs = 8000;
+}
+
+int Database::defaultBusyTimeoutMs()
+{
+    return g_busyTimeoutMs;
+}
+
+void Database::setDefaultBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
 void Database::open(const QString &path, int busyTimeoutMs)
 {
+    if (busyTimeoutMs < 0)
+        busyTimeoutMs = g_busyTimeoutMs;
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -49,14 +65,20 @@ void Database::open(const QString &path, int busyTimeoutMs)
     }
     m_path = path;
     try {
-        // A rollback journal works on a network share where WAL's shared memory does not.
-        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         // Touch the file: a foreign file fails here ("file is not a database").
         exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Database::useRollbackJournal()
+{
+    // A rollback journal works on a network share where WAL's shared memory does not. Only
+    // for files known to be ours: the switch rewrites the file's header.
+    if (scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 void Database::close()

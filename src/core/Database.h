@@ -43,8 +43,15 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens an existing file (never creates one). Throws DbError on failure.
-    void open(const QString &path, int busyTimeoutMs = 8000);
+    // -1: the program's busy timeout (defaultBusyTimeoutMs()).
+    void open(const QString &path, int busyTimeoutMs = -1);
+    // How long a workstation waits for another one's lock before it gives up: 8 seconds.
+    // Tests shorten it to see a lock held throughout without waiting long.
+    static int defaultBusyTimeoutMs();
+    static void setDefaultBusyTimeoutMs(int ms);
     void close();
+    // Switches a file of ours that another tool left in WAL mode back to a rollback journal.
+    void useRollbackJournal();
     bool isOpen() const;
     QString path() const { return m_path; }
     QSqlDatabase &handle() { return m_db; }

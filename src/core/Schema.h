@@ -18,6 +18,20 @@ QString benchScript();
 bool createDatabase(const QString &path, QString *error = nullptr);
 bool createBenchDatabase(const QString &path, QString *error = nullptr);
 
+// What a file on disk is, found out without writing to it (it is opened read-only, so
+// another program's file is never touched, its journal mode never switched, never stamped).
+enum class Recognition {
+    Ours,       // every table of the layout with its columns, the single rows, writable
+    Missing,    // no such file
+    Busy,       // another workstation held it locked for longer than the busy timeout
+    Foreign,    // not an SQLite file, or not of this layout
+    Damaged,    // of this layout, but a table or a single row is gone
+    ReadOnly,   // ours, but the file or its folder cannot be written
+};
+// why gets the reason in words for every result but Ours.
+// A busy timeout of -1 is the program's (Database::defaultBusyTimeoutMs()).
+Recognition recognise(const QString &path, QString *why = nullptr, int busyTimeoutMs = -1);
+
 // Brings an older file up to currentVersion() with the numbered migration steps.
 // Returns false with the engine's text when a step fails; the file is left as it was.
 bool upgrade(const QString &path, QString *error = nullptr);

@@ -73,6 +73,15 @@ bool AppConfig::read(const QString &path, QString *error)
         return false;
     }
     const QStringList v = ValueFile::parse(content);
+    for (int k = 0; k < v.size() && k < 16; ++k) {
+        if (v[k].size() > ValueFile::MaxValueLength) {
+            if (error)
+                *error = fileError(path, QStringLiteral("is damaged: its value %1 is longer than %2 characters.")
+                                             .arg(k + 1)
+                                             .arg(ValueFile::MaxValueLength));
+            return false;
+        }
+    }
     if (v.size() < 16) {
         if (error)
             *error = fileError(path, QStringLiteral("is incomplete: it holds %1 of its 16 values.").arg(v.size()));

@@ -90,6 +90,16 @@ bool read(const QString &path, QString *content, QString *error)
             *error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
     }
+    // A settings file holds a few short lines; a huge one is damaged, and reading it whole
+    // would freeze the program.
+    if (f.size() > MaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("%1 is too large (%2 bytes): a settings file holds at most %3 bytes.")
+                         .arg(path)
+                         .arg(f.size())
+                         .arg(MaxFileBytes);
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     // Files written by older releases are in the Windows code page; ours are UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -134,6 +144,8 @@ bool write(const QString &path, const QStringList &lines, QString *error)
         f.cancelWriting();
         return false;
     }
+    // Settings name folders and the company: for the owner and the group, not every user.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     if (!f.commit()) {
         if (error)
             *error = f.errorString();

@@ -14,7 +14,12 @@ QStringList parse(const QString &content);
 // The values of each line separately (Inpos.ini reads line by line).
 QList<QStringList> parseLines(const QString &content);
 
-// Reads a file; false when it is missing or unreadable (error says which and why).
+// The largest settings file read, and the longest value a settings file may hold.
+constexpr qint64 MaxFileBytes = 64 * 1024;
+constexpr int MaxValueLength = 1024;
+
+// Reads a file; false when it is missing, unreadable or larger than MaxFileBytes (error says
+// which and why).
 bool read(const QString &path, QString *content, QString *error = nullptr);
 
 // One value as written in a file.

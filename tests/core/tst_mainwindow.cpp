@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -180,6 +181,19 @@ private slots:
         QCOMPARE(w->height(), 700);
         QCOMPARE(w->printerIndex, printer->currentPrinterIndex());
         QCOMPARE(w->windowStateMark, 0);
+    }
+
+    // A damaged "Inpos.ini" with sizes far beyond any screen gives a window that still fits
+    // within twice the desktop, not one of 32767 pixels.
+    void hugeSavedSizeBounded()
+    {
+        w.reset();
+        folder->write(QStringLiteral("Inpos.ini"), "Top,0\r\nLeft,0\r\n0\r\n\"\"\r\n0\r\n10000000\r\n10000000\r\n");
+        w = std::make_unique<MainWindow>(services());
+        QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
+        const QSize desktop = w->screen()->availableVirtualSize();
+        QVERIFY2(w->width() <= 2 * desktop.width() && w->height() <= 2 * desktop.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
     }
 
     // Enter walks the company boxes from "Company Name:" to "Fax:"; "E-Mail:" keeps the focus.
@@ -447,7 +461,12 @@ private slots:
         QVERIFY(c.write(folder->file(QStringLiteral("Rivazurod.ini"))));
         w = std::make_unique<MainWindow>(services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Reinitialise);
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Click OK to initialize the Database.")});
+        // the reason first, then the usual question
+        QCOMPARE(prompter.texts().size(), 2);
+        QVERIFY2(prompter.texts().at(0).startsWith(QStringLiteral("The database cannot be opened:\nThe database file /nowhere/at/all/")),
+                 qPrintable(prompter.texts().at(0)));
+        QCOMPARE(prompter.asked.at(0).icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter.texts().at(1), QStringLiteral("Click OK to initialize the Database."));
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::SetupTabIndex));
         QVERIFY(w->unloadSamo);
         w->close(); // the unload keeps the placement it read

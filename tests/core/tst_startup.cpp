@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace stockora;
 using Answer = Prompter::Answer;
@@ -186,7 +187,8 @@ private slots:
         QTRY_VERIFY(prompter.asked.size() >= 2);
         const auto &warning = prompter.asked[0];
         QCOMPARE(warning.text, QStringLiteral("Database error! Verify that your Network is working correctly.\nThe path: ")
-                                   + bad + QStringLiteral(" is invalid or database not found or database error"));
+                                   + bad + QStringLiteral(" is invalid or database not found or database error")
+                                   + QStringLiteral("\n\nThe database file ") + bad + QStringLiteral("GL.mdb was not found."));
         QCOMPARE(warning.icon, Prompter::Icon::Critical);
         const auto &question = prompter.asked[1];
         QCOMPARE(question.title, QStringLiteral("DO NOT EXECUTE IF YOUR NETWORK IS TEMPORARY OFF-PLEASE CONTACT YOUR ADMINISTRATOR"));
@@ -324,6 +326,75 @@ private slots:
         QCOMPARE(written.name1, defaults.name1);
         QCOMPARE(written.name2, defaults.name2);
         QCOMPARE(finished->count(), 0);
+    }
+
+    // A database another workstation keeps locked is waited for and offered again, never taken
+    // for a missing one: no switch to the local database, the settings stay.
+    void lockedDatabaseIsNotMissing()
+    {
+        setF17(QStringLiteral("Enabled"));
+        const QByteArray ini = folder->read(QStringLiteral("Rivazurod.ini"));
+        sqlite3 *holder = nullptr;
+        QCOMPARE(sqlite3_open(folder->database().toUtf8().constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE Init SET F1 = 'x';", nullptr, nullptr, nullptr), SQLITE_OK);
+        Database::setDefaultBusyTimeoutMs(50); // held throughout: the wait always ends busy
+        prompter.answers << Answer::Retry << Answer::Cancel;
+        start();
+        QTRY_COMPARE(finished->count(), 1);
+        Database::setDefaultBusyTimeoutMs(8000);
+        sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        QCOMPARE(prompter.asked.size(), 2);
+        for (const auto &a : prompter.asked) {
+            QVERIFY2(a.text.contains(QStringLiteral("is in use")), qPrintable(a.text));
+            QCOMPARE(a.buttons, Prompter::Buttons::RetryCancel);
+        }
+        QVERIFY(!app->mainWindow());
+        QCOMPARE(folder->read(QStringLiteral("Rivazurod.ini")), ini);
+    }
+
+    // A damaged database of ours (a table dropped, the settings row deleted) is reported with
+    // its reason at the start check; nothing loops and the company settings stay.
+    void damagedDatabaseReportedNoLoop_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("table dropped") << "DROP TABLE UserPref" << "the table UserPref is missing";
+        QTest::newRow("settings row deleted") << "DELETE FROM Init" << "the settings row of the table Init is missing";
+    }
+    void damagedDatabaseReportedNoLoop()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        setF17(QStringLiteral("Enabled"));
+        {
+            Database db;
+            db.open(folder->database());
+            db.exec(damage);
+        }
+        setDbFolder(folder->path());
+        const QByteArray ini = folder->read(QStringLiteral("Rivazurod.ini"));
+        prompter.answers << Answer::Ok << Answer::No; // the warning; no local database
+        start();
+        QTRY_VERIFY(prompter.asked.size() >= 2);
+        QVERIFY2(prompter.asked[0].text.contains(reason), qPrintable(prompter.asked[0].text));
+        QVERIFY(!prompter.texts().contains(QStringLiteral("Click OK to initialize the Database.")));
+        QVERIFY(!app->mainWindow());
+        QCOMPARE(folder->read(QStringLiteral("Rivazurod.ini")), ini);
+    }
+
+    // A settings file far larger than any real one is refused at once with its reason and
+    // left as it is for the operator to mend.
+    void oversizedSettingsRefused()
+    {
+        QByteArray huge = "\"" + QByteArray(200 * 1024, 'x') + "\"\r\n";
+        QVERIFY(folder->write(QStringLiteral("Rivazurod.ini"), huge));
+        start();
+        QTRY_COMPARE(finished->count(), 1);
+        QCOMPARE(prompter.asked.size(), 1);
+        QVERIFY2(prompter.asked[0].text.contains(QStringLiteral("too large")), qPrintable(prompter.asked[0].text));
+        QCOMPARE(prompter.asked[0].icon, Prompter::Icon::Critical);
+        QCOMPARE(folder->read(QStringLiteral("Rivazurod.ini")), huge);
     }
 
     // A restart shows the wait window, saves the placement and loads a new main window.

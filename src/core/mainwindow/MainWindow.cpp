@@ -386,15 +386,20 @@ bool MainWindow::openDatabase(QString *error)
 {
     try {
         const QString file = toNativeFolder(dBp());
+        // Nothing is written to a file before it is known to be ours: no journal switch, no
+        // upgrade stamp on another program's file.
+        QString why;
+        if (Schema::recognise(file, &why) != Schema::Recognition::Ours)
+            throw DbError(DbError::Other, why);
         m_db.open(file);
-        if (!m_db.hasTable(QStringLiteral("Parts")) || !m_db.hasTable(QStringLiteral("Init")))
-            throw DbError(DbError::Other, QStringLiteral("The file %1 is not a Stockora database.").arg(file));
+        m_db.useRollbackJournal();
         if (m_db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < Schema::currentVersion()) {
             m_db.close();
-            QString why;
-            if (!Schema::upgrade(file, &why))
-                throw DbError(DbError::Other, why);
+            QString upgradeError;
+            if (!Schema::upgrade(file, &upgradeError))
+                throw DbError(DbError::Other, upgradeError);
             m_db.open(file);
+            m_db.useRollbackJournal();
         }
         const char *sources[] = {"Parts", "Category", "Location", "Orders", "OrderDetails", "bestprice", "Vendors"};
         for (int i = 0; i < 7; ++i)
@@ -467,6 +472,9 @@ MainWindow::LoadResult MainWindow::load()
 
     // 6. Data sources and the first-start question.
     if (!openDatabase(&error)) {
+        // The real reason first; the settings of the folder stay as they are.
+        m_services.prompter->message(QStringLiteral("The database cannot be opened:\n") + error, Prompter::Buttons::Ok,
+                                     Prompter::Icon::Critical);
         m_services.prompter->message(QStringLiteral("Click OK to initialize the Database."));
         m_tabs->setCurrentIndex(SetupTabIndex);
         unloadSamo = true;
@@ -519,7 +527,10 @@ void MainWindow::applyPlacement()
         size.setWidth(twipsToPixels(*m_placement.width, this));
     if (m_placement.height)
         size.setHeight(twipsToPixels(*m_placement.height, this, true));
-    size = size.expandedTo(minimumSize());
+    // A saved size far beyond every screen (a damaged "Inpos.ini") is cut back; a window a
+    // little larger than the screen it now opens on is kept as the operator left it.
+    const QSize desktop = this->screen() ? this->screen()->availableVirtualSize() : screen.size();
+    size = size.boundedTo(desktop * 2).expandedTo(minimumSize());
     resize(size);
     const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen);
     const int left = m_placement.left ? twipsToPixels(*m_placement.left, this) : std::max(screen.left(), centred.left());

@@ -71,10 +71,12 @@ void AppController::runInitialisation()
         m_dbSelect = nullptr;
         done->hide();
         done->deleteLater();
-        if (outcome == StartupFlow::Outcome::LoadMain)
+        if (outcome == StartupFlow::Outcome::LoadMain) {
+            m_afterInitialisation = true;
             loadMain();
-        else
+        } else {
             finish(1);
+        }
     });
     m_dbSelect->show();
 }
@@ -91,13 +93,20 @@ void AppController::loadMain()
     connect(main, &MainWindow::quitRequested, this, &AppController::finish);
     switch (main->load()) {
     case MainWindow::LoadResult::Shown:
+        m_afterInitialisation = false;
         closeSplash();
         break;
     case MainWindow::LoadResult::Reinitialise:
         closeSplash();
         main->close();
         main->deleteLater();
-        runInitialisation();
+        m_main = nullptr;
+        // A database that was just chosen and still does not load would only bring the
+        // operator back here: the reason was shown, the program ends.
+        if (m_afterInitialisation)
+            finish(1);
+        else
+            runInitialisation();
         break;
     case MainWindow::LoadResult::Fatal:
         finish(1);

@@ -49,6 +49,7 @@ private:
     QPointer<Pwait> m_wait;
     QPointer<MainWindow> m_main;
     bool m_finished = false;
+    bool m_afterInitialisation = false;
 };
 
 } // namespace stockora

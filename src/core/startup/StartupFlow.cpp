@@ -1,5 +1,7 @@
 #include "core/startup/StartupFlow.h"
 
+#include "core/Schema.h"
+
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
@@ -17,23 +19,7 @@ const QString kDbFile = QStringLiteral("GL.mdb");
 
 bool StartupFlow::canOpenDatabase(const QString &file, QString *error)
 {
-    try {
-        Database db;
-        db.open(file, 2000);
-        for (const char *table : {"Parts", "Init", "Category", "Location", "Vendors", "Orders"}) {
-            if (!db.hasTable(QLatin1String(table))) {
-                if (error)
-                    *error = QStringLiteral("The file %1 is not a Stockora database: the table %2 is missing.")
-                                 .arg(file, QLatin1String(table));
-                return false;
-            }
-        }
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.text();
-        return false;
-    }
+    return Schema::recognise(file, error) == Schema::Recognition::Ours;
 }
 
 QString StartupFlow::defaultBackupFolder()
@@ -43,8 +29,15 @@ QString StartupFlow::defaultBackupFolder()
 
 bool StartupFlow::writeInitialConfig(const QString &dbFolder, QString *error)
 {
-    const AppConfig cfg = AppConfig::initial(dbFolder, defaultBackupFolder());
-    return cfg.write(ProgramFolder::file(QString::fromLatin1(AppConfig::FileName)), error, false);
+    const QString file = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
+    // A settings file that reads keeps its company, tax and backup values: only the database
+    // folder is chosen again. A fresh installation gets the defaults.
+    AppConfig cfg;
+    if (cfg.read(file))
+        cfg.dbFolder = dbFolder;
+    else
+        cfg = AppConfig::initial(dbFolder, defaultBackupFolder());
+    return cfg.write(file, error, false);
 }
 
 bool StartupFlow::switchToLocalDatabase(QString *error)
@@ -78,10 +71,40 @@ StartupFlow::Outcome StartupFlow::checkDatabase()
     Prompter &ask = *m_services.prompter;
     const QString ini = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
     // A missing settings file is a fresh installation: its empty folder leads to initialisation.
+    // One that is there but cannot be read is said so, and left for the operator to mend:
+    // initialising would overwrite the company settings it holds.
+    if (QFileInfo::exists(ini)) {
+        QString content, unreadable;
+        if (ValueFile::read(ini, &content, &unreadable)) {
+            for (const QString &value : ValueFile::parse(content))
+                if (value.size() > ValueFile::MaxValueLength)
+                    unreadable = QStringLiteral("%1 is damaged: it holds a value longer than %2 characters.")
+                                     .arg(ini)
+                                     .arg(ValueFile::MaxValueLength);
+        }
+        if (!unreadable.isEmpty()) {
+            ask.message(unreadable + QStringLiteral("\nCorrect or remove the file, then start the program again."),
+                        Prompter::Buttons::Ok, Prompter::Icon::Critical);
+            return Outcome::Quit;
+        }
+    }
     const QString folder = AppConfig::readDbFolder(ini).value_or(QString());
     QString why;
-    if (!folder.isEmpty() && canOpenDatabase(toNativeFolder(folder) + kDbFile, &why))
-        return Outcome::LoadMain;
+    if (!folder.isEmpty()) {
+        // A database that another workstation keeps locked is there: it is waited for (the
+        // busy timeout) and then offered again, never taken for a missing one.
+        for (;;) {
+            const auto found = Schema::recognise(toNativeFolder(folder) + kDbFile, &why);
+            if (found == Schema::Recognition::Ours)
+                return Outcome::LoadMain;
+            if (found != Schema::Recognition::Busy)
+                break;
+            if (ask.message(why + QStringLiteral("\nClick Retry to try again, or Cancel to end the program."),
+                            Prompter::Buttons::RetryCancel, Prompter::Icon::Warning, {}, Prompter::Answer::Retry)
+                != Prompter::Answer::Retry)
+                return Outcome::Quit;
+        }
+    }
 
     // Only a missing folder is a fresh installation; a short one ("/db/") is a folder like any
     // other, and initialising it would overwrite the company settings.
@@ -90,9 +113,10 @@ StartupFlow::Outcome StartupFlow::checkDatabase()
         return Outcome::Initialise;
     }
 
+    // The reason in words follows the usual text: "not found" is said only of a missing file.
     ask.message(QStringLiteral("Database error! Verify that your Network is working correctly.") + QLatin1Char('\n')
                     + QStringLiteral("The path: ") + folder
-                    + QStringLiteral(" is invalid or database not found or database error"),
+                    + QStringLiteral(" is invalid or database not found or database error") + QStringLiteral("\n\n") + why,
                 Prompter::Buttons::Ok, Prompter::Icon::Critical);
     const auto answer = ask.message(
         QStringLiteral("Do you want to connect your local database and try to fix this problem?\n"
