@@ -305,6 +305,13 @@ void StockController::openNameList(bool categories)
     // Deleting a name reloads every list through a restart of the main window.
     connect(window, &NameListWindow::removed, this, [this] { m_main.restart(); }, Qt::QueuedConnection);
     window->placeBeside(&m_main);
+    // The main window lost its focus box while it was disabled, and nothing says a window
+    // manager activates it again: it takes the keys back into the name box itself.
+    connect(window, &QObject::destroyed, this, [this] {
+        if (!QApplication::activeWindow())
+            m_main.activateWindow();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
+    });
     showModalByConvention(window, &m_main);
 }
 

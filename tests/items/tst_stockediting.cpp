@@ -337,6 +337,7 @@ private slots:
         QVERIFY(keys::typeIn(window->box(), QStringLiteral("Tools")));
         QVERIFY(keys::pressIn(window->box(), Qt::Key_Return));
         QTRY_VERIFY(w->isEnabled());
+        QTRY_VERIFY(keys::hasFocus(t->entry)); // the keys go back where they were
         QVERIFY(t->categoryEdit->findText(QStringLiteral("Tools")) >= 0);
         QVERIFY(t->categoryFilter->findText(QStringLiteral("Tools")) > 0);
     }
