@@ -61,12 +61,31 @@ QString storedPictureName(const QString &itemName, const QString &chosenFile)
     QString out;
     out.reserve(raw.size());
     for (const QChar c : raw) {
-        if (refused.contains(c) || c.unicode() < 0x20 || c.category() == QChar::Other_Control)
+        // Format characters (a right-to-left override, zero-width joiners) would make the
+        // name on disk read differently from what it is.
+        if (refused.contains(c) || c.unicode() < 0x20 || c.category() == QChar::Other_Control
+            || c.category() == QChar::Other_Format)
             out += QLatin1Char('_');
         else if (c == QLatin1Char('.') && out.endsWith(QLatin1Char('.')))
             out += QLatin1Char('_');
         else
             out += c;
+    }
+    // File systems take names of up to 255 bytes: a long item name is shortened, the chosen
+    // file's kind (its extension) is kept.
+    constexpr int MaxBytes = 240;
+    if (out.toUtf8().size() > MaxBytes) {
+        const int dot = int(out.lastIndexOf(QLatin1Char('.')));
+        QString tail = dot > 0 ? out.mid(dot) : QString();
+        if (tail.toUtf8().size() > 16)
+            tail.clear();
+        QString head = dot > 0 && !tail.isEmpty() ? out.left(dot) : out;
+        while (!head.isEmpty() && (head + tail).toUtf8().size() > MaxBytes) {
+            head.chop(1);
+            if (!head.isEmpty() && head.back().isHighSurrogate())
+                head.chop(1); // never half a character
+        }
+        out = head + tail;
     }
     return out;
 }

@@ -124,6 +124,12 @@ private slots:
         QTest::newRow("control characters") << QStringLiteral("TAB\tNL\n") << "/tmp/p.gif" << "TAB_NL_-p.gif";
         QTest::newRow("location copy") << "BOLT.." << "/tmp/p.gif" << "BOLT._-p.gif";
         QTest::newRow("characters other desks refuse") << "1:2*3?<4>|" << "/tmp/p.gif" << "1_2_3__4__-p.gif";
+        QTest::newRow("right-to-left override") << QStringLiteral("EVIL\u202Egpj.exe") << "/tmp/p.png" << "EVIL_gpj.exe-p.png";
+        QTest::newRow("zero-width joiner") << QStringLiteral("A\u200DB") << "/tmp/p.png" << "A_B-p.png";
+        // a name too long for a file name is shortened; the chosen file's kind stays
+        QTest::newRow("300-character name") << QString(300, QLatin1Char('N')) << "/tmp/p.png" << QString(236, QLatin1Char('N')) + ".png";
+        QTest::newRow("long name of 2-byte letters") << QString(200, QChar(0x00C4)) << "/tmp/p.png"
+                                                     << QString(118, QChar(0x00C4)) + ".png";
     }
     void storedNameStaysInside()
     {
@@ -132,6 +138,7 @@ private slots:
         QFETCH(QString, expected);
         const QString name = storedPictureName(item, chosen);
         QCOMPARE(name, expected);
+        QVERIFY(name.toUtf8().size() <= 255);
         QVERIFY(!name.contains(QStringLiteral("..")));
         const QString folderPath = QDir::cleanPath(picturesFolder(dbFolder));
         QCOMPARE(QFileInfo(QDir::cleanPath(picturesFolder(dbFolder) + name)).absolutePath(), folderPath);
