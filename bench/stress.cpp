@@ -264,24 +264,27 @@ int runWorker(const QString &path, int index, int ops, quint32 seed, const QStri
     const TaxConfig taxes;
     Booked booked;
     Database db;
+    std::optional<RecordSet> item;
+    std::optional<ItemEditor> editor;
     try {
         db.open(path);
+        item.emplace(&db);
+        item->open(QStringLiteral("select * from Parts where PartName = ?"), {kShared});
+        editor.emplace(db, *item);
     } catch (const DbError &e) {
-        std::fprintf(stderr, "worker %d: %s\n", index, qPrintable(e.text()));
-        return 2;
+        // A workstation that cannot open the file does nothing and says why.
+        booked.failed(QStringLiteral("open"), e.text());
+        ops = 0;
     }
-    RecordSet item(&db);
-    item.open(QStringLiteral("select * from Parts where PartName = ?"), {kShared});
-    ItemEditor editor(db, item);
 
     for (int op = 0; op < ops; ++op) {
         if (random.bounded(2) == 0) {
             // The stock tab's "+"/"-" on the one item every workstation changes.
             const qint64 delta = qint64(random.bounded(11)) - 5;
-            if (editor.changeStock(double(delta))) {
+            if (editor->changeStock(double(delta))) {
                 booked.inStock[kShared] += delta;
             } else {
-                booked.failed(QStringLiteral("stock"), editor.lastError());
+                booked.failed(QStringLiteral("stock"), editor->lastError());
             }
             ++booked.stockChanges;
         } else {
