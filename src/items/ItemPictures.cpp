@@ -120,25 +120,31 @@ bool choosePicture(RecordSet &item, const QString &dbFolder, FileChooser &files,
         return false;
     }
 
+    // Every way this can fail is said: the operator would otherwise wonder why no picture shows.
+    auto refuse = [&](const QString &why) {
+        prompter.message(QStringLiteral("The picture was not stored.\n") + why, Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        return false;
+    };
     const QString folder = picturesFolder(dbFolder);
     if (!QDir().mkpath(folder))
-        return false;
+        return refuse(QStringLiteral("The folder %1 cannot be made.").arg(folder));
     const QString name = storedPictureName(itemName, chosen);
     const QString target = folder + name;
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
         if (QFileInfo::exists(target) && !QFile::remove(target))
-            return false;
-        if (!QFile::copy(chosen, target))
-            return false;
+            return refuse(QStringLiteral("The file %1 cannot be replaced.").arg(target));
+        QFile source(chosen);
+        if (!source.copy(target))
+            return refuse(QStringLiteral("%1 cannot be copied to %2: %3").arg(chosen, target, source.errorString()));
     }
 
     try {
         item.edit();
         item.setValue(kPictureField, name);
         item.update();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         item.cancelUpdate();
-        return false;
+        return refuse(e.text());
     }
     return true;
 }
