@@ -1,4 +1,5 @@
 // Stockora: wires the subsystems into the main window and runs the program.
+#include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/QtSeams.h"
 #include "core/print/QtPrintSurface.h"
@@ -8,6 +9,8 @@
 #include "purchasing/PurchasingController.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 
 #ifdef Q_OS_UNIX
@@ -28,6 +31,14 @@ int main(int argc, char **argv)
     stockora::ProgramFolder::initialise(QApplication::arguments());
     // The initialisation window looks for "GL.mdb" in the current folder: start beside the program.
     QDir::setCurrent(stockora::ProgramFolder::path());
+
+    // While a statement waits for another workstation's lock, the pointer says so.
+    stockora::Database::setWaitingNotifier([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 
     stockora::QtPrompter prompter;
     stockora::QtFileChooser files;

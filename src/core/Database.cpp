@@ -1,12 +1,18 @@
 #include "core/Database.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace stockora {
 
@@ -34,6 +40,42 @@ Database::~Database()
 
 namespace {
 int g_busyTimeoutMs = 8000;
+std::function<void(bool)> g_waitingNotifier;
+}
+
+void Database::setWaitingNotifier(std::function<void(bool)> notifier)
+{
+    g_waitingNotifier = std::move(notifier);
+}
+
+int Database::busyWait(void *self, int count)
+{
+    // The engine's own busy timeout, with a word to the interface when the wait begins.
+    auto *db = static_cast<Database *>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) {
+        db->m_waitStartedMs = now;
+        if (!db->m_waiting) {
+            db->m_waiting = true;
+            if (g_waitingNotifier)
+                g_waitingNotifier(true);
+        }
+    }
+    if (now - db->m_waitStartedMs >= db->m_busyTimeoutMs)
+        return 0;
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = steps[std::min<int>(count, int(std::size(steps)) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(step, db->m_busyTimeoutMs - (now - db->m_waitStartedMs))));
+    return 1;
+}
+
+void Database::endWaiting()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (g_waitingNotifier)
+        g_waitingNotifier(false);
 }
 
 int Database::defaultBusyTimeoutMs()
@@ -50,6 +92,7 @@ void Database::open(const QString &path, int busyTimeoutMs)
 {
     if (busyTimeoutMs < 0)
         busyTimeoutMs = g_busyTimeoutMs;
+    m_busyTimeoutMs = busyTimeoutMs;
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -64,6 +107,11 @@ void Database::open(const QString &path, int busyTimeoutMs)
         throw DbError(DbError::Other, text);
     }
     m_path = path;
+    const QVariant native = m_db.driver()->handle();
+    if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *h = *static_cast<sqlite3 *const *>(native.constData()))
+            sqlite3_busy_handler(h, &Database::busyWait, this);
+    }
     try {
         // Touch the file: a foreign file fails here ("file is not a database").
         exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -107,6 +155,10 @@ DbError Database::classify(const QSqlError &error, bool preparing)
     if (code == QLatin1String("2067") || code == QLatin1String("1555")
         || text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
         return DbError(DbError::DuplicateValue, text);
+    // SQLite: 5 = busy, 6 = locked (extended codes keep them in the low byte).
+    const int native = code.toInt();
+    if ((native & 0xff) == 5 || (native & 0xff) == 6 || text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
+        return DbError(DbError::Busy, text);
     if (preparing)
         return DbError(DbError::MalformedSource, text);
     return DbError(DbError::Other, text);
@@ -122,7 +174,9 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
         throw classify(q.lastError(), true);
     for (const QVariant &v : params)
         q.addBindValue(v);
-    if (!q.exec())
+    const bool ok = q.exec();
+    endWaiting();
+    if (!ok)
         throw classify(q.lastError(), false);
     return q;
 }

@@ -21,6 +21,7 @@ public:
         NoCurrentRow,      // reading or writing a row of an empty result, or past its end
         MalformedSource,   // a record source the engine cannot prepare
         DuplicateValue,    // an update that would repeat a unique value
+        Busy,              // another workstation held the lock past the busy timeout
         Other,
     };
     DbError(Kind kind, const QString &text);
@@ -49,6 +50,9 @@ public:
     // Tests shorten it to see a lock held throughout without waiting long.
     static int defaultBusyTimeoutMs();
     static void setDefaultBusyTimeoutMs(int ms);
+    // Told when a statement starts waiting for another workstation's lock (true) and when
+    // that statement is done (false): the interface shows a busy pointer meanwhile.
+    static void setWaitingNotifier(std::function<void(bool waiting)> notifier);
     void close();
     // Switches a file of ours that another tool left in WAL mode back to a rollback journal.
     void useRollbackJournal();
@@ -93,10 +97,16 @@ public:
     static DbError classify(const QSqlError &error, bool preparing);
 
 private:
+    static int busyWait(void *self, int count);
+    void endWaiting();
+
     QSqlDatabase m_db;
     QString m_connection;
     QString m_path;
     int m_txDepth = 0;
+    int m_busyTimeoutMs = 8000;
+    bool m_waiting = false;
+    qint64 m_waitStartedMs = 0;
     QHash<QString, ObjectInfo> m_objects;
 };
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <optional>
+
 namespace stockora {
 
 FieldBinder::FieldBinder(RecordSet *source, Prompter *prompter, QObject *parent)
@@ -43,14 +45,19 @@ void FieldBinder::bind(QLabel *label, const QString &field, Format format)
 void FieldBinder::show()
 {
     const bool hasRow = m_source->isOpen() && m_source->hasCurrentRow();
+    // The row is read once: when it cannot be read (a lock held past the busy timeout) every
+    // box shows empty and the reason is said once, instead of each box waiting in turn.
+    std::optional<DbError> failed;
     for (const Binding &b : std::as_const(m_bindings)) {
         if (!b.widget)
             continue;
         QVariant v;
-        if (hasRow) {
+        if (hasRow && !failed && m_source->fieldIndex(b.field) >= 0) {
             try {
                 v = m_source->value(b.field);
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                if (e.kind() != DbError::NoCurrentRow)
+                    failed = e;
                 v = QVariant();
             }
         }
@@ -68,6 +75,9 @@ void FieldBinder::show()
             l->setText(text);
         }
     }
+    if (failed && m_prompter)
+        m_prompter->message(QStringLiteral("The item cannot be read now:\n") + failed->text(), Prompter::Buttons::Ok,
+                            Prompter::Icon::Warning);
 }
 
 bool FieldBinder::isModified() const

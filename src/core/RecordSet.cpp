@@ -84,6 +84,7 @@ void RecordSet::close()
     m_rows.clear();
     m_pos = -1;
     m_rowLoaded = false;
+    m_loadError.reset();
     m_row.clear();
     m_editMode = EditMode::None;
     m_pending.clear();
@@ -156,6 +157,8 @@ void RecordSet::refresh()
             try {
                 return m_db->exec(sql, m_params);
             } catch (const DbError &e) {
+                if (e.kind() == DbError::Busy)
+                    throw;
                 m_db->forgetSchema(); // the saved query may have changed under us
                 throw DbError(DbError::MalformedSource, e.text());
             }
@@ -193,6 +196,7 @@ void RecordSet::refresh()
     m_currentDeleted = false;
     m_pos = 0;
     m_rowLoaded = false;
+    m_loadError.reset();
     emit repositioned();
 }
 
@@ -223,6 +227,7 @@ void RecordSet::moveTo(int pos)
     m_pos = pos;
     m_currentDeleted = false;
     m_rowLoaded = false;
+    m_loadError.reset();
     emit repositioned();
 }
 
@@ -270,10 +275,20 @@ void RecordSet::loadRow() const
 {
     if (m_rowLoaded)
         return;
+    // A row that could not be read (another workstation holds the lock past the busy timeout)
+    // is not read again for every field: the whole panel waits once per move, not once a box.
+    if (m_loadError)
+        throw *m_loadError;
     if (m_mode == Mode::Materialized) {
         m_row = m_rows.at(int(m_keys.at(m_pos)));
     } else {
-        QSqlQuery q = m_db->exec(m_rowSql, {m_keys.at(m_pos)});
+        QSqlQuery q;
+        try {
+            q = m_db->exec(m_rowSql, {m_keys.at(m_pos)});
+        } catch (const DbError &e) {
+            m_loadError = e;
+            throw;
+        }
         m_row.clear();
         if (q.next()) {
             for (int i = 0; i < m_columns.size(); ++i)
@@ -439,6 +454,7 @@ void RecordSet::update()
     m_editMode = EditMode::None;
     m_pending.clear();
     m_rowLoaded = false;
+    m_loadError.reset();
 }
 
 void RecordSet::cancelUpdate()
@@ -462,6 +478,7 @@ void RecordSet::remove()
     // As with the classic engines, the deleted row stays current (unreadable) until a move.
     m_currentDeleted = true;
     m_rowLoaded = false;
+    m_loadError.reset();
 }
 
 QVariant RecordSet::bookmark() const

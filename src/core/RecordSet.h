@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "core/Database.h"
 
 #include <QHash>
@@ -111,6 +112,7 @@ private:
     bool m_currentDeleted = false;
 
     mutable bool m_rowLoaded = false;
+    mutable std::optional<DbError> m_loadError;
     mutable QVariantList m_row;
 
     EditMode m_editMode = EditMode::None;

@@ -334,7 +334,7 @@ private slots:
         writer.join();
         QCOMPARE(ok, succeeds);
         if (!succeeds)
-            QCOMPARE(kind, DbError::Other);
+            QCOMPARE(kind, DbError::Busy);
         QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'NUT'")).toInt(), 1);
         QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'BOLT'")).toInt(), succeeds ? 2 : 10);
     }
