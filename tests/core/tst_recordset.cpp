@@ -360,6 +360,46 @@ private slots:
     }
 
     // Bound boxes follow the current row and write what the operator typed when it is left.
+    // Another workstation holds the lock past the busy timeout while the row moves: the row is
+    // read once (not once a box), the reason is said once, the interface is told of the wait
+    // and of its end.
+    void lockedRowReadOnce()
+    {
+        QWidget form;
+        QList<QLineEdit *> boxes;
+        auto *layout = new QVBoxLayout(&form);
+        test::ScriptedPrompter prompter;
+        Database locked;
+        locked.open(folder->database(), 20);
+        RecordSet rs(&locked);
+        FieldBinder binder(&rs, &prompter);
+        for (const char *field : {"PartName", "Description", "InStock", "UnitPrice", "Category", "Location"}) {
+            boxes << new QLineEdit(&form);
+            layout->addWidget(boxes.last());
+            binder.bind(boxes.last(), QString::fromLatin1(field));
+        }
+        rs.open(QStringLiteral("Parts")); // a table source reads each row when it is shown
+        QCOMPARE(boxes[0]->text(), QStringLiteral("BOLT"));
+
+        QList<bool> told;
+        Database::setWaitingNotifier([&](bool waiting) { told << waiting; });
+        sqlite3 *holder = nullptr;
+        QCOMPARE(sqlite3_open(folder->database().toUtf8().constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE Parts SET InStock = 7;", nullptr, nullptr, nullptr), SQLITE_OK);
+        rs.moveNext();
+        sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        Database::setWaitingNotifier({});
+        QCOMPARE(told, (QList<bool>{true, false})); // one wait for the whole row
+        QCOMPARE(prompter.asked.size(), 1);
+        QVERIFY2(prompter.asked[0].text.contains(QStringLiteral("locked")), qPrintable(prompter.asked[0].text));
+        for (QLineEdit *box : std::as_const(boxes))
+            QVERIFY(box->text().isEmpty());
+        // the next move reads again
+        rs.moveFirst();
+        QCOMPARE(boxes[0]->text(), QStringLiteral("BOLT"));
+    }
+
     void boundBoxes()
     {
         // The boxes sit in a window of their own, so that keys reach them as typed.
