@@ -1,5 +1,6 @@
 #include "core/ModalByConvention.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,7 +15,9 @@ class Reenabler : public QObject
 public:
     Reenabler(QWidget *window, QWidget *opener)
         : QObject(window)
+        , m_window(window)
         , m_opener(opener)
+        , m_focus(opener->window()->focusWidget())
     {
         window->installEventFilter(this);
     }
@@ -30,11 +33,24 @@ public:
 private:
     void release()
     {
-        if (m_opener)
-            m_opener->setEnabled(true);
+        if (!m_opener)
+            return;
+        m_opener->setEnabled(true);
+        // The keys go back where they were before the window opened: without this the opener
+        // stays inactive when the window manager hands the activation elsewhere, and the
+        // next key press reaches nothing.
+        const bool wasActive = m_window && (m_window->isActiveWindow() || !QApplication::activeWindow());
+        if (wasActive) {
+            QWidget *top = m_opener->window();
+            top->activateWindow();
+            if (m_focus && m_focus->isEnabled() && m_focus->isVisible() && m_focus->window() == top)
+                m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
         m_opener = nullptr;
     }
+    QPointer<QWidget> m_window;
     QPointer<QWidget> m_opener;
+    QPointer<QWidget> m_focus;
 };
 } // namespace
 
@@ -51,8 +67,8 @@ void centreOnScreen(QWidget *window)
 void showModalByConvention(QWidget *window, QWidget *opener)
 {
     if (opener) {
+        new Reenabler(window, opener); // first: it remembers where the keys were
         opener->setEnabled(false);
-        new Reenabler(window, opener);
     }
     window->setEnabled(true);
     window->show();
