@@ -158,7 +158,9 @@ DbError Database::classify(const QSqlError &error, bool preparing)
     // SQLite: 5 = busy, 6 = locked (extended codes keep them in the low byte).
     const int native = code.toInt();
     if ((native & 0xff) == 5 || (native & 0xff) == 6 || text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
-        return DbError(DbError::Busy, text);
+        return DbError(DbError::Busy, QStringLiteral("Another workstation is using the database and did not let go of it in "
+                                                     "time. Nothing was changed; try again in a moment.\n(%1)")
+                                          .arg(text));
     if (preparing)
         return DbError(DbError::MalformedSource, text);
     return DbError(DbError::Other, text);

@@ -284,6 +284,8 @@ void MainWindow::buildKeys()
             if (m_tabs->currentIndex() != StockTab)
                 m_tabs->setCurrentIndex(StockTab);
             (this->*box)->setFocus(Qt::ShortcutFocusReason);
+            // Typing after the key replaces the box's text, also when it had the focus already.
+            (this->*box)->selectAll();
         };
     };
     key(Qt::Key_F2, focusBox(&MainWindow::m_itemName));
