@@ -1,10 +1,10 @@
 // Lays out a ready program folder: the empty database "GL.mdb", "Rivazurod.ini" naming that
 // folder as the database folder, and "tax.ini". Files already present are kept as they are,
 // so running it again never replaces a database in use. The manual "HELP.html" comes along.
-#include "core/ProgramFolder.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
-#include "core/startup/StartupFlow.h"
+#include "store/ProgramFolder.h"
+#include "store/Schema.h"
+#include "store/Settings.h"
+#include "ui/startup/StartupFlow.h"
 
 #include <QCoreApplication>
 #include <QDir>

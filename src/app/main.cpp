@@ -1,10 +1,10 @@
 // Stockora: wires the subsystems into the main window and runs the program.
-#include "core/Database.h"
-#include "core/ProgramFolder.h"
-#include "core/QtSeams.h"
-#include "core/print/QtPrintSurface.h"
-#include "core/mainwindow/MainWindow.h"
-#include "core/startup/AppController.h"
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
+#include "ui/QtSeams.h"
+#include "ui/print/QtPrintSurface.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/startup/AppController.h"
 #include "items/StockController.h"
 #include "purchasing/PurchasingController.h"
 

@@ -1,8 +1,8 @@
 #include "items/Calculator.h"
 
-#include "core/ModalByConvention.h"
-#include "core/Twips.h"
-#include "core/Values.h"
+#include "ui/ModalByConvention.h"
+#include "ui/Twips.h"
+#include "store/Values.h"
 
 #include <QCloseEvent>
 #include <cmath>

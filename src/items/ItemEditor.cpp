@@ -1,9 +1,9 @@
 #include "items/ItemEditor.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/RecordSet.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/RecordSet.h"
+#include "store/Values.h"
 #include "items/BestPriceRule.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "items/ItemLookup.h"
 
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Values.h"
 
 namespace stockora {
 

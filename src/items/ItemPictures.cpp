@@ -1,14 +1,14 @@
 #include "items/ItemPictures.h"
-#include "core/ModalByConvention.h"
+#include "ui/ModalByConvention.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/ProgramFolder.h"
-#include "core/RecordSet.h"
-#include "core/Seams.h"
-#include "core/Twips.h"
-#include "core/print/PageComposition.h"
-#include "core/print/PrintSurface.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/ProgramFolder.h"
+#include "store/RecordSet.h"
+#include "store/Seams.h"
+#include "ui/Twips.h"
+#include "ui/print/PageComposition.h"
+#include "ui/print/PrintSurface.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "items/ItemRows.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/RecordSet.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/RecordSet.h"
 
 #include <cmath>
 

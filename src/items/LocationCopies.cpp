@@ -1,7 +1,7 @@
 #include "items/LocationCopies.h"
 
-#include "core/Database.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Values.h"
 #include "items/ItemRows.h"
 
 namespace stockora {

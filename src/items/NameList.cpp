@@ -1,6 +1,6 @@
 #include "items/NameList.h"
 
-#include "core/Database.h"
+#include "store/Database.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "items/NameListWindow.h"
 
-#include "core/Database.h"
-#include "core/Seams.h"
-#include "core/Twips.h"
-#include "core/Values.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Database.h"
+#include "store/Seams.h"
+#include "ui/Twips.h"
+#include "store/Values.h"
+#include "ui/widgets/TypingRules.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 #include "items/NewItemDialog.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/Seams.h"
-#include "core/Values.h"
-#include "core/widgets/EllipseButton.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/Seams.h"
+#include "store/Values.h"
+#include "ui/widgets/EllipseButton.h"
 #include "items/ItemRows.h"
-#include "core/widgets/TypingRules.h"
+#include "ui/widgets/TypingRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

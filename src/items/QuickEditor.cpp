@@ -1,9 +1,9 @@
 #include "items/QuickEditor.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/Seams.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/Seams.h"
+#include "store/Values.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 #include <QHash>
-#include "core/RecordSet.h"
+#include "store/RecordSet.h"
 
 #include <QDialog>
 #include <QVariant>

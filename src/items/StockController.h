@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Seams.h"
+#include "store/Seams.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "items/StockTab.h"
 
-#include "core/widgets/ClickLabel.h"
-#include "core/widgets/EllipseButton.h"
-#include "core/widgets/TypingRules.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/EllipseButton.h"
+#include "ui/widgets/TypingRules.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

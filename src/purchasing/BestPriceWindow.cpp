@@ -1,10 +1,10 @@
 #include "purchasing/BestPriceWindow.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/RecordSet.h"
-#include "core/Values.h"
-#include "core/widgets/ClickLabel.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/RecordSet.h"
+#include "store/Values.h"
+#include "ui/widgets/ClickLabel.h"
 #include "purchasing/Vendors.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "purchasing/LineCorrectionWindow.h"
 
-#include "core/Values.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Values.h"
+#include "ui/widgets/TypingRules.h"
 #include "purchasing/OrderEntry.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "purchasing/OrderEntry.h"
 
-#include "core/Database.h"
-#include "core/Seams.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Seams.h"
+#include "store/Values.h"
 #include "purchasing/OrderTotals.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "purchasing/OrderTotals.h"
 
-#include "core/Values.h"
+#include "store/Values.h"
 
 namespace stockora {
 

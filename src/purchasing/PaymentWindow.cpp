@@ -1,9 +1,9 @@
 #include "purchasing/PaymentWindow.h"
-#include "core/ModalByConvention.h"
+#include "ui/ModalByConvention.h"
 
-#include "core/Database.h"
-#include "core/Values.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Database.h"
+#include "store/Values.h"
+#include "ui/widgets/TypingRules.h"
 #include "purchasing/PurchaseOrders.h"
 
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 #include "purchasing/PurchaseDocuments.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/ProgramFolder.h"
-#include "core/RecordSet.h"
-#include "core/Values.h"
-#include "core/print/PrintSurface.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/ProgramFolder.h"
+#include "store/RecordSet.h"
+#include "store/Values.h"
+#include "ui/print/PrintSurface.h"
 #include "items/ItemPictures.h"
 #include "purchasing/PurchaseOrderWindow.h"
 

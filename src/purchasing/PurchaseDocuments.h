@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Settings.h"
-#include "core/print/PageComposition.h"
+#include "store/Settings.h"
+#include "ui/print/PageComposition.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/ReportViewer.h"
 #include "purchasing/Vendors.h"

@@ -1,11 +1,11 @@
 #include "purchasing/PurchaseOrderWindow.h"
-#include "core/ModalByConvention.h"
+#include "ui/ModalByConvention.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/Values.h"
-#include "core/widgets/ClickLabel.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/Values.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/TypingRules.h"
 
 #include <QApplication>
 #include <QCloseEvent>

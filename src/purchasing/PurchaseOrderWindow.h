@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Seams.h"
-#include "core/Settings.h"
+#include "store/Seams.h"
+#include "store/Settings.h"
 #include "purchasing/OrderEntry.h"
 
 #include <QHash>

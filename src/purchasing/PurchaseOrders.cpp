@@ -1,7 +1,7 @@
 #include "purchasing/PurchaseOrders.h"
 
-#include "core/Database.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Values.h"
 #include "purchasing/OrderTotals.h"
 
 #include <QSqlQuery>

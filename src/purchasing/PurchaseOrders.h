@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Settings.h"
-#include "core/Values.h"
+#include "store/Settings.h"
+#include "store/Values.h"
 #include "purchasing/DetailGrid.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "purchasing/PurchaseReports.h"
 
-#include "core/Database.h"
-#include "core/ProgramFolder.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
+#include "store/Values.h"
 
 #include <QFile>
 #include <QSaveFile>

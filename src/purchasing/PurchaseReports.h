@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Settings.h"
+#include "store/Settings.h"
 
 #include <QByteArray>
 #include <QDate>

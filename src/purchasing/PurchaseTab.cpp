@@ -1,10 +1,10 @@
 #include "purchasing/PurchaseTab.h"
 
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/ModalByConvention.h"
-#include "core/Twips.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "ui/ModalByConvention.h"
+#include "ui/Twips.h"
+#include "store/Values.h"
 #include "purchasing/PaymentWindow.h"
 
 #include <QAbstractTableModel>

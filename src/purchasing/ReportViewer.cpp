@@ -1,7 +1,7 @@
 #include "purchasing/ReportViewer.h"
 
-#include "core/Database.h"
-#include "core/print/QtPrintSurface.h"
+#include "store/Database.h"
+#include "ui/print/QtPrintSurface.h"
 
 #include <QDir>
 #include <QLabel>

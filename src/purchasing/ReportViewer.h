@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Seams.h"
-#include "core/print/PageComposition.h"
+#include "store/Seams.h"
+#include "ui/print/PageComposition.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "purchasing/ShippingWindow.h"
 
-#include "core/Values.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Values.h"
+#include "ui/widgets/TypingRules.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

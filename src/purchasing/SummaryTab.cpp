@@ -1,6 +1,6 @@
 #include "purchasing/SummaryTab.h"
 
-#include "core/Database.h"
+#include "store/Database.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "purchasing/VendorCard.h"
-#include "core/ModalByConvention.h"
+#include "ui/ModalByConvention.h"
 
-#include "core/Database.h"
+#include "store/Database.h"
 #include "purchasing/Vendors.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "purchasing/VendorSheet.h"
 
-#include "core/Fields.h"
-#include "core/Settings.h"
-#include "core/print/PrintSurface.h"
+#include "store/Fields.h"
+#include "store/Settings.h"
+#include "ui/print/PrintSurface.h"
 #include "purchasing/Vendors.h"
 
 namespace stockora {

@@ -1,10 +1,10 @@
 #include "purchasing/VendorWindow.h"
-#include "core/ModalByConvention.h"
+#include "ui/ModalByConvention.h"
 
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/print/PrintSurface.h"
-#include "core/widgets/TypingRules.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "ui/print/PrintSurface.h"
+#include "ui/widgets/TypingRules.h"
 #include "purchasing/VendorSheet.h"
 
 #include <QFrame>

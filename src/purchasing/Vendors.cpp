@@ -1,8 +1,8 @@
 #include "purchasing/Vendors.h"
 
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Values.h"
 
 #include <QSqlQuery>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Fields.h"
+#include "store/Fields.h"
 
 #include <QString>
 #include <QStringList>

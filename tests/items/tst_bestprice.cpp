@@ -1,7 +1,7 @@
 // The five-vendor memory of an item's prices: which slot a quote takes, when it is dropped,
 // and the row following a renamed item.
 #include "TestSupport.h"
-#include "core/Database.h"
+#include "store/Database.h"
 #include "items/BestPriceRule.h"
 
 #include <QtTest>

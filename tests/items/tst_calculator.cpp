@@ -2,7 +2,7 @@
 // logic, the window's buttons and real key presses; what it reports and how it closes.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "core/Twips.h"
+#include "ui/Twips.h"
 #include "items/Calculator.h"
 
 #include <QAbstractButton>

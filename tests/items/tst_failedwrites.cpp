@@ -3,9 +3,9 @@
 // engine's text and shows the stored value again.
 #include "Keys.h"
 #include "WindowTest.h"
-#include "core/Database.h"
-#include "core/mainwindow/MainWindow.h"
-#include "core/widgets/ClickLabel.h"
+#include "store/Database.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/ClickLabel.h"
 #include "items/Calculator.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"

@@ -2,9 +2,9 @@
 // row, stock deltas that keep another workstation's change, the low-level quantity, deletion
 // and the low-level list.
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/Fields.h"
-#include "core/RecordSet.h"
+#include "store/Database.h"
+#include "store/Fields.h"
+#include "store/RecordSet.h"
 #include "items/ItemEditor.h"
 
 #include <QtTest>

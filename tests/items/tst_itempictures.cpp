@@ -2,8 +2,8 @@
 // it back without crashing, and the picture window.
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
 #include "items/ItemPictures.h"
 
 #include <QAction>

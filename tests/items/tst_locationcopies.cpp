@@ -1,8 +1,8 @@
 // Location copies: the free name (one more period each time, within the 45-character limit),
 // what the new row carries, and that its best-price row comes with it.
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
 #include "items/LocationCopies.h"
 
 #include <QSqlQuery>

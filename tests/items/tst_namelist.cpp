@@ -2,8 +2,8 @@
 // exact-spelling delete, and what the window does with its box and buttons.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/Twips.h"
+#include "store/Database.h"
+#include "ui/Twips.h"
 #include "items/NameList.h"
 #include "items/NameListWindow.h"
 

@@ -2,9 +2,9 @@
 // not hold, the Enter walk through the boxes, and a name that already exists.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/widgets/EllipseButton.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "ui/widgets/EllipseButton.h"
 #include "items/NewItemDialog.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // leading number of each filled box, leaves emptied boxes alone and cancels without a write.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "core/Database.h"
+#include "store/Database.h"
 #include "items/QuickEditor.h"
 
 #include <QLabel>

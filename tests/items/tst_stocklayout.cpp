@@ -2,9 +2,9 @@
 // smallest size, the search column still while messages come and go, pictures in shape.
 #include "Keys.h"
 #include "WindowTest.h"
-#include "core/Database.h"
-#include "core/mainwindow/MainWindow.h"
-#include "core/widgets/ClickLabel.h"
+#include "store/Database.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/ClickLabel.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
 

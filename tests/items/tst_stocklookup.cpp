@@ -2,12 +2,12 @@
 // prefixes as a worklist, exact name, ID, barcode scanning and assigning, filter lists.
 #include "Keys.h"
 #include "WindowTest.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/mainwindow/MainWindow.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
-#include "core/widgets/ClickLabel.h"
+#include "ui/widgets/ClickLabel.h"
 
 #include <QComboBox>
 #include <QFrame>

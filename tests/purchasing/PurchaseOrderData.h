@@ -2,8 +2,8 @@
 // A fresh database with one vendor, three items and a helper that stores purchase orders in a
 // chosen state, shared by the purchase-order, purchase-tab and payment tests.
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Values.h"
 
 #include <QApplication>
 #include <QDir>

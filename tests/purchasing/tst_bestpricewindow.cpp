@@ -3,10 +3,10 @@
 // Esc, "?" and the opener kept disabled while it shows.
 #include "Keys.h"
 #include "PurchaseOrderData.h"
-#include "core/Database.h"
-#include "core/ModalByConvention.h"
-#include "core/RecordSet.h"
-#include "core/widgets/ClickLabel.h"
+#include "store/Database.h"
+#include "ui/ModalByConvention.h"
+#include "store/RecordSet.h"
+#include "ui/widgets/ClickLabel.h"
 #include "purchasing/BestPriceWindow.h"
 
 #include <QLabel>

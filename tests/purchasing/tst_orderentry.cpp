@@ -2,9 +2,9 @@
 // totals with the two tax formulas and the charge switches, storing it (all or nothing),
 // cancelling it, and adding an item to a stored order.
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/Settings.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+#include "store/Values.h"
 #include "purchasing/OrderEntry.h"
 
 #include <QtTest>

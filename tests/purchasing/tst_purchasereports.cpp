@@ -2,8 +2,8 @@
 // "PO Summary.html" against reviewed pages, and the "P&O Summary" tab through its controls.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/ProgramFolder.h"
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
 #include "purchasing/PurchaseReports.h"
 #include "purchasing/SummaryTab.h"
 

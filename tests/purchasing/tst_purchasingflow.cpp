@@ -3,8 +3,8 @@
 // correction and the shipping window, and the vendor window behind F12.
 #include "Keys.h"
 #include "WindowTest.h"
-#include "core/RecordSet.h"
-#include "core/mainwindow/SetupTab.h"
+#include "store/RecordSet.h"
+#include "ui/mainwindow/SetupTab.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
 #include "purchasing/BestPriceWindow.h"

@@ -3,10 +3,10 @@
 // on the real PDF printer).
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/Settings.h"
-#include "core/print/QtPrintSurface.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Settings.h"
+#include "ui/print/QtPrintSurface.h"
 #include "purchasing/VendorSheet.h"
 #include "purchasing/Vendors.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/print/PrintSurface.h"
+#include "ui/print/PrintSurface.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "core/ProgramFolder.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
-#include "core/startup/StartupFlow.h"
+#include "store/ProgramFolder.h"
+#include "store/Schema.h"
+#include "store/Settings.h"
+#include "ui/startup/StartupFlow.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures shared by the tests: a temporary program folder with a real database made from the
 // shipped schema and real settings files, and scripted stand-ins for the desktop seams.
-#include "core/Seams.h"
+#include "store/Seams.h"
 
 #include <QList>
 #include <QQueue>

@@ -3,8 +3,8 @@
 // start is already decided, the scripted seams, and the window itself.
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
-#include "core/Database.h"
-#include "core/mainwindow/MainWindow.h"
+#include "store/Database.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <functional>
 #include <memory>

@@ -1,1 +1,0 @@
-// This subsystem arrives with its own work; the library exists so the build layout is complete.

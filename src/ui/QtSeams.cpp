@@ -1,0 +1,161 @@
+#include "ui/QtSeams.h"
+
+#include "store/ProgramFolder.h"
+#include "store/Settings.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+namespace stockora {
+
+Prompter::Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon,
+                                     const QString &title, Answer defaultAnswer)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+    }
+    QMessageBox::StandardButtons std;
+    switch (buttons) {
+    case Buttons::Ok: std = QMessageBox::Ok; break;
+    case Buttons::OkCancel: std = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: std = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::RetryCancel: std = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(std);
+    auto toStd = [](Answer a) {
+        switch (a) {
+        case Answer::Ok: return QMessageBox::Ok;
+        case Answer::Cancel: return QMessageBox::Cancel;
+        case Answer::Yes: return QMessageBox::Yes;
+        case Answer::No: return QMessageBox::No;
+        case Answer::Retry: return QMessageBox::Retry;
+        }
+        return QMessageBox::Ok;
+    };
+    if (std.testFlag(toStd(defaultAnswer)))
+        box.setDefaultButton(toStd(defaultAnswer));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: break;
+    }
+    // Esc or the title bar's close: the box's cancelling answer.
+    if (buttons == Buttons::YesNo)
+        return Answer::No;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+QString QtPrompter::input(const QString &prompt, const QString &title, const QString &defaultText,
+                          std::optional<QPoint> topLeft, bool masked)
+{
+    QInputDialog dlg(m_parent);
+    dlg.setWindowTitle(title.isEmpty() ? programTitle() : title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (topLeft)
+        dlg.move(*topLeft);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.textValue();
+}
+
+QString toQtFilter(const QString &classicFilter)
+{
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        if (!desc.contains(QLatin1Char('(')))
+            desc += QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        out << desc;
+    }
+    if (out.isEmpty())
+        out << classicFilter;
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtFileChooser::openFile(const QString &title, const QString &filter, const QString &startFolder)
+{
+    return QFileDialog::getOpenFileName(nullptr, title, startFolder, toQtFilter(filter));
+}
+
+QString QtFileChooser::chooseFolder(const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+}
+
+bool QtShell::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtShell::printFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QTextDocument doc;
+    doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinter printer(QPrinter::HighResolution);
+    if (info.isNull()) {
+        const QString folder = ProgramFolder::file(QStringLiteral("PDF"));
+        QDir().mkpath(folder);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                                  + QStringLiteral(".pdf"));
+    } else {
+        printer.setPrinterName(info.printerName());
+    }
+    doc.print(&printer);
+    return true;
+}
+
+bool QtShell::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QString desktopCalculator()
+{
+    const QString configured = UserSettings::value(QStringLiteral("Calculator"));
+    if (!configured.isEmpty())
+        return configured;
+    for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc",
+                                  "xcalc", "calc.exe"}) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(candidate));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace stockora

@@ -1,0 +1,186 @@
+#pragma once
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Seams.h"
+#include "store/Settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QWindow;
+class QToolButton;
+
+namespace stockora {
+
+class SetupTab;
+
+// The main window "  Stockora  V5": its frame (tabs, tool bar and menu, status bar, function
+// keys, timers, placement) and the state other windows read. What each tab holds is built by
+// the subsystems into the tab pages and the hooks below.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The smallest window the pages were drawn for; larger when the pages need more.
+    static constexpr int MinimumWidthTwips = 12136;
+    static constexpr int MinimumHeightTwips = 8715;
+    enum Tab { StockTab = 0, SetupTabIndex = 1, PurchaseTab = 2, SummaryTab = 3, ExportTab = 4, SalesTab = 5 };
+    enum class LoadResult {
+        Shown,        // ready
+        Reinitialise, // the database could not be opened: the initialisation window takes over
+        Fatal,        // a fatal message was shown; the program ends
+    };
+
+    explicit MainWindow(const Services &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Loads settings, opens the database, asks the first-start question and shows the window.
+    LoadResult load();
+
+    // ---- state other windows read -------------------------------------------------------
+    QString dbPath() const { return m_dbPath; }           // database folder, ending with a separator
+    QString dBp() const { return m_dbPath + QStringLiteral("GL.mdb"); }
+    bool salesStockAdjustment = false;
+    bool unloadSamo = false;       // unloading for a restart: closing does not end the program
+    bool preskociClear = false;    // the next activation keeps the result list
+    bool delItem = false;          // this user may delete items despite the administrator's choice
+    QString loginName;
+    int printerIndex = 0;
+    int windowStateMark = 0;       // 1 when opened maximized
+    QString exportFolder;
+    const AppConfig &config() const { return m_config; }
+    const TaxConfig &taxes() const { return m_taxes; }
+    // Return-tab mark ("1" or "2") set by the purchase windows.
+    QString returnTabMark() const;
+    void setReturnTabMark(const QString &mark);
+
+    Database &database() { return m_db; }
+    RecordSet &data1(int i) { return *m_data1.at(i); }
+    RecordSet &report(int i) { return *m_report.at(i); }
+    RecordSet &init() { return *m_init; }
+    RecordSet &userDB() { return *m_userDB; }
+    RecordSet &cust() { return *m_cust; }
+    RecordSet &products() { return *m_products; }
+    RecordSet &components(int i) { return *m_components.at(i); }
+    RecordSet &prodSubCat() { return *m_prodSubCat; }
+
+    // ---- frame --------------------------------------------------------------------------
+    QTabWidget *tabs() const { return m_tabs; }
+    QWidget *tabPage(int tab) const;
+    // The item subsystem's stock tab takes the place of the frame's simple one; the function
+    // keys and the current-item rule then use its boxes.
+    void setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
+                      QLabel *itemIdField);
+    SetupTab *setupTab() const { return m_setup; }
+    // The stock tab's search boxes that the function keys reach.
+    QLineEdit *itemNameBox() const { return m_itemName; }
+    QLineEdit *itemNumberBox() const { return m_itemNumber; }
+    QLineEdit *itemIdBox() const { return m_itemIdBox; }
+    QLineEdit *barcodeBox() const { return m_barcode; }
+    // "ITEM ID:" of the item panel: there is a current item exactly when it is not empty.
+    QLabel *itemIdField() const { return m_itemIdField; }
+    bool hasCurrentItem() const;
+    QPushButton *calculatorButton() const { return m_calculator; }
+    QAction *menuAction(const QString &caption) const;
+    QAction *addToPoAction() const { return m_addToPo; }
+    QAction *bestPriceAction() const { return m_bestPrice; }
+    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString &text);
+    void setTabFocusWidget(int tab, QWidget *w);
+
+    // Hooks the subsystems fill in; an empty hook does nothing.
+    std::function<void()> onAddToPo, onBestPrice;
+    std::function<void()> onStockCalculator, onPriceCalculator, onNewItem, onVendorButton;
+    std::function<void()> onLowLevelList;      // 100 ms after loading
+    std::function<void()> onFillLists;         // category, location and vendor lists at load
+    std::function<void()> onReLookup;          // activation: look the current item up again
+    std::function<void()> onClearResultList;
+    std::function<void(const QString &)> onReturnTab; // activation with the return-tab mark set
+    std::function<void(int)> onTabShown;
+    std::function<void()> onTabLeaving;        // hide floating lists, end adding to an order
+    std::function<void(const QString &, const QString &, const QString &)> onInstall;
+    std::function<void(const QString &)> onPosBench; // with the password typed
+
+    // Timers of the frame (one-shot unless noted); subsystems connect to their timeout.
+    QTimer loadTimer, guardTimer, customerTimer, salesRefreshTimer, helpTimer, blinkTimer;
+
+    // Restart: unload (saving "Inpos.ini") and load afresh through the wait window.
+    void restart();
+    // The configuration as the setup tab holds it, written to "Rivazurod.ini"; then restart.
+    bool saveConfig(const QString &newDbFolder = {});
+    // "Connect to Network-database".
+    void connectToDatabase();
+    // "Copy/Install database to another location".
+    void installDatabase();
+    // "HELP" and the purchase tab's "?": the manual beside the program.
+    void openHelp();
+    // What the window does when it becomes active, given the window the operator came from.
+    void activatedFrom(QWidget *previous);
+    // Where the operator came from, decided while that window still existed: many of the
+    // program's windows delete themselves on close, before the main window is activated again.
+    enum class CameFrom { Elsewhere, OwnWindow };
+    static CameFrom classify(const QWidget *previous, const QWidget *self);
+    void activatedFrom(CameFrom from);
+
+signals:
+    void restartRequested();
+    void reinitialiseRequested();
+    void quitRequested(int code);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildTabs();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildKeys();
+    void onTabChanged(int index);
+    void applyPlacement();
+    WindowPlacement currentPlacement() const;
+    bool openDatabase(QString *error);
+    void fatal(const QString &description);
+    void runHook(const std::function<void()> &hook);
+    void trackActiveWindow(QWindow *now);
+    void fillPrinters();
+
+    Services m_services;
+    QString m_dbPath;
+    AppConfig m_config;
+    TaxConfig m_taxes;
+    WindowPlacement m_placement;
+    Database m_db;
+    std::array<RecordSet *, 7> m_data1{};
+    std::array<RecordSet *, 4> m_report{};
+    std::array<RecordSet *, 4> m_components{};
+    RecordSet *m_init = nullptr, *m_userDB = nullptr, *m_cust = nullptr, *m_products = nullptr,
+              *m_prodSubCat = nullptr;
+
+    QTabWidget *m_tabs = nullptr;
+    SetupTab *m_setup = nullptr;
+    QLineEdit *m_itemName = nullptr, *m_itemNumber = nullptr, *m_itemIdBox = nullptr, *m_barcode = nullptr;
+    QLabel *m_itemIdField = nullptr;
+    QPushButton *m_calculator = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_addToPo = nullptr, *m_bestPrice = nullptr;
+    std::array<QLabel *, 4> m_panels{};
+    QMap<int, QWidget *> m_tabFocus;
+    int m_lastTab = 0;
+    bool m_quitting = false;
+    CameFrom m_cameFrom = CameFrom::Elsewhere;
+    QPointer<QWidget> m_cameFromWindow;
+};
+
+} // namespace stockora
