@@ -2,8 +2,8 @@
 // items: the query and, for the lists, filling the result list. Sample databases are made once
 // under $STOCKORA_BENCH_DIR (default: the system temporary folder) and reused.
 #include "SampleDatabase.h"
-#include "core/Database.h"
-#include "core/RecordSet.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
 #include "items/ItemLookup.h"
 
 #include <QApplication>

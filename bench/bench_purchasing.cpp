@@ -1,9 +1,9 @@
 // Submitting, receiving and cancelling a 50-line purchase order on the sample catalogue of
 // 1,000,000 items (and 100,000 for comparison). Each operation is one transaction.
 #include "SampleDatabase.h"
-#include "core/Database.h"
-#include "core/Seams.h"
-#include "core/Settings.h"
+#include "store/Database.h"
+#include "store/Seams.h"
+#include "store/Settings.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/PurchaseOrders.h"
 

@@ -1,7 +1,7 @@
 // Record store figures on a generated catalogue: a lookup by name, by ID and a row walk.
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/Schema.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

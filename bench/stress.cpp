@@ -12,12 +12,12 @@
 // with 0 only when nothing disagreed and nothing failed; a write refused after waiting the busy
 // timeout for another process's lock (the operator is shown it; nothing is written) is
 // counted and listed, but is no failure.
-#include "core/Database.h"
-#include "core/RecordSet.h"
-#include "core/Schema.h"
-#include "core/Seams.h"
-#include "core/Settings.h"
-#include "core/Values.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+#include "store/Seams.h"
+#include "store/Settings.h"
+#include "store/Values.h"
 #include "items/ItemEditor.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/PurchaseOrders.h"
