@@ -53,7 +53,7 @@ StockController::StockController(MainWindow &main, const Services &services)
 {
     m_tab = new StockTab;
     main.setStockPage(m_tab, m_tab->entry, m_tab->sku, m_tab->iid, m_tab->barcode, m_tab->itemId);
-    RecordSet &item = main.data1(0);
+    RecordSet &item = main.item();
     m_lookup = std::make_unique<ItemLookup>(main.database(), item);
 
     // The item panel follows the current row of the item data source.
@@ -105,6 +105,9 @@ StockController::StockController(MainWindow &main, const Services &services)
     connect(t->entry, &QLineEdit::returnPressed, this, &StockController::lookupByName);
     connect(t->barcode, &QLineEdit::returnPressed, this, &StockController::barcodeEntered);
     connect(t->modeButton, &QPushButton::clicked, this, &StockController::toggleScanMode);
+    connect(t->vendorButton, &QPushButton::clicked, this, &StockController::vendorRequested);
+    t->addToOrder->setToolTip(QStringLiteral("Click to Add to current order"));
+    connect(t->addToOrder, &QPushButton::clicked, this, &StockController::addToOrderRequested);
     connect(t->results, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
     connect(t->results, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
     const QList<QComboBox *> filters{t->categoryFilter, t->locationFilter, t->vendorFilter};
@@ -133,15 +136,31 @@ StockController::StockController(MainWindow &main, const Services &services)
         m_blinkOn = !m_blinkOn;
         m_tab->lowLevelButton->setStyleSheet(m_blinkOn ? QStringLiteral("background-color: rgb(254, 254, 214);") : QString());
     });
-    main.onLowLevelList = [this] { lowLevelList(); };
-    main.onFillLists = [this] { fillLists(); };
-    main.onClearResultList = [this] { m_tab->results->clear(); };
-    main.onReLookup = [this] { showByName(m_tab->entry->text(), false); };
+    connect(&main, &MainWindow::lowLevelListDue, this, main.guarded([this] { lowLevelList(); }));
+    connect(&main, &MainWindow::fillListsDue, this, main.guarded([this] { fillLists(); }));
+    connect(&main, &MainWindow::clearResultListDue, this, main.guarded([this] { m_tab->results->clear(); }));
+    connect(&main, &MainWindow::reLookupDue, this, main.guarded([this] { showByName(m_tab->entry->text(), false); }));
     m_editor = std::make_unique<ItemEditor>(main.database(), item);
     wireEditing();
 }
 
 StockController::~StockController() = default;
+
+void StockController::setAddToOrderShown(bool shown)
+{
+    m_tab->addToOrder->setVisible(shown);
+}
+
+bool StockController::addToOrderShown() const
+{
+    return m_tab->addToOrder->isVisible();
+}
+
+void StockController::focusNameBox()
+{
+    m_tab->entry->setFocus(Qt::OtherFocusReason);
+    m_tab->entry->selectAll();
+}
 
 bool StockController::scanMode() const
 {
@@ -441,7 +460,7 @@ void StockController::onReposition()
 {
     clearPictures();
     StockTab *t = m_tab;
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     const bool product = item.hasCurrentRow() && item.text(QStringLiteral("Category")) == QLatin1String("PRODUCTS");
     t->vendorFrame->setVisible(!product);
     t->vendorButton->setVisible(!product);
@@ -457,7 +476,7 @@ void StockController::onReposition()
 
 void StockController::showOwnBarcode()
 {
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (item.hasCurrentRow())
         m_tab->barcode->setText(item.text(QStringLiteral("Sp3")));
 }
@@ -470,7 +489,7 @@ void StockController::clearPictures()
 
 void StockController::showPicture(bool warnMissing)
 {
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (!item.hasCurrentRow())
         return;
     const QString name = item.text(QStringLiteral("Picture"));

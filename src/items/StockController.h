@@ -30,6 +30,13 @@ public:
     ItemLookup &lookup() { return *m_lookup; }
     bool scanMode() const;
 
+    // ---- what other subsystems use of the tab ----
+    // "ADD to Order" beside the picture: shown while items are added to a stored order.
+    void setAddToOrderShown(bool shown);
+    bool addToOrderShown() const;
+    // The hand goes back to the item name box with its text selected.
+    void focusNameBox();
+
     // ---- finding (each is what a key press or click of the tab does) ----
     void lookupById();
     void lookupByCatalog();
@@ -61,6 +68,11 @@ public:
     ItemEditor &editor() { return *m_editor; }
     // The current row as stored now (after another window changed it).
     void reshowCurrent();
+
+signals:
+    // The vendor button of the item panel and "ADD to Order" were clicked.
+    void vendorRequested();
+    void addToOrderRequested();
 
 private:
     void commonStart(QLineEdit *keep);

@@ -90,9 +90,9 @@ void StockController::wireEditing()
     connect(t->pictureArea, &ClickLabel::clicked, this, &StockController::viewPicture);
     connect(m_main.menuAction(QStringLiteral("Delete Current Item")), &QAction::triggered, this,
             &StockController::deleteCurrentItem);
-    m_main.onStockCalculator = [this] { openCalculator(true); };
-    m_main.onPriceCalculator = [this] { openCalculator(false); };
-    m_main.onNewItem = [this] { startNewItem(); };
+    connect(&m_main, &MainWindow::stockCalculatorKey, this, m_main.guarded([this] { openCalculator(true); }));
+    connect(&m_main, &MainWindow::priceCalculatorKey, this, m_main.guarded([this] { openCalculator(false); }));
+    connect(&m_main, &MainWindow::newItemKey, this, m_main.guarded([this] { startNewItem(); }));
     connect(t->message, &ClickLabel::clicked, this, &StockController::startNewItem);
     // The note is written when it is left with a text; an emptied note waits for the next move.
     connect(t, &StockTab::editorLeft, this, [this](QWidget *box, bool) {
@@ -134,7 +134,7 @@ void StockController::startEdit(QWidget *box)
     if (!m_binder->save())
         return;
     StockTab *t = m_tab;
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (box == t->renameBox) {
         t->renameBox->setText(item.text(QStringLiteral("PartName")));
     } else if (box == t->vendorCatalogBox) {
@@ -197,7 +197,7 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
             return;
         }
         if (result == ItemEditor::RenameResult::Renamed)
-            t->entry->setText(m_main.data1(0).text(QStringLiteral("PartName")));
+            t->entry->setText(m_main.item().text(QStringLiteral("PartName")));
         else
             written = false;
     } else if (box == t->vendorCatalogBox) {
@@ -248,7 +248,7 @@ void StockController::openCalculator(bool stockMode)
         backToNameBox();
     });
     connect(calc, &CalcWindow::cancelled, this, backToNameBox);
-    const double base = stockMode ? m_main.data1(0).value(QStringLiteral("InStock")).toDouble() : 0.0;
+    const double base = stockMode ? m_main.item().value(QStringLiteral("InStock")).toDouble() : 0.0;
     calc->openOver(&m_main, stockMode ? CalculatorState::Mode::Stock : CalculatorState::Mode::Price, base);
 }
 
@@ -264,7 +264,7 @@ void StockController::startLowLevelEdit()
 
 void StockController::deleteCurrentItem()
 {
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
         return;
     const QString name = item.text(QStringLiteral("PartName"));
@@ -335,7 +335,7 @@ void StockController::addToLists(bool category, const QString &name)
 void StockController::addLocationCopy()
 {
     // A copy needs a current item; its name is the base even after a lookup by ID.
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
         return;
     const QString base = item.text(QStringLiteral("PartName"));
@@ -354,7 +354,7 @@ void StockController::addLocationCopy()
     }
     if (result.name.isEmpty())
         return;
-    m_main.data1(5).setRecordSource(QStringLiteral("bestprice"));
+    m_main.bestPrices().setRecordSource(QStringLiteral("bestprice"));
     m_tab->entry->setText(result.name);
     showByName(result.name, false);
     m_services.prompter->message(kSelectLocationMessage, Prompter::Buttons::Ok, Prompter::Icon::Information);
@@ -364,7 +364,7 @@ void StockController::choosePicture()
 {
     if (!m_main.hasCurrentItem())
         return;
-    if (stockora::choosePicture(m_main.data1(0), m_main.dbPath(), *m_services.files, *m_services.prompter)) {
+    if (stockora::choosePicture(m_main.item(), m_main.dbPath(), *m_services.files, *m_services.prompter)) {
         reshowCurrent();
         clearPictures();
         showPicture(true);
@@ -375,7 +375,7 @@ void StockController::removePicture()
 {
     if (!m_main.hasCurrentItem())
         return;
-    stockora::removePicture(m_main.data1(0), m_main.dbPath(), *m_services.prompter);
+    stockora::removePicture(m_main.item(), m_main.dbPath(), *m_services.prompter);
     reshowCurrent();
     clearPictures();
 }
@@ -417,8 +417,8 @@ void StockController::startNewItem()
         try {
             if (dialog->listsChanged())
                 fillLists();
-            m_main.data1(1).refresh();
-            m_main.data1(2).refresh();
+            m_main.categories().refresh();
+            m_main.locations().refresh();
         } catch (const DbError &e) {
             report(e.text());
         }

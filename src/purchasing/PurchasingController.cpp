@@ -38,19 +38,17 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
     , m_services(services)
     , m_stock(stock)
 {
-    StockTab *t = stock.tab();
-    main.onVendorButton = [this] { openVendorWindow(); };
-    connect(t->vendorButton, &QPushButton::clicked, this, &PurchasingController::openVendorWindow);
-    main.onAddToPo = [this] { addToPo(); };
-    main.onBestPrice = [this] { openBestPrices(); };
+    connect(&main, &MainWindow::vendorKey, this, main.guarded([this] { openVendorWindow(); }));
+    connect(&stock, &StockController::vendorRequested, this, main.guarded([this] { openVendorWindow(); }));
+    connect(&main, &MainWindow::addToPoRequested, this, main.guarded([this] { addToPo(); }));
+    connect(&main, &MainWindow::bestPriceRequested, this, main.guarded([this] { openBestPrices(); }));
     connect(main.menuAction(QStringLiteral("Product Pricing Report")), &QAction::triggered, this,
             &PurchasingController::printPricingReport);
-    t->addToOrder->setToolTip(QStringLiteral("Click to Add to current order"));
-    connect(t->addToOrder, &QPushButton::clicked, this, &PurchasingController::addToStoredOrder);
+    connect(&stock, &StockController::addToOrderRequested, this, main.guarded([this] { addToStoredOrder(); }));
 
     // While an order is entered, the main window can cancel it from its tool bar.
-    if (auto *bar = main.findChild<QToolBar *>(QStringLiteral("toolbar"))) {
-        m_cancelOrder = bar->addAction(QStringLiteral("Cancel Order"));
+    {
+        m_cancelOrder = main.addToolBarAction(QStringLiteral("Cancel Order"));
         m_cancelOrder->setVisible(false);
         connect(m_cancelOrder, &QAction::triggered, this, [this] {
             QTimer::singleShot(10, this, [this] {
@@ -67,9 +65,7 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
     connect(&main, &MainWindow::quitRequested, this, &PurchasingController::discardEnteredOrder);
     main.installEventFilter(this);
 
-    main.onTabShown = [this, previous = main.onTabShown](int index) {
-        if (previous)
-            previous(index);
+    connect(&main, &MainWindow::tabShown, this, main.guarded([this](int index) {
         if (index == MainWindow::PurchaseTab) {
             purchaseTab()->showTab();
             m_tab->helpButton->setFocus(Qt::OtherFocusReason);
@@ -78,14 +74,12 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
             summaryTab()->showTab();
         else if (index == MainWindow::StockTab)
             m_stock.reshowCurrent(); // receiving or cancelling may have changed the item
-    };
-    main.onTabLeaving = [this, previous = main.onTabLeaving] {
-        if (previous)
-            previous();
+    }));
+    connect(&main, &MainWindow::tabLeaving, this, main.guarded([this] {
         // A change of tab ends adding items to a stored order.
-        m_stock.tab()->addToOrder->hide();
+        m_stock.setAddToOrderShown(false);
         m_addingOrder = 0;
-    };
+    }));
 }
 
 PurchasingController::~PurchasingController()
@@ -186,9 +180,9 @@ SummaryTab *PurchasingController::summaryTab()
 
 void PurchasingController::openBestPrices()
 {
-    if (!m_main.data1(0).hasCurrentRow())
+    if (!m_main.item().hasCurrentRow())
         return;
-    auto *window = new BestPriceWindow(m_main.database(), m_services, m_main.data1(0));
+    auto *window = new BestPriceWindow(m_main.database(), m_services, m_main.item());
     connect(window, &BestPriceWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
     // Back from "CLOSE" the main window keeps its result list.
     connect(window, &BestPriceWindow::closedWithClose, this, [this] { m_main.preskociClear = true; });
@@ -197,7 +191,7 @@ void PurchasingController::openBestPrices()
 
 void PurchasingController::printPricingReport()
 {
-    RecordSet &item = m_main.data1(0);
+    RecordSet &item = m_main.item();
     if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
         return;
     try {
@@ -212,12 +206,11 @@ void PurchasingController::printPricingReport()
 
 void PurchasingController::openVendorWindow()
 {
-    RecordSet *item = m_main.hasCurrentItem() ? &m_main.data1(0) : nullptr;
+    RecordSet *item = m_main.hasCurrentItem() ? &m_main.item() : nullptr;
     auto *window = new VendorWindow(m_main.database(), m_services, m_main.config(), m_main.taxes(), item);
     connect(window, &VendorWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
     connect(window, &VendorWindow::closed, this, [this] {
-        m_stock.tab()->entry->setFocus(Qt::OtherFocusReason);
-        m_stock.tab()->entry->selectAll();
+        m_stock.focusNameBox();
     });
     showModalByConvention(window, &m_main);
 }
@@ -225,9 +218,9 @@ void PurchasingController::openVendorWindow()
 void PurchasingController::addToPo()
 {
     // Not while items are being added to a stored order.
-    if (m_stock.tab()->addToOrder->isVisible() || m_addingOrder != 0)
+    if (m_stock.addToOrderShown() || m_addingOrder != 0)
         return;
-    const RecordSet &row = m_main.data1(0);
+    const RecordSet &row = m_main.item();
     if (!row.hasCurrentRow())
         return;
     std::optional<OrderItem> item;
@@ -268,7 +261,7 @@ void PurchasingController::startAdding(qint64 orderNo)
 {
     m_main.tabs()->setCurrentIndex(MainWindow::StockTab);
     m_addingOrder = orderNo;
-    m_stock.tab()->addToOrder->show();
+    m_stock.setAddToOrderShown(true);
 }
 
 void PurchasingController::addToStoredOrder()
@@ -277,7 +270,7 @@ void PurchasingController::addToStoredOrder()
         return;
     QString message;
     try {
-        const auto item = OrderItem::read(m_main.database(), m_main.data1(0).text(QStringLiteral("PartName")));
+        const auto item = OrderItem::read(m_main.database(), m_main.item().text(QStringLiteral("PartName")));
         if (!item)
             return;
         OrderEntry entry(m_main.database(), *m_services.clock, m_main.taxes());
@@ -291,7 +284,7 @@ void PurchasingController::addToStoredOrder()
         return;
     }
     const qint64 orderNo = m_addingOrder;
-    m_stock.tab()->addToOrder->hide();
+    m_stock.setAddToOrderShown(false);
     m_main.tabs()->setCurrentIndex(MainWindow::PurchaseTab);
     purchaseTab()->selectOrder(orderNo);
 }

@@ -110,8 +110,8 @@ private slots:
     void stockOnlyKeys()
     {
         int calls = 0;
-        w->onStockCalculator = [&] { ++calls; };
-        w->onVendorButton = [&] { calls += 10; };
+        connect(w.get(), &MainWindow::stockCalculatorKey, this, [&] { ++calls; });
+        connect(w.get(), &MainWindow::vendorKey, this, [&] { calls += 10; });
         QVERIFY(keys::clickInto(w->itemNameBox()));
         QVERIFY(keys::pressIn(w->itemNameBox(), Qt::Key_F9));
         QVERIFY(keys::pressIn(w->itemNameBox(), Qt::Key_F12));
@@ -343,9 +343,9 @@ private slots:
     void activation()
     {
         QStringList calls;
-        w->onClearResultList = [&] { calls << QStringLiteral("clear"); };
-        w->onReLookup = [&] { calls << QStringLiteral("lookup"); };
-        w->onReturnTab = [&](const QString &mark) { calls << QStringLiteral("return ") + mark; };
+        connect(w.get(), &MainWindow::clearResultListDue, this, [&] { calls << QStringLiteral("clear"); });
+        connect(w.get(), &MainWindow::reLookupDue, this, [&] { calls << QStringLiteral("lookup"); });
+        connect(w.get(), &MainWindow::returnedWithTabMark, this, [&](const QString &mark) { calls << QStringLiteral("return ") + mark; });
         QWidget vendorWindow;
         QMessageBox box;
         w->activatedFrom(&vendorWindow);
@@ -376,8 +376,7 @@ private slots:
     {
         QFETCH(bool, messageBox);
         int lookups = 0;
-        w->onClearResultList = [] {};
-        w->onReLookup = [&] { ++lookups; };
+        connect(w.get(), &MainWindow::reLookupDue, this, [&] { ++lookups; });
         w->itemNameBox()->setText(QStringLiteral("BOLT"));
         QPointer<QWidget> other = messageBox ? static_cast<QWidget *>(new QMessageBox) : new QWidget;
         other->setAttribute(Qt::WA_DeleteOnClose);
@@ -395,7 +394,8 @@ private slots:
     // A failure inside a tab's work is shown; the window goes on.
     void hookFailureIsShown()
     {
-        w->onReLookup = [] { throw DbError(DbError::Other, QStringLiteral("disk I/O error")); };
+        connect(w.get(), &MainWindow::reLookupDue, this,
+                w->guarded([] { throw DbError(DbError::Other, QStringLiteral("disk I/O error")); }));
         QWidget other;
         w->activatedFrom(&other);
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("disk I/O error")});
@@ -425,7 +425,7 @@ private slots:
     void posBenchAsksForPassword()
     {
         QStringList opened;
-        w->onPosBench = [&](const QString &password) { opened << password; };
+        connect(w.get(), &MainWindow::posBenchRequested, this, [&](const QString &password) { opened << password; });
         w->menuAction(QStringLiteral("POS bench"))->trigger(); // cancelled: nothing opens
         prompter.inputs << QStringLiteral("s3cret");
         w->menuAction(QStringLiteral("POS bench"))->trigger();
@@ -437,16 +437,16 @@ private slots:
     void addToPoOnlyForCurrentNonProductItem()
     {
         int calls = 0;
-        w->onAddToPo = [&] { ++calls; };
+        connect(w.get(), &MainWindow::addToPoRequested, this, [&] { ++calls; });
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 0); // no current item
         w->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('KIT', 'PRODUCTS'), ('BOLT', 'HW')"));
-        w->data1(0).open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("KIT")});
-        w->itemIdField()->setText(w->data1(0).text(0));
+        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("KIT")});
+        w->itemIdField()->setText(w->item().text(0));
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 0);
-        w->data1(0).open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
-        w->itemIdField()->setText(w->data1(0).text(0));
+        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
+        w->itemIdField()->setText(w->item().text(0));
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 1);
     }

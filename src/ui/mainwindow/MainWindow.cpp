@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QStyle>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -133,7 +134,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     blinkTimer.setInterval(1000);
     for (QTimer *t : {&loadTimer, &guardTimer, &customerTimer, &salesRefreshTimer, &helpTimer})
         t->setSingleShot(true);
-    connect(&loadTimer, &QTimer::timeout, this, [this] { runHook(onLowLevelList); });
+    connect(&loadTimer, &QTimer::timeout, this, [this] { emit lowLevelListDue(); });
     connect(&helpTimer, &QTimer::timeout, this, &MainWindow::openHelp);
 
     buildTabs();
@@ -214,7 +215,7 @@ void MainWindow::buildTabs()
 
 void MainWindow::buildToolBar()
 {
-    auto *bar = addToolBar(tr("Tools"));
+    auto *bar = m_toolBar = addToolBar(tr("Tools"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     m_menu = new QMenu(this);
@@ -231,9 +232,9 @@ void MainWindow::buildToolBar()
     m_bestPrice = bar->addAction(QStringLiteral("Best Price"));
 
     // Both act only on a current item that is not one of the business's own products.
-    auto itemAction = [this](std::function<void()> MainWindow::*hook) {
-        return [this, hook] {
-            if (!hasCurrentItem() || !(this->*hook))
+    auto itemAction = [this](void (MainWindow::*signal)()) {
+        return [this, signal] {
+            if (!hasCurrentItem())
                 return;
             try {
                 if (m_data1[0]->hasCurrentRow()
@@ -242,11 +243,11 @@ void MainWindow::buildToolBar()
             } catch (const DbError &) {
                 return;
             }
-            runHook(this->*hook);
+            emit (this->*signal)();
         };
     };
-    connect(m_addToPo, &QAction::triggered, this, itemAction(&MainWindow::onAddToPo));
-    connect(m_bestPrice, &QAction::triggered, this, itemAction(&MainWindow::onBestPrice));
+    connect(m_addToPo, &QAction::triggered, this, itemAction(&MainWindow::addToPoRequested));
+    connect(m_bestPrice, &QAction::triggered, this, itemAction(&MainWindow::bestPriceRequested));
     connect(menuAction(QStringLiteral("CLOSE")), &QAction::triggered, this, [this] {
         // Ends at once: no placement is written.
         m_quitting = true;
@@ -257,8 +258,8 @@ void MainWindow::buildToolBar()
         // The bench register window checks the password itself.
         const QString password = m_services.prompter->input(
             QStringLiteral("You must to type admin password for POS Bench"), QStringLiteral("PASSWORD"), {}, {}, true);
-        if (!password.isEmpty() && onPosBench)
-            runHook([&] { onPosBench(password); });
+        if (!password.isEmpty())
+            emit posBenchRequested(password);
     });
 }
 
@@ -292,16 +293,16 @@ void MainWindow::buildKeys()
     key(Qt::Key_F3, focusBox(&MainWindow::m_itemNumber));
     key(Qt::Key_F4, focusBox(&MainWindow::m_itemIdBox));
     key(Qt::Key_F5, focusBox(&MainWindow::m_barcode));
-    auto stockOnly = [this](std::function<void()> MainWindow::*hook) {
-        return [this, hook] {
+    auto stockOnly = [this](void (MainWindow::*signal)()) {
+        return [this, signal] {
             if (m_tabs->currentIndex() == StockTab)
-                runHook(this->*hook);
+                emit (this->*signal)();
         };
     };
-    key(Qt::Key_F9, stockOnly(&MainWindow::onStockCalculator));
-    key(Qt::Key_F10, stockOnly(&MainWindow::onPriceCalculator));
-    key(Qt::Key_F11, stockOnly(&MainWindow::onNewItem));
-    key(Qt::Key_F12, stockOnly(&MainWindow::onVendorButton));
+    key(Qt::Key_F9, stockOnly(&MainWindow::stockCalculatorKey));
+    key(Qt::Key_F10, stockOnly(&MainWindow::priceCalculatorKey));
+    key(Qt::Key_F11, stockOnly(&MainWindow::newItemKey));
+    key(Qt::Key_F12, stockOnly(&MainWindow::vendorKey));
 }
 
 void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
@@ -325,6 +326,11 @@ void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number,
 QWidget *MainWindow::tabPage(int tab) const
 {
     return m_tabs->widget(tab);
+}
+
+QAction *MainWindow::addToolBarAction(const QString &caption)
+{
+    return m_toolBar->addAction(caption);
 }
 
 QAction *MainWindow::menuAction(const QString &caption) const
@@ -363,14 +369,18 @@ void MainWindow::setTabFocusWidget(int tab, QWidget *w)
     m_tabFocus[tab] = w;
 }
 
-void MainWindow::runHook(const std::function<void()> &hook)
+template<typename Signal, typename... Args>
+bool MainWindow::hasReceivers(Signal signal) const
 {
-    if (!hook)
-        return;
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+void MainWindow::runGuarded(const std::function<void()> &work)
+{
     // A failure inside a tab's work is shown and the window goes on; it never reaches the
     // event loop.
     try {
-        hook();
+        work();
     } catch (const DbError &e) {
         m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
     } catch (const std::exception &e) {
@@ -498,12 +508,7 @@ MainWindow::LoadResult MainWindow::load()
     loadTimer.start();
 
     // 12. The lists of the tabs; a failure leaves the rest of them empty.
-    if (onFillLists) {
-        try {
-            onFillLists();
-        } catch (const std::exception &) {
-        }
-    }
+    emit fillListsDue();
 
     // 13. Show.
     show();
@@ -619,8 +624,7 @@ void MainWindow::activatedFrom(CameFrom from)
         return;
     const QString mark = returnTabMark();
     if (mark == QLatin1String("1") || mark == QLatin1String("2")) {
-        if (onReturnTab)
-            runHook([&] { onReturnTab(mark); });
+        emit returnedWithTabMark(mark);
         return;
     }
     if (m_itemName->text().isEmpty() || guardTimer.isActive())
@@ -628,13 +632,13 @@ void MainWindow::activatedFrom(CameFrom from)
     if (preskociClear)
         preskociClear = false;
     else
-        runHook(onClearResultList);
-    runHook(onReLookup);
+        emit clearResultListDue();
+    emit reLookupDue();
 }
 
 void MainWindow::onTabChanged(int index)
 {
-    runHook(onTabLeaving);
+    emit tabLeaving();
     if (index == ExportTab && !hasCurrentItem()) {
         m_tabs->setCurrentIndex(StockTab);
         return;
@@ -644,8 +648,7 @@ void MainWindow::onTabChanged(int index)
         setStatusText(3, QString::fromUtf8(kTabStatus[index]));
     if (QWidget *w = m_tabFocus.value(index))
         w->setFocus(Qt::OtherFocusReason);
-    if (onTabShown)
-        runHook([&] { onTabShown(index); });
+    emit tabShown(index);
 }
 
 void MainWindow::restart()
@@ -702,7 +705,7 @@ void MainWindow::installDatabase()
     if (answer.trimmed().isEmpty())
         return;
     const QString folder = withTrailingSeparator(answer.trimmed());
-    if (!onInstall) {
+    if (!hasReceivers(&MainWindow::installDue)) {
         m_services.prompter->message(QStringLiteral("Installing the database in another folder is not available yet."),
                                      Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
@@ -716,7 +719,7 @@ void MainWindow::installDatabase()
     }
     m_setup->dbFolder->setText(folder);
     m_setup->ok->setText(QStringLiteral("INSTALL"));
-    onInstall(dBp(), folder + QStringLiteral("GL.mdb"), folder);
+    emit installDue(dBp(), folder + QStringLiteral("GL.mdb"), folder);
     unloadSamo = true;
     close();
 }

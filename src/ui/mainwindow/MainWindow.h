@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QWindow;
+class QToolBar;
 class QToolButton;
 
 namespace stockora {
@@ -65,13 +66,26 @@ public:
     void setReturnTabMark(const QString &mark);
 
     Database &database() { return m_db; }
-    RecordSet &data1(int i) { return *m_data1.at(i); }
-    RecordSet &report(int i) { return *m_report.at(i); }
+    // The data sources the windows share, one per record source.
+    RecordSet &item() { return *m_data1.at(0); }        // Parts: the current item
+    RecordSet &categories() { return *m_data1.at(1); }  // Category
+    RecordSet &locations() { return *m_data1.at(2); }   // Location
+    RecordSet &orders() { return *m_data1.at(3); }      // Orders
+    RecordSet &orderLines() { return *m_data1.at(4); }  // OrderDetails
+    RecordSet &bestPrices() { return *m_data1.at(5); }  // bestprice
+    RecordSet &vendors() { return *m_data1.at(6); }     // Vendors
+    RecordSet &ordersSum() { return *m_report.at(0); }
+    RecordSet &ordersSumAll() { return *m_report.at(1); }
+    RecordSet &partsInOrderSum() { return *m_report.at(2); }
+    RecordSet &partsInOrderSumAll() { return *m_report.at(3); }
     RecordSet &init() { return *m_init; }
     RecordSet &userDB() { return *m_userDB; }
     RecordSet &cust() { return *m_cust; }
     RecordSet &products() { return *m_products; }
-    RecordSet &components(int i) { return *m_components.at(i); }
+    RecordSet &componentsQuery() { return *m_components.at(0); }
+    RecordSet &componentList() { return *m_components.at(1); }
+    RecordSet &componentParts() { return *m_components.at(2); }
+    RecordSet &salesRecords() { return *m_components.at(3); }
     RecordSet &prodSubCat() { return *m_prodSubCat; }
 
     // ---- frame --------------------------------------------------------------------------
@@ -94,22 +108,20 @@ public:
     QAction *menuAction(const QString &caption) const;
     QAction *addToPoAction() const { return m_addToPo; }
     QAction *bestPriceAction() const { return m_bestPrice; }
+    // A further button on the tool bar, for a subsystem's own command.
+    QAction *addToolBarAction(const QString &caption);
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
     void setTabFocusWidget(int tab, QWidget *w);
 
-    // Hooks the subsystems fill in; an empty hook does nothing.
-    std::function<void()> onAddToPo, onBestPrice;
-    std::function<void()> onStockCalculator, onPriceCalculator, onNewItem, onVendorButton;
-    std::function<void()> onLowLevelList;      // 100 ms after loading
-    std::function<void()> onFillLists;         // category, location and vendor lists at load
-    std::function<void()> onReLookup;          // activation: look the current item up again
-    std::function<void()> onClearResultList;
-    std::function<void(const QString &)> onReturnTab; // activation with the return-tab mark set
-    std::function<void(int)> onTabShown;
-    std::function<void()> onTabLeaving;        // hide floating lists, end adding to an order
-    std::function<void(const QString &, const QString &, const QString &)> onInstall;
-    std::function<void(const QString &)> onPosBench; // with the password typed
+    // Runs a subsystem's work for the frame: a failure inside it is shown with the engine's
+    // text and the window goes on. Subsystems connect the frame's signals through it.
+    void runGuarded(const std::function<void()> &work);
+    template<typename F>
+    auto guarded(F work)
+    {
+        return [this, work](auto &&...args) { runGuarded([&] { work(args...); }); };
+    }
 
     // Timers of the frame (one-shot unless noted); subsystems connect to their timeout.
     QTimer loadTimer, guardTimer, customerTimer, salesRefreshTimer, helpTimer, blinkTimer;
@@ -133,6 +145,23 @@ public:
     void activatedFrom(CameFrom from);
 
 signals:
+    // What the frame asks of the subsystems (connected through guarded()).
+    void addToPoRequested();           // "Add To PO" on a current item that is no own product
+    void bestPriceRequested();         // "Best Price" on such an item
+    void stockCalculatorKey();         // F9 on the stock tab
+    void priceCalculatorKey();         // F10
+    void newItemKey();                 // F11
+    void vendorKey();                  // F12
+    void lowLevelListDue();            // 100 ms after loading
+    void fillListsDue();               // category, location and vendor lists at load
+    void reLookupDue();                // activation: look the current item up again
+    void clearResultListDue();
+    void returnedWithTabMark(const QString &mark); // activation with the return-tab mark set
+    void tabShown(int index);
+    void tabLeaving();                 // hide floating lists, end adding to an order
+    void installDue(const QString &from, const QString &to, const QString &folder);
+    void posBenchRequested(const QString &password); // with the password typed
+
     void restartRequested();
     void reinitialiseRequested();
     void quitRequested(int code);
@@ -151,7 +180,8 @@ private:
     WindowPlacement currentPlacement() const;
     bool openDatabase(QString *error);
     void fatal(const QString &description);
-    void runHook(const std::function<void()> &hook);
+    template<typename Signal, typename... Args>
+    bool hasReceivers(Signal signal) const;
     void trackActiveWindow(QWindow *now);
     void fillPrinters();
 
@@ -173,6 +203,7 @@ private:
     QLabel *m_itemIdField = nullptr;
     QPushButton *m_calculator = nullptr;
     QToolButton *m_menuButton = nullptr;
+    QToolBar *m_toolBar = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_addToPo = nullptr, *m_bestPrice = nullptr;
     std::array<QLabel *, 4> m_panels{};
