@@ -164,7 +164,7 @@ void StockController::focusNameBox()
 
 bool StockController::scanMode() const
 {
-    return m_tab->modeButton->text() == QLatin1String("Scan mode");
+    return m_scanMode;
 }
 
 void StockController::report(const QString &text)
@@ -440,6 +440,7 @@ void StockController::barcodeEntered()
 void StockController::toggleScanMode()
 {
     const bool toScan = !scanMode();
+    m_scanMode = toScan;
     m_tab->modeButton->setText(toScan ? QStringLiteral("Scan mode") : QStringLiteral("Normal mode"));
     try {
         m_lookup->clear();

@@ -98,6 +98,7 @@ private:
     std::unique_ptr<ItemEditor> m_editor;
     FieldBinder *m_binder = nullptr;
     bool m_blinkOn = false;
+    bool m_scanMode = false; // the mode button shows it; this is what the tab acts on
 };
 
 } // namespace stockora

@@ -76,7 +76,8 @@ private slots:
     {
         w->tabs()->setCurrentIndex(MainWindow::ExportTab);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::StockTab));
-        w->itemIdField()->setText(QStringLiteral("12"));
+        w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('BOLT')"));
+        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
         w->tabs()->setCurrentIndex(MainWindow::ExportTab);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::ExportTab));
         QCOMPARE(w->statusText(3), QStringLiteral("Export to html, Send Email"));
@@ -442,11 +443,9 @@ private slots:
         QCOMPARE(calls, 0); // no current item
         w->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('KIT', 'PRODUCTS'), ('BOLT', 'HW')"));
         w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("KIT")});
-        w->itemIdField()->setText(w->item().text(0));
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 0);
         w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
-        w->itemIdField()->setText(w->item().text(0));
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 1);
     }

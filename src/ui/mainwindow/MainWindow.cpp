@@ -340,7 +340,9 @@ QAction *MainWindow::menuAction(const QString &caption) const
 
 bool MainWindow::hasCurrentItem() const
 {
-    return !m_itemIdField->text().isEmpty();
+    // The item data source says it, not a label that shows it.
+    const RecordSet &item = *m_data1[0];
+    return m_db.isOpen() && item.isOpen() && item.hasCurrentRow();
 }
 
 QString MainWindow::returnTabMark() const
