@@ -1,6 +1,7 @@
 // Lays out a ready program folder: the empty database "GL.mdb", "Rivazurod.ini" naming that
 // folder as the database folder, and "tax.ini". Files already present are kept as they are,
-// so running it again never replaces a database in use. The manual "HELP.html" comes along.
+// so running it again never replaces a database in use. The manual "HELP.html" is the
+// program's own and is always brought up to date.
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
@@ -41,7 +42,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString help = ProgramFolder::file(QStringLiteral("HELP.html"));
-    if (!QFileInfo::exists(help) && !QFile::copy(QStringLiteral(":/docs/HELP.html"), help)) {
+    QFile::remove(help);
+    if (!QFile::copy(QStringLiteral(":/docs/HELP.html"), help)) {
         std::fprintf(stderr, "HELP.html: could not be written\n");
         return 1;
     }
