@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <QSqlQuery>
@@ -73,8 +74,9 @@ public:
         QStringList types; // declared types, upper case
     };
     const ObjectInfo &objectInfo(const QString &name);
-    // Forget what was read (another workstation may have changed the saved queries).
-    void forgetSchema() { m_objects.clear(); }
+    // Forget what was read (another workstation may have changed the saved queries), and the
+    // statements prepared against it.
+    void forgetSchema();
 
     bool hasTable(const QString &name);
     bool hasView(const QString &name);
@@ -93,12 +95,24 @@ public:
     void transaction(const std::function<void()> &work);
     bool inTransaction() const { return m_txDepth > 0; }
 
+    // Moves on whenever a row of the file may have changed since it was last taken: a write
+    // through this connection or a commit by another workstation. Rows read ahead of time are
+    // used only while it stands still.
+    struct WriteMark {
+        qint64 ownChanges = -1, fileVersion = -1;
+        bool operator==(const WriteMark &) const = default;
+    };
+    WriteMark writeMark();
+
     // Translates an engine failure into the caller's classes.
     static DbError classify(const QSqlError &error, bool preparing);
+
+    struct StatementCache;
 
 private:
     static int busyWait(void *self, int count);
     void endWaiting();
+    QSqlQuery execGeneric(const QString &sql, const QVariantList &params);
 
     QSqlDatabase m_db;
     QString m_connection;
@@ -108,6 +122,8 @@ private:
     bool m_waiting = false;
     qint64 m_waitStartedMs = 0;
     QHash<QString, ObjectInfo> m_objects;
+    // Statements prepared once per SQL text and kept while the file is open (SQLite files only).
+    std::shared_ptr<StatementCache> m_statements;
 };
 
 } // namespace stockora

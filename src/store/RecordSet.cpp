@@ -20,7 +20,7 @@ struct ParsedSource {
     bool bareName = false;
 };
 
-ParsedSource parseSource(const QString &source)
+ParsedSource parseSourceText(const QString &source)
 {
     static const QRegularExpression bare(
         QString::fromLatin1(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([A-Za-z_][A-Za-z0-9_]*))\s*;?\s*$)re"));
@@ -40,8 +40,29 @@ ParsedSource parseSource(const QString &source)
     } else if (auto m2 = simple.match(source); m2.hasMatch()) {
         out.object = pick(m2);
         out.rest = m2.captured(4);
+        // A closing semicolon would end the statement before what the record set appends.
+        while (!out.rest.isEmpty() && (out.rest.back().isSpace() || out.rest.back() == QLatin1Char(';')))
+            out.rest.chop(1);
     }
     return out;
+}
+
+// The lookups of the stock tab open the same few sources over and over: their reading is kept.
+const ParsedSource &parseSource(const QString &source)
+{
+    static thread_local QHash<QString, ParsedSource> parsed;
+    auto it = parsed.constFind(source);
+    if (it != parsed.constEnd())
+        return *it;
+    if (parsed.size() >= 256)
+        parsed.clear();
+    return *parsed.insert(source, parseSourceText(source));
+}
+
+bool hasLimit(const QString &rest)
+{
+    static const QRegularExpression re(QString::fromLatin1(R"(\blimit\b)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(rest).hasMatch();
 }
 
 bool hasOrderBy(const QString &rest)
@@ -84,6 +105,7 @@ void RecordSet::close()
     m_rows.clear();
     m_pos = -1;
     m_rowLoaded = false;
+    m_readAhead.reset();
     m_loadError.reset();
     m_row.clear();
     m_editMode = EditMode::None;
@@ -124,6 +146,8 @@ void RecordSet::refresh()
     QList<qint64> keys;
     QList<QVariantList> rows;
     QStringList columns;
+    std::optional<QVariantList> firstRow;
+    Database::WriteMark readAheadMark;
     if (mode == Mode::Materialized) {
         const QString sql = parsed.bareName
             ? QStringLiteral("SELECT * FROM %1").arg(m_db->quoteIdentifier(object))
@@ -153,39 +177,74 @@ void RecordSet::refresh()
         QString sql = QStringLiteral("SELECT %1.%2 FROM %1").arg(qObject, key) + parsed.rest;
         if (!hasOrderBy(parsed.rest))
             sql += QStringLiteral(" ORDER BY %1.%2").arg(qObject, key);
-        QSqlQuery q = [&] {
+        auto run = [&](const QString &text) {
             try {
-                return m_db->exec(sql, m_params);
+                return m_db->exec(text, m_params);
             } catch (const DbError &e) {
                 if (e.kind() == DbError::Busy)
                     throw;
                 m_db->forgetSchema(); // the saved query may have changed under us
                 throw DbError(DbError::MalformedSource, e.text());
             }
-        }();
-        while (q.next())
-            keys << q.value(0).toLongLong();
+        };
         columns = m_db->columns(object);
+        firstRow.reset();
+        // Taken before the read: a change landing after it makes the row read again.
+        readAheadMark = m_db->writeMark();
+        bool complete = false;
+        if (!hasLimit(parsed.rest)) {
+            // Most sources name one row (an item by ID, name or number): its key and its fields
+            // come in one query, and the key list is read only when a second row follows.
+            QSqlQuery q = run(QStringLiteral("SELECT %1.%2, %1.* FROM %1").arg(qObject, key) + parsed.rest
+                              + (hasOrderBy(parsed.rest) ? QString() : QStringLiteral(" ORDER BY %1.%2").arg(qObject, key))
+                              + QStringLiteral(" LIMIT 2"));
+            if (q.next()) {
+                keys << q.value(0).toLongLong();
+                QVariantList row;
+                row.reserve(columns.size());
+                for (int i = 0; i < columns.size(); ++i)
+                    row << q.value(i + 1);
+                firstRow = std::move(row);
+                complete = !q.next();
+            } else {
+                complete = true;
+            }
+        }
+        if (!complete) {
+            const qint64 first = keys.value(0, -1);
+            keys.clear();
+            QSqlQuery q = run(sql);
+            while (q.next())
+                keys << q.value(0).toLongLong();
+            if (keys.value(0, -1) != first)
+                firstRow.reset(); // another workstation changed the rows in between
+        }
         m_rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(qObject, key);
     }
 
+    // The field map and the declared types follow the columns; a source over the same
+    // object as before keeps them.
+    const bool sameFields = mode != Mode::Materialized && m_mode == mode && m_base == base
+        && m_columns.isSharedWith(columns);
     m_mode = mode;
     m_base = base;
     m_keyColumn = key;
-    m_columns = columns;
-    m_index.clear();
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (!m_index.contains(m_columns[i].toLower()))
-            m_index.insert(m_columns[i].toLower(), i);
-    m_types.clear();
-    if (!base.isEmpty()) {
-        const Database::ObjectInfo &info = m_db->objectInfo(base);
-        for (const QString &c : std::as_const(m_columns)) {
-            int i = int(info.columns.indexOf(c));
-            for (int k = 0; i < 0 && k < info.columns.size(); ++k)
-                if (info.columns[k].compare(c, Qt::CaseInsensitive) == 0)
-                    i = k;
-            m_types << (i >= 0 ? info.types.value(i) : QString());
+    if (!sameFields) {
+        m_columns = columns;
+        m_index.clear();
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (!m_index.contains(m_columns[i].toLower()))
+                m_index.insert(m_columns[i].toLower(), i);
+        m_types.clear();
+        if (!base.isEmpty()) {
+            const Database::ObjectInfo &info = m_db->objectInfo(base);
+            for (const QString &c : std::as_const(m_columns)) {
+                int i = int(info.columns.indexOf(c));
+                for (int k = 0; i < 0 && k < info.columns.size(); ++k)
+                    if (info.columns[k].compare(c, Qt::CaseInsensitive) == 0)
+                        i = k;
+                m_types << (i >= 0 ? info.types.value(i) : QString());
+            }
         }
     }
     m_keys = keys;
@@ -196,6 +255,8 @@ void RecordSet::refresh()
     m_currentDeleted = false;
     m_pos = 0;
     m_rowLoaded = false;
+    m_readAhead = std::move(firstRow);
+    m_readAheadMark = readAheadMark;
     m_loadError.reset();
     emit repositioned();
 }
@@ -281,7 +342,13 @@ void RecordSet::loadRow() const
         throw *m_loadError;
     if (m_mode == Mode::Materialized) {
         m_row = m_rows.at(int(m_keys.at(m_pos)));
+    } else if (m_readAhead && m_pos == 0 && !m_currentDeleted && m_readAheadMark.ownChanges >= 0
+               && m_db->writeMark() == m_readAheadMark) {
+        // Still what the file holds: the refresh read it together with the key.
+        m_row = std::move(*m_readAhead);
+        m_readAhead.reset();
     } else {
+        m_readAhead.reset();
         QSqlQuery q;
         try {
             q = m_db->exec(m_rowSql, {m_keys.at(m_pos)});

@@ -112,6 +112,9 @@ private:
     bool m_currentDeleted = false;
 
     mutable bool m_rowLoaded = false;
+    // The current row as the refresh read it, good while the file has not changed since.
+    mutable std::optional<QVariantList> m_readAhead;
+    Database::WriteMark m_readAheadMark;
     mutable std::optional<DbError> m_loadError;
     mutable QVariantList m_row;
 

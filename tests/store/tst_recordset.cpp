@@ -12,6 +12,8 @@
 #include <QLineEdit>
 
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <sqlite3.h>
@@ -439,6 +441,152 @@ private slots:
 
         rs.open(QStringLiteral("select * from Parts where PartID = ?"), {999});
         QCOMPARE(name->text(), QString());
+    }
+
+    // A lookup reads its row with its key; a change made after the lookup and before the
+    // first field is read, here or by another workstation, still shows.
+    void rowReadWithItsKeyShowsLaterChanges_data()
+    {
+        QTest::addColumn<bool>("otherWorkstation");
+        QTest::newRow("this workstation") << false;
+        QTest::newRow("another workstation") << true;
+    }
+    void rowReadWithItsKeyShowsLaterChanges()
+    {
+        QFETCH(bool, otherWorkstation);
+        Database other;
+        other.open(folder->database());
+        RecordSet rs(db.get());
+        rs.open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("nut")});
+        QCOMPARE(rs.recordCount(), 1);
+        (otherWorkstation ? other : *db).exec(QStringLiteral("UPDATE Parts SET InStock = 42 WHERE PartName = 'NUT'"));
+        QCOMPARE(rs.value(QStringLiteral("InStock")).toInt(), 42);
+        // Unchanged since: what was read stays.
+        rs.open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("bolt")});
+        QCOMPARE(rs.value(QStringLiteral("InStock")).toInt(), 10);
+        QCOMPARE(rs.text(QStringLiteral("Vendor")), QStringLiteral("ACME"));
+    }
+
+    // Sources of one row and of several, with and without their own order or limit, give the
+    // same rows and the same current row.
+    void sourcesOfOneAndSeveralRows_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << "select * from Parts where PartID = ?" << QVariantList{-1} << QStringList();
+        QTest::newRow("one") << "select * from Parts where PartName = ?" << QVariantList{"washer"} << QStringList{"WASHER"};
+        QTest::newRow("two") << "select * from Parts where Vendor = ?" << QVariantList{"acme"} << QStringList{"BOLT", "WASHER"};
+        QTest::newRow("ordered") << "select * from Parts where InStock > ? order by InStock desc;" << QVariantList{0}
+                                 << QStringList{"BOLT", "WASHER", "NUT"};
+        QTest::newRow("limited") << "select * from Parts order by PartName desc limit 2" << QVariantList()
+                                 << QStringList{"WASHER", "NUT"};
+        QTest::newRow("saved query") << "select * from PartsByVend" << QVariantList() << QStringList();
+    }
+    void sourcesOfOneAndSeveralRows()
+    {
+        QFETCH(QString, source);
+        QFETCH(QVariantList, params);
+        QFETCH(QStringList, names);
+        RecordSet rs(db.get());
+        for (int round = 0; round < 2; ++round) { // the second time with kept statements
+            rs.open(source, params);
+            QStringList seen;
+            for (; !rs.eof(); rs.moveNext())
+                seen << rs.text(QStringLiteral("PartName"));
+            QCOMPARE(seen, names);
+        }
+    }
+
+    // A statement in use is not handed out again: the same text run while its rows are read
+    // gets a statement of its own, and both read their own rows.
+    void sameStatementWhileItsRowsAreRead()
+    {
+        const QString sql = QStringLiteral("SELECT PartName FROM Parts WHERE InStock >= ? ORDER BY PartName");
+        QSqlQuery outer = db->exec(sql, {6});
+        QStringList seen;
+        while (outer.next()) {
+            QSqlQuery inner = db->exec(sql, {0});
+            QStringList all;
+            while (inner.next())
+                all << inner.value(0).toString();
+            QCOMPARE(all, QStringList({"BOLT", "NUT", "WASHER"}));
+            seen << outer.value(0).toString();
+        }
+        QCOMPARE(seen, QStringList({"BOLT", "WASHER"}));
+        // Bound values of one run never reach the next one.
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec(sql));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE InStock >= ?"), {8}).toInt(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE InStock >= ?"), {QVariant()}).toInt(), 0);
+    }
+
+    // A saved query changed by another workstation: once the schema is read again, the kept
+    // statements follow the new columns.
+    void savedQueryChangedElsewhere()
+    {
+        db->createView(QStringLiteral("Mine"), QStringLiteral("SELECT PartID, PartName FROM Parts"));
+        RecordSet rs(db.get());
+        rs.open(QStringLiteral("select * from Mine where PartName = ?"), {QStringLiteral("NUT")});
+        QCOMPARE(rs.fieldCount(), 2);
+        Database other;
+        other.open(folder->database());
+        other.dropView(QStringLiteral("Mine"));
+        other.createView(QStringLiteral("Mine"), QStringLiteral("SELECT PartID, PartName, Vendor FROM Parts"));
+        db->forgetSchema();
+        rs.open(QStringLiteral("select * from Mine where PartName = ?"), {QStringLiteral("NUT")});
+        QCOMPARE(rs.fieldCount(), 3);
+        QCOMPARE(rs.text(QStringLiteral("Vendor")), QStringLiteral("Bravo"));
+        // A statement the engine cannot prepare any more is refused as before.
+        other.dropView(QStringLiteral("Mine"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("SELECT * FROM Mine")));
+    }
+
+    // Errors keep their classes and the engine's words whichever way a statement ran.
+    void errorsKeepTheirClasses()
+    {
+        try {
+            db->exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QStringLiteral("bolt")});
+            QFAIL("a repeated name was stored");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::DuplicateValue);
+            QVERIFY2(e.text().contains(QStringLiteral("UNIQUE constraint failed: Parts.PartName")), qPrintable(e.text()));
+        }
+        try {
+            db->exec(QStringLiteral("SELECT NoSuchField FROM Parts"));
+            QFAIL("a wrong column was read");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::MalformedSource);
+            QCOMPARE(e.text(), QStringLiteral("no such column: NoSuchField"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("SELECT 1; SELECT 2")));
+        // Text, numbers, NULL and dates go in and come out as the driver gives them.
+        QSqlQuery q = db->exec(QStringLiteral("SELECT ?, ?, ?, ?, ?, ?"),
+                               {QStringLiteral("Zoë"), 7, 2.5, QString(), QDate(2026, 3, 1), QByteArray("\x01\x02", 2)});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0), QVariant(QStringLiteral("Zoë")));
+        QCOMPARE(q.value(1), QVariant(qlonglong(7)));
+        QCOMPARE(q.value(2), QVariant(2.5));
+        QVERIFY(q.isNull(3));
+        QCOMPARE(q.value(3).typeId(), int(QMetaType::QString));
+        QCOMPARE(q.value(4), QVariant(QStringLiteral("2026-03-01")));
+        QCOMPARE(q.value(5), QVariant(QByteArray("\x01\x02", 2)));
+        QCOMPARE(q.record().fieldName(0), QStringLiteral("?"));
+        QVERIFY(!q.next());
+        QSqlQuery insert = db->exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES (?)"), {QStringLiteral("X")});
+        QCOMPARE(insert.numRowsAffected(), 1);
+        QCOMPARE(insert.lastInsertId().toLongLong(), db->scalar(QStringLiteral("SELECT max(CatId) FROM Category")).toLongLong());
+    }
+
+    // Closing with a query still held releases the file: it can be opened and written again.
+    void closeWithQueryHeld()
+    {
+        QSqlQuery held = db->exec(QStringLiteral("SELECT PartName FROM Parts"));
+        QVERIFY(held.next());
+        db->close();
+        QVERIFY(!held.next());
+        db->open(folder->database());
+        db->exec(QStringLiteral("UPDATE Parts SET InStock = 1"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT sum(InStock) FROM Parts")).toInt(), 3);
     }
 
     // A file of an older release is brought up to the current version in place.
