@@ -53,10 +53,11 @@ CREATE INDEX Parts_Sp3 ON Parts (Sp3);
 CREATE INDEX Parts_Category ON Parts (Category, PartName);
 CREATE INDEX Parts_Location ON Parts (Location, PartName);
 CREATE INDEX Parts_Vendor ON Parts (Vendor, PartName);
--- The low-level list ("InStock < LowQty") seeks this index when written as
--- "WHERE InStock - LowQty < 0" (same rows: both are false when either value is NULL), so
--- start-up reads only the items below their alert level, not the whole catalogue.
-CREATE INDEX Parts_LowLevel ON Parts (InStock - LowQty);
+-- The low-level list ("InStock < LowQty", written "InStock - LowQty < 0": same rows, both are
+-- false when either value is NULL) holds only the items below their alert level, in name
+-- order, with the two quantities: start-up reads the list from the index alone and never the
+-- catalogue, and the list can be read a page at a time from any name on.
+CREATE INDEX Parts_LowLevelNames ON Parts (PartName, InStock, LowQty) WHERE InStock - LowQty < 0;
 
 CREATE TABLE Category (
     CatId         INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
@@ -160,6 +161,11 @@ CREATE TABLE Orders (
 CREATE INDEX Orders_VendorName ON Orders (VendorName);
 CREATE INDEX Orders_OrderDate ON Orders (OrderDate);
 CREATE INDEX Orders_RecDate ON Orders (RecDate);
+-- The order list hides orders that are completed and paid, which are nearly all of them
+-- after a few years: the open ones, with the columns the list shows, are read from here,
+-- newest first, a page at a time from any order number down.
+CREATE INDEX Orders_Open ON Orders (OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance)
+    WHERE OrderComplet = 0 OR Balance <> 0;
 
 CREATE TABLE OrderDetails (
     OrderID      INTEGER DEFAULT 0,                  -- 0 Orders.OrderNo
@@ -526,4 +532,4 @@ VALUES (1, 0, 0, 0, '0', 0, -1, 0, 0, 22, 0, NULL, NULL, '1');
 INSERT INTO ProductsCategories (ID, ProductCategory, Description, "Query")
 VALUES (1, 'Our Products', 'All products (category PRODUCTS)', 'OurProducts');
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 3;

@@ -36,6 +36,13 @@ const std::vector<Step> &steps()
         // Version 0 is a file made before versions were stamped; its tables are the
         // version-1 tables, so stamping it is all that is needed.
         {0, ""},
+        // The low-level list read from an index of its own names.
+        {1, "DROP INDEX IF EXISTS Parts_LowLevel;"
+            "CREATE INDEX IF NOT EXISTS Parts_LowLevelNames ON Parts (PartName, InStock, LowQty) "
+            "WHERE InStock - LowQty < 0;"},
+        // The open orders of the order list read from an index of their own.
+        {2, "CREATE INDEX IF NOT EXISTS Orders_Open ON Orders (OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, "
+            "Received, OrderComplet, Balance) WHERE OrderComplet = 0 OR Balance <> 0;"},
     };
     return s;
 }
@@ -87,7 +94,7 @@ bool createFrom(const QString &path, const QString &script, QString *error)
 
 int currentVersion()
 {
-    return 1;
+    return 3;
 }
 
 QString mainScript()

@@ -360,7 +360,7 @@ private slots:
             QStringList plan;
             while (q.next())
                 plan << q.value(3).toString();
-            QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX Parts_LowLevel")),
+            QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("USING COVERING INDEX Parts_LowLevelNames")),
                      qPrintable(plan.join(QLatin1Char('\n'))));
         }
     }

@@ -141,6 +141,10 @@ private slots:
     void partNameIsUniqueIgnoringCase();
     void lookupsUseIndexes_data();
     void lookupsUseIndexes();
+    void listsReadTheirIndexAlone_data();
+    void listsReadTheirIndexAlone();
+    void upgradeAddsListIndexes_data();
+    void upgradeAddsListIndexes();
     void singleRows();
     void newRowDefaults_data();
     void newRowDefaults();
@@ -307,7 +311,7 @@ void TestSchema::lookupsUseIndexes_data()
     add("by category", "SELECT * FROM Parts WHERE Category = ?", {"c"}, "Parts_Category");
     add("by location", "SELECT * FROM Parts WHERE Location = ?", {"l"}, "Parts_Location");
     add("by vendor", "SELECT * FROM Parts WHERE Vendor = ?", {"v"}, "Parts_Vendor");
-    add("low level", "SELECT * FROM Parts WHERE InStock - LowQty < 0", {}, "Parts_LowLevel");
+    add("low level", "SELECT * FROM Parts WHERE InStock - LowQty < 0", {}, "Parts_LowLevelNames");
     add("category", "SELECT * FROM Category WHERE CategoryName = ?", {"c"},
         "Category_CategoryName");
     add("location", "SELECT * FROM Location WHERE Location = ?", {"l"}, "Location_Location");
@@ -364,6 +368,107 @@ void TestSchema::lookupsUseIndexes()
              qPrintable(text));
 }
 
+// The lists that may hold thousands of rows (the low-level list at start, the open orders)
+// are read from their index alone, in the order shown, from the start or from any row on.
+void TestSchema::listsReadTheirIndexAlone_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("index");
+
+    auto add = [](const char *name, const char *sql, const QVariantList &args, const char *index) {
+        QTest::newRow(name) << QString::fromLatin1(sql) << args << QString::fromLatin1(index);
+    };
+    add("low-level names",
+        "WITH low AS MATERIALIZED (SELECT PartName FROM Parts WHERE InStock - LowQty < 0) "
+        "SELECT PartName FROM low ORDER BY PartName",
+        {}, "Parts_LowLevelNames");
+    add("low-level page", "SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? ORDER BY PartName LIMIT ?",
+        {"M", 100}, "Parts_LowLevelNames");
+    add("open orders",
+        "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance FROM Orders "
+        "WHERE OrderComplet = 0 OR Balance <> 0 ORDER BY OrderNo DESC",
+        {}, "Orders_Open");
+    add("open orders page",
+        "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance FROM Orders "
+        "WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ORDER BY OrderNo DESC LIMIT ?",
+        {500, 100}, "Orders_Open");
+}
+
+void TestSchema::listsReadTheirIndexAlone()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, index);
+
+    FreshDb fresh;
+    VERIFY_DB(fresh);
+    QSqlQuery q(fresh.db());
+    RUN(q, "EXPLAIN QUERY PLAN " + sql, args);
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QRegularExpression("USING COVERING INDEX " + index + "\\b")), qPrintable(text));
+    // Only the materialised low-level names are sorted; a page comes in index order.
+    QVERIFY2(!text.contains("TEMP B-TREE") || sql.startsWith("WITH"), qPrintable(text));
+}
+
+// A file of an older version gets the list indexes (and loses the one they replace) when the
+// program upgrades it; the rows stay and the lists read the same names.
+void TestSchema::upgradeAddsListIndexes_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("unstamped") << 0;
+    QTest::newRow("version 1") << 1;
+    QTest::newRow("version 2") << 2;
+}
+
+void TestSchema::upgradeAddsListIndexes()
+{
+    QFETCH(int, version);
+
+    FreshDb fresh;
+    VERIFY_DB(fresh);
+    QSqlQuery q(fresh.db());
+    // The file as an older release left it.
+    if (version < 3)
+        RUN(q, "DROP INDEX Orders_Open");
+    if (version < 2) {
+        RUN(q, "DROP INDEX Parts_LowLevelNames");
+        RUN(q, "CREATE INDEX Parts_LowLevel ON Parts (InStock - LowQty)");
+    }
+    RUN(q, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    RUN(q, "INSERT INTO Parts (PartName, InStock, LowQty) VALUES ('LOW', 1, 5), ('FULL', 9, 5), ('ALSO LOW', 0, 2)");
+    RUN(q, "INSERT INTO Orders (PO, OrderComplet, Balance) VALUES ('DONE', -1, 0), ('OPEN', 0, 0), ('OWED', -1, 12.5)");
+    q.finish();
+
+    QString error;
+    QVERIFY2(Schema::upgrade(fresh.path(), &error), qPrintable(error));
+
+    RUN(q, "PRAGMA user_version");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
+    RUN(q, "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('Parts_LowLevel', 'Parts_LowLevelNames', "
+           "'Orders_Open') ORDER BY name");
+    QCOMPARE(rowsOf(q), QStringList({"Orders_Open", "Parts_LowLevelNames"}));
+    // The upgraded file has the indexes a new file has, word for word.
+    FreshDb current;
+    VERIFY_DB(current);
+    QSqlQuery c(current.db());
+    for (const char *name : {"Orders_Open", "Parts_LowLevelNames"}) {
+        RUN(q, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
+        RUN(c, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
+        QStringList upgraded = rowsOf(q), made = rowsOf(c);
+        QCOMPARE(upgraded.size(), 1);
+        QCOMPARE(upgraded.first().remove("IF NOT EXISTS ").simplified(), made.value(0).simplified());
+    }
+    RUN(q, "SELECT PartName FROM Parts INDEXED BY Parts_LowLevelNames WHERE InStock - LowQty < 0 ORDER BY PartName");
+    QCOMPARE(rowsOf(q), QStringList({"ALSO LOW", "LOW"}));
+    RUN(q, "SELECT PO FROM Orders INDEXED BY Orders_Open WHERE OrderComplet = 0 OR Balance <> 0 ORDER BY OrderNo DESC");
+    QCOMPARE(rowsOf(q), QStringList({"OWED", "OPEN"}));
+}
+
 // ---- Rows delivered with the database ------------------------------------------------------
 
 void TestSchema::singleRows()
@@ -375,7 +480,7 @@ void TestSchema::singleRows()
     RUN(q, "PRAGMA user_version");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
-    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(0).toInt(), 3);
 
     // Init: one row, ID 1, everything else empty (F17 empty: the first start asks).
     RUN(q, "SELECT * FROM Init");
@@ -667,7 +772,7 @@ void TestSchema::createRefusesExistingFile()
     QSqlQuery q(fresh.db());
     RUN(q, "PRAGMA user_version");
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
 }
 
 // "BenchRegister.mdb": its three tables (columns checked in tableColumns), delivered empty;
