@@ -1,11 +1,18 @@
 #pragma once
 // Large sample catalogues for the benchmarks: items spread over categories, locations and
-// vendors, with item numbers, barcodes and a share of items below their low level.
+// vendors, with item numbers, barcodes, a best-price row each and a share of items below
+// their low level; and 100,000 purchase orders, most of them completed and paid.
 #include <QString>
 
 namespace stockora::bench {
 
-// Makes (or reuses) a database of `items` items in `folder`, returning its path.
+constexpr int SampleOrders = 100000;
+
+// Makes (or reuses) a database of `items` items in `folder`, returning its path. A file kept
+// from an earlier run is brought to the current layout first.
 QString sampleDatabase(int items, const QString &folder);
+
+// The folder of the sample files: $STOCKORA_BENCH_DIR, else the system's temporary folder.
+QString sampleFolder();
 
 } // namespace stockora::bench

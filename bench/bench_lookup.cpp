@@ -1,20 +1,23 @@
 // What an operator's key press or scan costs on the stock tab at 10k, 100k and 1,000,000
-// items: the query and, for the lists, filling the result list. Sample databases are made once
-// under $STOCKORA_BENCH_DIR (default: the system temporary folder) and reused.
+// items: every lookup on the type-ahead path and the low-level list, the program's own code
+// against the same SQL through the plain sqlite3 C API (see Compare.h). Sample databases are
+// made once under $STOCKORA_BENCH_DIR (default: the system temporary folder) and reused.
+#include "Compare.h"
 #include "SampleDatabase.h"
+#include "items/ItemEditor.h"
+#include "items/ItemLookup.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
-#include "items/ItemLookup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QListWidget>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
 using namespace stockora;
+using stockora::bench::Raw;
 
 namespace {
 
@@ -23,6 +26,8 @@ struct Fixture
     Database db;
     std::unique_ptr<RecordSet> item;
     std::unique_ptr<ItemLookup> lookup;
+    std::unique_ptr<Raw> raw;
+    std::vector<std::string> names; // a spread of stored names
     int items = 0;
 };
 
@@ -34,116 +39,132 @@ Fixture &fixture(int items)
     auto &f = made[items];
     if (!f) {
         f = std::make_unique<Fixture>();
-        QString folder = qEnvironmentVariable("STOCKORA_BENCH_DIR");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("stockora-bench"));
-        f->db.open(bench::sampleDatabase(items, folder));
+        const QString path = bench::sampleDatabase(items, bench::sampleFolder());
+        f->db.open(path);
         f->item = std::make_unique<RecordSet>(&f->db);
         f->lookup = std::make_unique<ItemLookup>(f->db, *f->item);
+        f->raw = std::make_unique<Raw>(path);
         f->items = items;
+        QSqlQuery q = f->db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE PartID % 997 = 0 LIMIT 200"));
+        while (q.next())
+            f->names.push_back(q.value(0).toString().toStdString());
     }
     return *f;
 }
 
-
-void BM_ById(benchmark::State &state)
+int spread(const Fixture &f, int i)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    int i = 0;
-    for (auto _ : state) {
-        f.lookup->byId(QString::number(1 + (i++ * 7919) % f.items));
-        benchmark::DoNotOptimize(f.item->text(1));
-    }
+    return 1 + int((qint64(i) * 7919) % f.items);
 }
 
-void BM_ByItemNumber(benchmark::State &state)
+// The statements the record set sends for an item lookup (fields and key in one query) and
+// for "no current item".
+const char *const kItemByName = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where PartName = ? ORDER BY \"Parts\".rowid LIMIT 2";
+const char *const kItemById = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where PartID = ? ORDER BY \"Parts\".rowid LIMIT 2";
+const char *const kItemByNumber = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where Catalog = ? ORDER BY \"Parts\".rowid LIMIT 2";
+const char *const kNamePrefix = "SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?";
+const char *const kNumberPrefix = "SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' ORDER BY Catalog LIMIT ?";
+const char *const kBarcode = "SELECT PartName FROM Parts WHERE Sp3 = ? ORDER BY PartID LIMIT 1";
+
+void rawNoItem(Raw &raw)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    int i = 0;
-    for (auto _ : state) {
-        f.lookup->byCatalog(QStringLiteral("cat-%1").arg(1 + (i++ * 7919) % f.items, 7, 10, QLatin1Char('0')));
-        benchmark::DoNotOptimize(f.item->text(1));
-    }
+    Raw::drain(raw.run(kItemById, -1));
 }
 
-void BM_ByExactName(benchmark::State &state)
+void BM_NamePrefix(benchmark::State &state, const char *prefix)
 {
     Fixture &f = fixture(int(state.range(0)));
-    QStringList names;
-    QSqlQuery q = f.db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE PartID % 997 = 0 LIMIT 200"));
-    while (q.next())
-        names << q.value(0).toString().toLower();
-    int i = 0;
-    for (auto _ : state) {
-        f.lookup->byName(names.at(i++ % names.size()));
-        benchmark::DoNotOptimize(f.item->text(0));
-    }
+    const QString text = QString::fromLatin1(prefix);
+    const std::string pattern = text.toUpper().toStdString() + "%";
+    bench::compare(
+        state, std::string("name prefix \"") + prefix + "\"", f.db, *f.raw,
+        [&](int) { benchmark::DoNotOptimize(f.lookup->namePrefix(text)); },
+        [&](int) {
+            rawNoItem(*f.raw);
+            Raw::drain(f.raw->run(kNamePrefix, pattern, ItemLookup::TypingListLimit));
+        });
 }
 
-void BM_ByBarcode(benchmark::State &state)
+void BM_ExactName(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.lookup->byBarcode(QString::number(400000000000LL + 1 + (i++ * 7919) % f.items)));
+    bench::compare(
+        state, "exact name", f.db, *f.raw,
+        [&](int i) {
+            f.lookup->byName(QString::fromStdString(f.names.at(size_t(i) % f.names.size())));
+            benchmark::DoNotOptimize(f.item->text(1));
+        },
+        [&](int i) { Raw::drain(f.raw->run(kItemByName, f.names.at(size_t(i) % f.names.size()))); });
 }
 
-// One key press in the name box: the prefix query and refilling the result list.
-void BM_NamePrefixKeyPress(benchmark::State &state)
+void BM_ItemId(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    QListWidget list;
-    list.setSortingEnabled(true);
-    const QStringList prefixes{QStringLiteral("b"), QStringLiteral("bo"), QStringLiteral("bolt 00"),
-                               QStringLiteral("v"), QStringLiteral("valve 01")};
-    int i = 0;
-    for (auto _ : state) {
-        const QStringList names = f.lookup->namePrefix(prefixes.at(i++ % prefixes.size()));
-        list.clear();
-        list.addItems(names);
-        benchmark::DoNotOptimize(list.count());
-    }
+    bench::compare(
+        state, "item ID", f.db, *f.raw,
+        [&](int i) {
+            f.lookup->byId(QString::number(spread(f, i)));
+            benchmark::DoNotOptimize(f.item->text(1));
+        },
+        [&](int i) { Raw::drain(f.raw->run(kItemById, spread(f, i))); });
 }
 
-void BM_ItemNumberPrefixKeyPress(benchmark::State &state)
+void BM_ItemNumber(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    QListWidget list;
-    list.setSortingEnabled(true);
-    int i = 0;
-    for (auto _ : state) {
-        const QStringList names = f.lookup->catalogPrefix(i++ % 2 ? QStringLiteral("cat-0") : QStringLiteral("cat-00012"));
-        list.clear();
-        list.addItems(names);
-        benchmark::DoNotOptimize(list.count());
-    }
+    auto number = [&](int i) { return QStringLiteral("cat-%1").arg(spread(f, i), 7, 10, QLatin1Char('0')); };
+    bench::compare(
+        state, "item number", f.db, *f.raw,
+        [&](int i) {
+            f.lookup->byCatalog(number(i));
+            benchmark::DoNotOptimize(f.item->text(1));
+        },
+        [&](int i) { Raw::drain(f.raw->run(kItemByNumber, number(i).toStdString())); });
 }
 
+void BM_ItemNumberPrefix(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    auto prefix = [](int i) { return i % 2 ? QStringLiteral("cat-0") : QStringLiteral("cat-00012"); };
+    bench::compare(
+        state, "item-number prefix", f.db, *f.raw,
+        [&](int i) { benchmark::DoNotOptimize(f.lookup->catalogPrefix(prefix(i))); },
+        [&](int i) {
+            rawNoItem(*f.raw);
+            Raw::drain(f.raw->run(kNumberPrefix, prefix(i).toStdString() + "%", ItemLookup::TypingListLimit));
+        });
+}
+
+void BM_Barcode(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    auto code = [&](int i) { return QString::number(400000000000LL + spread(f, i)); };
+    bench::compare(
+        state, "barcode", f.db, *f.raw, [&](int i) { benchmark::DoNotOptimize(f.lookup->byBarcode(code(i))); },
+        [&](int i) { Raw::drain(f.raw->run(kBarcode, code(i).toStdString())); });
+}
+
+// The low-level list the stock tab shows at start, with the program's own query.
 void BM_LowLevelList(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    QListWidget list;
-    list.setSortingEnabled(true);
-    for (auto _ : state) {
-        QStringList names;
-        QSqlQuery q = f.db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE InStock - LowQty < 0 LIMIT 10000"));
-        while (q.next())
-            names << q.value(0).toString();
-        names.sort();
-        list.clear();
-        list.addItems(names);
-        benchmark::DoNotOptimize(list.count());
-    }
+    const std::string sql = (lowLevelNamesQuery() + QStringLiteral(" LIMIT ?")).toStdString();
+    bench::compare(
+        state, "low-level list", f.db, *f.raw,
+        [&](int) { benchmark::DoNotOptimize(lowLevelNames(f.db, ItemLookup::FilterListLimit)); },
+        [&](int) { Raw::drain(f.raw->run(sql.c_str(), ItemLookup::FilterListLimit)); });
 }
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_ById) SIZES;
-BENCHMARK(BM_ByItemNumber) SIZES;
-BENCHMARK(BM_ByExactName) SIZES;
-BENCHMARK(BM_ByBarcode) SIZES;
-BENCHMARK(BM_NamePrefixKeyPress) SIZES;
-BENCHMARK(BM_ItemNumberPrefixKeyPress) SIZES;
-BENCHMARK(BM_LowLevelList) SIZES;
+BENCHMARK_CAPTURE(BM_NamePrefix, b, "b") SIZES->Iterations(2000);
+BENCHMARK_CAPTURE(BM_NamePrefix, bo, "bo") SIZES->Iterations(2000);
+BENCHMARK_CAPTURE(BM_NamePrefix, bol, "bol") SIZES->Iterations(2000);
+BENCHMARK(BM_ExactName) SIZES->Iterations(20000);
+BENCHMARK(BM_ItemId) SIZES->Iterations(20000);
+BENCHMARK(BM_ItemNumber) SIZES->Iterations(20000);
+BENCHMARK(BM_ItemNumberPrefix) SIZES->Iterations(2000);
+BENCHMARK(BM_Barcode) SIZES->Iterations(20000);
+BENCHMARK(BM_LowLevelList) SIZES->Iterations(50);
 
 } // namespace
 
@@ -155,6 +176,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::printTable();
     made.clear();
     return 0;
 }
