@@ -8,7 +8,6 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,7 +17,7 @@
 namespace stockora {
 
 NameListWindow::NameListWindow(const NameListKind &kind, Database &db, Prompter &prompter)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : ConventionWindow(EscCloses, nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_list(kind, db)
     , m_prompter(prompter)
@@ -126,15 +125,6 @@ void NameListWindow::onDelete()
     } catch (const DbError &e) {
         m_prompter.message(e.text());
     }
-}
-
-void NameListWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace stockora

@@ -1,7 +1,6 @@
 #pragma once
 #include "items/NameList.h"
-
-#include <QWidget>
+#include "ui/ConventionWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +15,7 @@ class Prompter;
 // The category window and the location window: a grid of the table's rows, a name box and
 // "Update" / "Delete". A top-level window (never a child of its opener) of fixed size that
 // deletes itself when it closes.
-class NameListWindow : public QWidget
+class NameListWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -35,9 +34,6 @@ signals:
     void added(const QString &name);
     // A row was deleted: the main window restarts to reload every list.
     void removed();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillGrid();

@@ -65,7 +65,7 @@ QString BestPriceWindow::helpText()
 }
 
 BestPriceWindow::BestPriceWindow(Database &db, const Services &services, RecordSet &currentItem)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : ConventionWindow(EscCloses, nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_services(services)
     , m_item(currentItem)
@@ -232,18 +232,9 @@ bool BestPriceWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void BestPriceWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeClicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void BestPriceWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    ConventionWindow::showEvent(event);
     m_close->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "store/Seams.h"
+#include "ui/ConventionWindow.h"
 
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 
 #include <array>
 
@@ -40,7 +40,7 @@ void takeVendorFromSlot(RecordSet &item, const BestPriceSlot &slot);
 // a vendor's name makes it the item's vendor and closes the window; "CLOSE" (and Esc) closes
 // it and tells the main window to keep its result list. A parentless top-level window shown
 // modal by convention over the main window; it deletes itself when it closes.
-class BestPriceWindow : public QWidget
+class BestPriceWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -78,7 +78,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void escapePressed() override { closeClicked(); }
     void showEvent(QShowEvent *event) override;
 
 private:

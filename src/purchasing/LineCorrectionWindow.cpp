@@ -24,7 +24,7 @@ bool isEnter(const QKeyEvent *key)
 } // namespace
 
 LineCorrectionWindow::LineCorrectionWindow(const Services &services)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : ConventionWindow(EscCloses, nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_services(services)
 {
@@ -152,26 +152,13 @@ bool LineCorrectionWindow::eventFilter(QObject *watched, QEvent *event)
 
 void LineCorrectionWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    ConventionWindow::showEvent(event);
     m_catalog->setFocus(Qt::OtherFocusReason);
     m_catalog->selectAll();
 }
 
-void LineCorrectionWindow::keyPressEvent(QKeyEvent *event)
+void LineCorrectionWindow::closedOnce()
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void LineCorrectionWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (m_closed)
-        return;
-    m_closed = true;
     emit closedWindow();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include "store/Seams.h"
-
-#include <QWidget>
+#include "ui/ConventionWindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +11,7 @@ namespace stockora {
 // order. It only collects the values: "CONFIRM" hands them over through corrected() and the
 // opener writes them. A parentless top-level window, shown modal by convention; it deletes
 // itself when it closes.
-class LineCorrectionWindow : public QWidget
+class LineCorrectionWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -44,15 +43,13 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void closedOnce() override;
 
 private:
     void focusQuantity();
 
     Services m_services;
     double m_quantityBefore = 0;
-    bool m_closed = false;
     QLineEdit *m_item = nullptr, *m_catalog = nullptr, *m_description = nullptr;
     QLineEdit *m_price = nullptr, *m_qty = nullptr;
     QPushButton *m_confirm = nullptr, *m_cancel = nullptr;

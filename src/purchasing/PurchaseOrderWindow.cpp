@@ -1,5 +1,4 @@
 #include "purchasing/PurchaseOrderWindow.h"
-#include "ui/ModalByConvention.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -77,7 +76,7 @@ QColor PurchaseOrderWindow::chargeOffColour()
 
 PurchaseOrderWindow::PurchaseOrderWindow(Database &db, const Services &services, const AppConfig &config,
                                          const TaxConfig &taxes)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : ConventionWindow(CentredOnce, nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_db(db)
     , m_services(services)
@@ -657,21 +656,13 @@ bool PurchaseOrderWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PurchaseOrderWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (!m_centred) {
-        m_centred = true;
-        centreOnScreen(this);
-    }
+    ConventionWindow::showEvent(event);
     if (!m_qtyFrame->isHidden())
         focusQuantity();
 }
 
-void PurchaseOrderWindow::closeEvent(QCloseEvent *event)
+void PurchaseOrderWindow::closedOnce()
 {
-    QWidget::closeEvent(event);
-    if (m_closed)
-        return;
-    m_closed = true;
     discardOrder();
     emit closedWindow();
 }

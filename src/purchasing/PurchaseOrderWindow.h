@@ -1,10 +1,10 @@
 #pragma once
 #include "store/Seams.h"
 #include "store/Settings.h"
+#include "ui/ConventionWindow.h"
 #include "purchasing/OrderEntry.h"
 
 #include <QHash>
-#include <QWidget>
 
 #include <array>
 
@@ -29,7 +29,7 @@ class DbError;
 // The main window hands it the current item through prepareItem() ("Add To PO") and shows it;
 // "ADD Item" hides it until the next item comes. Closing it, any way, asks the main window to
 // restart (closedWindow()).
-class PurchaseOrderWindow : public QWidget
+class PurchaseOrderWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -100,7 +100,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void closedOnce() override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -127,8 +127,6 @@ private:
     OrderEntry m_entry;
     qint64 m_shownOrderNo = 0;
     bool m_committingCharges = false;
-    bool m_closed = false;
-    bool m_centred = false;
 
     QLabel *m_vendorName = nullptr;
     QHash<int, QLineEdit *> m_vendorBoxes;

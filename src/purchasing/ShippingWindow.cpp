@@ -15,7 +15,7 @@
 namespace stockora {
 
 ShippingWindow::ShippingWindow(const Services &services)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : ConventionWindow(EscCloses, nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_services(services)
 {
@@ -108,26 +108,13 @@ bool ShippingWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ShippingWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    ConventionWindow::showEvent(event);
     m_boxes[0]->setFocus(Qt::OtherFocusReason);
     m_boxes[0]->selectAll();
 }
 
-void ShippingWindow::keyPressEvent(QKeyEvent *event)
+void ShippingWindow::closedOnce()
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ShippingWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (m_closed)
-        return;
-    m_closed = true;
     if (!m_confirmed)
         emit cancelled();
     emit closedWindow();

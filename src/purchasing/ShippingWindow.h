@@ -1,7 +1,6 @@
 #pragma once
 #include "store/Seams.h"
-
-#include <QWidget>
+#include "ui/ConventionWindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +12,7 @@ namespace stockora {
 // button) through cancelled(); closing either way emits closedWindow() so that the opener
 // recomputes the order. A parentless top-level window, shown modal by convention; it deletes
 // itself when it closes.
-class ShippingWindow : public QWidget
+class ShippingWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -42,13 +41,11 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void closedOnce() override;
 
 private:
     Services m_services;
     bool m_confirmed = false;
-    bool m_closed = false;
     QLineEdit *m_boxes[3] = {};
     QPushButton *m_confirm = nullptr, *m_cancel = nullptr;
 };

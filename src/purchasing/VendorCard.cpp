@@ -1,11 +1,9 @@
 #include "purchasing/VendorCard.h"
-#include "ui/ModalByConvention.h"
 
 #include "store/Database.h"
 #include "purchasing/Vendors.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -22,7 +20,8 @@ QStringList VendorCard::captions()
 }
 
 VendorCard::VendorCard(Database &db, const QString &vendorName, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : ConventionWindow(EscCloses | CentredOnce, parent,
+                       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());
@@ -64,24 +63,6 @@ QString VendorCard::value(const QString &caption) const
 {
     const QLabel *label = m_values.value(caption);
     return label ? label->text() : QString();
-}
-
-void VendorCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void VendorCard::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    centreOnScreen(this);
 }
 
 } // namespace stockora

@@ -1,6 +1,7 @@
 #pragma once
+#include "ui/ConventionWindow.h"
+
 #include <QMap>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -13,7 +14,7 @@ class Database;
 // vendor's address, contact and account data next to their captions. A vendor that cannot be
 // found (or read) leaves the texts empty, without a message. A fixed dialog without title-bar
 // buttons, centred; "CLOSE" or Esc closes it, and it deletes itself then.
-class VendorCard : public QWidget
+class VendorCard : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -27,14 +28,9 @@ public:
     QLabel *valueLabel(const QString &caption) const { return m_values.value(caption); }
     QPushButton *closeButton() const { return m_close; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     QMap<QString, QLabel *> m_values;
     QPushButton *m_close = nullptr;
-    bool m_centred = false;
 };
 
 } // namespace stockora

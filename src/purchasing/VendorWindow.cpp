@@ -1,5 +1,4 @@
 #include "purchasing/VendorWindow.h"
-#include "ui/ModalByConvention.h"
 
 #include "store/Database.h"
 #include "store/RecordSet.h"
@@ -67,7 +66,7 @@ QString VendorWindow::helpText()
 
 VendorWindow::VendorWindow(Database &db, const Services &services, const AppConfig &config,
                            const TaxConfig &taxes, RecordSet *currentItem)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : ConventionWindow(EscCloses | CentredOnce, nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_services(services)
     , m_config(config)
@@ -467,27 +466,8 @@ bool VendorWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void VendorWindow::keyPressEvent(QKeyEvent *event)
+void VendorWindow::closedOnce()
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void VendorWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    centreOnScreen(this);
-}
-
-void VendorWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
     emit closed();
 }
 

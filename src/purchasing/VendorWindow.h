@@ -3,8 +3,9 @@
 #include "store/Settings.h"
 #include "purchasing/Vendors.h"
 
+#include "ui/ConventionWindow.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <optional>
@@ -26,7 +27,7 @@ class RecordSet;
 // them), and the buttons that add, edit, save, delete, print and choose a vendor for the
 // current item. A parentless top-level window of fixed size that deletes itself when it
 // closes; the opener shows it modal by convention.
-class VendorWindow : public QWidget
+class VendorWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
@@ -81,9 +82,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void closedOnce() override;
 
 private:
     void build();
@@ -112,7 +111,6 @@ private:
 
     bool m_adding = false;
     bool m_updateCue = false;
-    bool m_centred = false;
     std::optional<VendorRow> m_shown;   // the stored vendor the boxes were filled from
     QListWidgetItem *m_loadedByMove = nullptr;
 };
