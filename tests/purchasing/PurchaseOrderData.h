@@ -99,40 +99,6 @@ public:
     }
 };
 
-// Compares text with a reviewed file under tests/purchasing/golden/; STOCKORA_UPDATE_GOLDEN=1
-// rewrites the file instead.
-inline bool matchesGolden(const QString &name, const QString &actual, QString *message)
-{
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + name;
-    if (qEnvironmentVariableIntValue("STOCKORA_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            *message = QStringLiteral("cannot write ") + path;
-            return false;
-        }
-        out.write(actual.toUtf8());
-        return true;
-    }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("missing golden file ") + path + QStringLiteral(" (STOCKORA_UPDATE_GOLDEN=1 writes it)");
-        return false;
-    }
-    const QString expected = QString::fromUtf8(in.readAll());
-    if (expected == actual)
-        return true;
-    const QStringList e = expected.split(QLatin1Char('\n')), a = actual.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(e.size(), a.size()); ++i) {
-        const QString el = e.value(i), al = a.value(i);
-        if (el != al) {
-            *message = QStringLiteral("%1 differs at line %2:\n expected: %3\n actual:   %4").arg(name).arg(i + 1).arg(el, al);
-            break;
-        }
-    }
-    return false;
-}
-
 } // namespace stockora::test
 
 // The tests read dates as the C locale writes them and never depend on the desk's own.

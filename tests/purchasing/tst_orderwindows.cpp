@@ -1,6 +1,7 @@
 // The purchase-order window, the line correction window and the shipping window driven by
 // real key presses and clicks: the Enter walks, Esc, the comma rule, the messages, the charge
 // labels, "SUBMIT", "ADD Item" and "CANCEL Order".
+#include "Golden.h"
 #include "Keys.h"
 #include "TestSupport.h"
 #include "store/Database.h"
@@ -521,16 +522,7 @@ private slots:
         for (int a = 0; a < 7; ++a)
             dump += captions[a] + QLatin1Char('=') + w->amountLabel(OrderEntry::Amount(a))->text() + QLatin1Char('\n');
 
-        const QString name = QStringLiteral("golden/order_entry_grid.txt");
-        if (qEnvironmentVariableIsSet("STOCKORA_UPDATE_GOLDEN")) {
-            QFile out(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(name));
-            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(dump.toUtf8());
-            QSKIP("golden file written");
-        }
-        QFile golden(QFINDTESTDATA(name));
-        QVERIFY2(golden.open(QIODevice::ReadOnly), "missing golden file (STOCKORA_UPDATE_GOLDEN=1 writes it)");
-        QCOMPARE(dump, QString::fromUtf8(golden.readAll()));
+        STOCKORA_COMPARE_GOLDEN(QStringLiteral("order_entry_grid.txt"), dump);
     }
 
     // CATALOG No emptied, Enter: "N/A" and on to the quantity; quantity with a comma, Enter:

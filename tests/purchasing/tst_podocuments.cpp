@@ -1,6 +1,8 @@
 // The printed purchasing documents: the stored order, the order being entered and the product
 // pricing report as page compositions (golden dumps), printed for real through the "PDF"
 // printer, and the printing window that hosts them.
+#include "Golden.h"
+#include "PdfText.h"
 #include "PurchaseOrderData.h"
 #include "RecordingPrintSurface.h"
 #include "store/Database.h"
@@ -15,30 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace stockora;
 
 namespace {
-
-QString findTool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-// The words of a PDF, through pdftotext.
-QStringList pdfWords(const QString &file)
-{
-    QProcess p;
-    p.start(findTool("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
 
 bool writeImage(const QString &path, const QColor &colour)
 {
@@ -79,16 +63,6 @@ class TstPoDocuments : public QObject
     Database &db() { return *m_data.db; }
     QString folder() const { return m_data.folder->path(); }
     Services services(PrintSurface *printer) { return {&m_prompter, nullptr, nullptr, &m_clock, printer}; }
-
-    static bool golden(const QString &name, const QString &dump)
-    {
-        QString message;
-        if (!test::matchesGolden(name, dump, &message)) {
-            qWarning().noquote() << message;
-            return false;
-        }
-        return true;
-    }
 
     // An order of ACME with a long item name, a vendor sale number and a shipping method.
     qint64 knownOrder()
@@ -187,7 +161,7 @@ private slots:
         const QImage logo = documentLogo();
         QVERIFY(!logo.isNull());
         const PageComposition c = POprintform(db(), n, m_config, m_taxes, logo);
-        QVERIFY(golden(QStringLiteral("po_printform.txt"), c.dump()));
+        STOCKORA_COMPARE_GOLDEN(QStringLiteral("po_printform.txt"), c.dump());
 
         // What the reader of the page looks for first.
         QCOMPARE(c.pageSize(), QSize(12540, 15000));
@@ -217,7 +191,7 @@ private slots:
         const EnteredOrder order = EnteredOrder::fromWindow(*w);
         QCOMPARE(order.vendor[VendorsField::Prov], QStringLiteral("Quebec")); // the province the window shows
         const PageComposition c = PrOrder(order, m_config, m_taxes, documentLogo());
-        QVERIFY(golden(QStringLiteral("pr_order.txt"), c.dump()));
+        STOCKORA_COMPARE_GOLDEN(QStringLiteral("pr_order.txt"), c.dump());
 
         const TextBox *items = textsAt(c, QRect(1680, 6840, 1695, 4815)).value(0);
         QVERIFY(items);
@@ -233,7 +207,7 @@ private slots:
     {
         knownPricing();
         const PageComposition c = pricing(documentLogo());
-        QVERIFY(golden(QStringLiteral("pricing_report.txt"), c.dump()));
+        STOCKORA_COMPARE_GOLDEN(QStringLiteral("pricing_report.txt"), c.dump());
         QCOMPARE(db().scalar(QStringLiteral("SELECT Price FROM Init")).toString(), QStringLiteral("HEX BOLT STAINLESS 3/8"));
         QVERIFY(pictureAt(c, QPoint(2160, 3120)));
         QCOMPARE(textsAt(c, QRect(3720, 5520 + 600, 3075, 240)).value(0)->text, QStringLiteral("ACME"));
@@ -517,9 +491,9 @@ private slots:
         QVERIFY(QFileInfo(files[0]).size() > 500);
         QTRY_VERIFY(viewer.isNull());
         QVERIFY(m_prompter.asked.isEmpty());
-        if (findTool("pdftotext").isEmpty())
+        if (test::findTool("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the text of the page is not checked");
-        const QStringList found = pdfWords(surface.lastJobFile());
+        const QStringList found = test::pdfWordList(surface.lastJobFile());
         for (const QString &word : words)
             QVERIFY2(found.contains(word), qPrintable(word + QStringLiteral(" not in: ") + found.join(u' ')));
     }

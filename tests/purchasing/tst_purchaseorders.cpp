@@ -1,6 +1,7 @@
 // Purchase orders as data: the lifecycle with what each transition writes, the detail grid
 // of a known order, the states a selection shows, the recomputation after a line or charge
 // change with both tax formulas, and what receiving and cancelling do to the items.
+#include "Golden.h"
 #include "PurchaseOrderData.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/OrderTotals.h"
@@ -177,8 +178,7 @@ private slots:
         PurchaseOrders orders(*db, taxes());
         const OrderView v = orders.select(no);
         QVERIFY(v.found);
-        QString message;
-        QVERIFY2(test::matchesGolden(golden, v.grid.dump(), &message), qPrintable(message));
+        STOCKORA_COMPARE_GOLDEN(golden, v.grid.dump());
         // Paid: the shown balance is Total - Paid, written back as "###0.00".
         QCOMPARE(v.shownBalanceText, QStringLiteral("6.76"));
         QCOMPARE(value(no, "Balance").toDouble(), 6.76);

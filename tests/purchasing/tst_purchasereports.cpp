@@ -1,5 +1,6 @@
 // The purchase summary: the figures of the saved queries by order date and by received date,
 // "PO Summary.html" against reviewed pages, and the "P&O Summary" tab through its controls.
+#include "Golden.h"
 #include "Keys.h"
 #include "TestSupport.h"
 #include "store/Database.h"
@@ -31,42 +32,6 @@ Q_DECLARE_METATYPE(stockora::PurchaseReports::Basis)
 Q_DECLARE_METATYPE(stockora::PurchaseReports::Source)
 
 namespace {
-
-// Compares the bytes of a page with a reviewed file under tests/purchasing/golden/;
-// STOCKORA_UPDATE_GOLDEN=1 rewrites the file instead.
-bool matchesGoldenBytes(const QString &name, const QByteArray &actual, QString *message)
-{
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + name;
-    if (qEnvironmentVariableIntValue("STOCKORA_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(actual) != actual.size()) {
-            *message = QStringLiteral("cannot write ") + path;
-            return false;
-        }
-        return true;
-    }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("missing golden file ") + path + QStringLiteral(" (STOCKORA_UPDATE_GOLDEN=1 writes it)");
-        return false;
-    }
-    const QByteArray expected = in.readAll();
-    if (expected == actual)
-        return true;
-    const QList<QByteArray> e = expected.split('\n'), a = actual.split('\n');
-    for (int i = 0; i < std::max(e.size(), a.size()); ++i) {
-        if (e.value(i) != a.value(i)) {
-            *message = QStringLiteral("%1 differs at line %2:\n expected: %3\n actual:   %4")
-                           .arg(name)
-                           .arg(i + 1)
-                           .arg(QString::fromLatin1(e.value(i).toPercentEncoding(" <>\"=/#.:;&()$,-+")),
-                                QString::fromLatin1(a.value(i).toPercentEncoding(" <>\"=/#.:;&()$,-+")));
-            break;
-        }
-    }
-    return false;
-}
 
 // A row of figures as text: names as they are, numbers to ten significant digits, empty for null.
 QString rowText(const QVariantList &row)
@@ -284,8 +249,7 @@ private slots:
         QCOMPARE(bytes.count("<TR>"), bytes.count("</TR>"));
         for (const char c : bytes)
             QVERIFY(uchar(c) < 0x80);
-        QString message;
-        QVERIFY2(matchesGoldenBytes(golden, bytes, &message), qPrintable(message));
+        STOCKORA_COMPARE_GOLDEN(golden, bytes);
     }
 
     // Names from the database and the company lines cannot break the page's markup.

@@ -1,6 +1,8 @@
 // The vendor table: listing, finding, adding, rewriting and deleting vendors, choosing the
 // current item's vendor from its best-price row, and the printed vendor sheet (recorded and
 // on the real PDF printer).
+#include "Golden.h"
+#include "PdfText.h"
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
 #include "store/Database.h"
@@ -12,8 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,11 +79,6 @@ TaxConfig taxNames()
     return t;
 }
 
-QString findTool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TstVendors : public QObject
@@ -128,29 +123,6 @@ class TstVendors : public QObject
     QVariant itemValue(const QString &field)
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = 'BOLT'").arg(field));
-    }
-
-    QString goldenCompare(const QString &name, const QString &actual)
-    {
-        const QString relative = QStringLiteral("golden/") + name;
-        if (qEnvironmentVariableIsSet("STOCKORA_UPDATE_GOLDEN")) {
-            QFile out(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(relative));
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return QStringLiteral("cannot write ") + out.fileName();
-            out.write(actual.toUtf8());
-            return {};
-        }
-        QFile golden(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(relative));
-        if (!golden.open(QIODevice::ReadOnly))
-            return QStringLiteral("missing golden file (STOCKORA_UPDATE_GOLDEN=1 writes it): ") + golden.fileName();
-        const QString expected = QString::fromUtf8(golden.readAll());
-        if (expected == actual)
-            return {};
-        const QStringList e = expected.split(u'\n'), a = actual.split(u'\n');
-        for (int i = 0; i < std::max(e.size(), a.size()); ++i)
-            if (e.value(i) != a.value(i))
-                return QStringLiteral("line %1 differs:\n expected: %2\n actual:   %3").arg(i + 1).arg(e.value(i), a.value(i));
-        return QStringLiteral("differs");
     }
 
 private slots:
@@ -500,10 +472,7 @@ private slots:
         surface.setTextColor(Qt::red); // what an earlier document may have left
         surface.calls.clear();
         printVendorSheet(surface, fullVendor(), company(), taxNames());
-        const QString problem = goldenCompare(QStringLiteral("vendor_sheet.txt"), surface.dump());
-        if (qEnvironmentVariableIsSet("STOCKORA_UPDATE_GOLDEN"))
-            QSKIP("golden file written");
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        STOCKORA_COMPARE_GOLDEN(QStringLiteral("vendor_sheet.txt"), surface.dump());
 
         QCOMPARE(surface.documents.size(), 1);
         const auto &doc = surface.documents.first();
@@ -530,13 +499,10 @@ private slots:
         QVERIFY(QFile::exists(file));
         QCOMPARE(surface.pageNumber(), 1);
 
-        const QString pdftotext = findTool("pdftotext");
-        if (pdftotext.isEmpty())
+        if (test::findTool("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the text of the page is not checked");
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = test::pdfText(file);
+        QVERIFY(!text.isEmpty());
         QCOMPARE(text.count(u'\f'), 1); // one page
         const QString flat = text.simplified();
         for (const char *expected :

@@ -1,5 +1,6 @@
 // The printing surface: page compositions, the Qt surface with its built-in "PDF"
 // printer, and the scripted RecordingPrintSurface the document tests use.
+#include "Golden.h"
 #include "PdfText.h"
 #include "RecordingPrintSurface.h"
 #include "ui/print/PageComposition.h"
@@ -159,16 +160,7 @@ void TstPrintSurface::init()
 void TstPrintSurface::compositionDump()
 {
     const QString actual = everyKind(m_picture, m_broken).dump();
-    const QString goldenPath = QFINDTESTDATA("golden/composition_every_kind.txt");
-    if (qEnvironmentVariableIsSet("STOCKORA_UPDATE_GOLDEN")) {
-        QFile out(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/composition_every_kind.txt")));
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(actual.toUtf8());
-        QSKIP("golden file written");
-    }
-    QFile golden(goldenPath);
-    QVERIFY2(golden.open(QIODevice::ReadOnly), "missing golden file (STOCKORA_UPDATE_GOLDEN=1 writes it)");
-    QCOMPARE(actual, QString::fromUtf8(golden.readAll()));
+    STOCKORA_COMPARE_GOLDEN(QStringLiteral("composition_every_kind.txt"), actual);
 
     // The structured view documents assert on.
     const PageComposition c = everyKind(m_picture, m_broken);
