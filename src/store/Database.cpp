@@ -44,7 +44,6 @@ struct Database::StatementCache
     QHash<QString, QList<sqlite3_stmt *>> idle;
     int idleCount = 0;
     QSet<Result *> live;
-    sqlite3_stmt *dataVersion = nullptr;
 
     // Plenty for every text the program runs; texts beyond it are finalized after use.
     static constexpr int MaxIdle = 512;
@@ -394,8 +393,6 @@ void Database::StatementCache::clearIdle()
 void Database::StatementCache::close()
 {
     clearIdle();
-    sqlite3_finalize(dataVersion);
-    dataVersion = nullptr;
     const QSet<Result *> running = live;
     live.clear();
     for (Result *r : running)
@@ -592,15 +589,7 @@ Database::WriteMark Database::writeMark()
 {
     if (!m_statements || !m_statements->db)
         return {}; // never the same twice: see below
-    WriteMark mark;
-    mark.ownChanges = sqlite3_total_changes64(m_statements->db);
-    if (!m_statements->dataVersion
-        && sqlite3_prepare_v2(m_statements->db, "PRAGMA data_version", -1, &m_statements->dataVersion, nullptr) != SQLITE_OK)
-        return {};
-    if (sqlite3_step(m_statements->dataVersion) == SQLITE_ROW)
-        mark.fileVersion = sqlite3_column_int64(m_statements->dataVersion, 0);
-    sqlite3_reset(m_statements->dataVersion);
-    return mark;
+    return {sqlite3_total_changes64(m_statements->db)};
 }
 
 void Database::forgetSchema()
@@ -612,10 +601,15 @@ void Database::forgetSchema()
 
 const Database::ObjectInfo &Database::objectInfo(const QString &name)
 {
+    // Asked for by the spelling in the source first: no folding on every lookup.
+    if (auto same = m_objects.constFind(name); same != m_objects.constEnd())
+        return *same;
     const QString key = name.toLower();
     auto it = m_objects.find(key);
-    if (it != m_objects.end())
-        return *it;
+    if (it != m_objects.end()) {
+        const ObjectInfo known = *it;
+        return *m_objects.insert(name, known);
+    }
     ObjectInfo info;
     const QString type = scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
                                 {name}).toString();
@@ -627,7 +621,8 @@ const Database::ObjectInfo &Database::objectInfo(const QString &name)
             info.types << q.value(1).toString().toUpper();
         }
     }
-    return *m_objects.insert(key, info);
+    m_objects.insert(key, info);
+    return *m_objects.insert(name, info);
 }
 
 bool Database::hasTable(const QString &name)
@@ -668,7 +663,7 @@ QString Database::quoteLiteral(const QString &text)
 
 void Database::createView(const QString &name, const QString &selectSql)
 {
-    m_objects.remove(name.toLower());
+    m_objects.clear(); // kept under more than one spelling
     if (m_statements)
         m_statements->clearIdle();
     exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), selectSql));
@@ -676,7 +671,7 @@ void Database::createView(const QString &name, const QString &selectSql)
 
 void Database::dropView(const QString &name)
 {
-    m_objects.remove(name.toLower());
+    m_objects.clear(); // kept under more than one spelling
     if (m_statements)
         m_statements->clearIdle();
     exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));

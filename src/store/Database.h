@@ -95,11 +95,11 @@ public:
     void transaction(const std::function<void()> &work);
     bool inTransaction() const { return m_txDepth > 0; }
 
-    // Moves on whenever a row of the file may have changed since it was last taken: a write
-    // through this connection or a commit by another workstation. Rows read ahead of time are
-    // used only while it stands still.
+    // Moves on with every row written through this connection: a row read ahead of time is
+    // used only while it stands still. (Checking other workstations' commits as well would
+    // take the file's lock once more for every lookup.)
     struct WriteMark {
-        qint64 ownChanges = -1, fileVersion = -1;
+        qint64 ownChanges = -1;
         bool operator==(const WriteMark &) const = default;
     };
     WriteMark writeMark();

@@ -18,7 +18,25 @@ struct ParsedSource {
     QString object; // table or view named by the source, empty for any other select
     QString rest;   // where/order clause after "from object"
     bool bareName = false;
+    bool limited = false; // the rest has its own LIMIT
+    bool ordered = false; // the rest has its own ORDER BY
+    // The statements run for the source, made for one key column.
+    QString madeForKey;
+    QString keysSql, firstRowSql, rowSql;
 };
+
+bool hasLimit(const QString &rest)
+{
+    static const QRegularExpression re(QString::fromLatin1(R"(\blimit\b)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(rest).hasMatch();
+}
+
+bool hasOrderBy(const QString &rest)
+{
+    static const QRegularExpression re(QString::fromLatin1(R"(\border\s+by\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(rest).hasMatch();
+}
 
 ParsedSource parseSourceText(const QString &source)
 {
@@ -43,33 +61,23 @@ ParsedSource parseSourceText(const QString &source)
         // A closing semicolon would end the statement before what the record set appends.
         while (!out.rest.isEmpty() && (out.rest.back().isSpace() || out.rest.back() == QLatin1Char(';')))
             out.rest.chop(1);
+        out.limited = hasLimit(out.rest);
+        out.ordered = hasOrderBy(out.rest);
     }
     return out;
 }
 
-// The lookups of the stock tab open the same few sources over and over: their reading is kept.
-const ParsedSource &parseSource(const QString &source)
+// The lookups of the stock tab open the same few sources over and over: their reading and
+// the statements made from it are kept.
+ParsedSource &parseSource(const QString &source)
 {
     static thread_local QHash<QString, ParsedSource> parsed;
-    auto it = parsed.constFind(source);
-    if (it != parsed.constEnd())
+    auto it = parsed.find(source);
+    if (it != parsed.end())
         return *it;
     if (parsed.size() >= 256)
         parsed.clear();
     return *parsed.insert(source, parseSourceText(source));
-}
-
-bool hasLimit(const QString &rest)
-{
-    static const QRegularExpression re(QString::fromLatin1(R"(\blimit\b)"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(rest).hasMatch();
-}
-
-bool hasOrderBy(const QString &rest)
-{
-    static const QRegularExpression re(QString::fromLatin1(R"(\border\s+by\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(rest).hasMatch();
 }
 
 } // namespace
@@ -122,7 +130,7 @@ void RecordSet::refresh()
     if (hasCurrentRow())
         emit aboutToLeaveRow();
 
-    const ParsedSource parsed = parseSource(m_source);
+    ParsedSource parsed = parseSource(m_source);
     Mode mode = Mode::Materialized;
     QString base, key, object;
     if (!parsed.object.isEmpty()) {
@@ -173,10 +181,16 @@ void RecordSet::refresh()
             rows << row;
         }
     } else {
-        const QString qObject = m_db->quoteIdentifier(object);
-        QString sql = QStringLiteral("SELECT %1.%2 FROM %1").arg(qObject, key) + parsed.rest;
-        if (!hasOrderBy(parsed.rest))
-            sql += QStringLiteral(" ORDER BY %1.%2").arg(qObject, key);
+        if (parsed.madeForKey != key) {
+            const QString qObject = m_db->quoteIdentifier(object);
+            const QString order = parsed.ordered ? QString() : QStringLiteral(" ORDER BY %1.%2").arg(qObject, key);
+            parsed.keysSql = QStringLiteral("SELECT %1.%2 FROM %1").arg(qObject, key) + parsed.rest + order;
+            parsed.firstRowSql = QStringLiteral("SELECT %1.%2, %1.* FROM %1").arg(qObject, key) + parsed.rest + order
+                + QStringLiteral(" LIMIT 2");
+            parsed.rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(qObject, key);
+            parsed.madeForKey = key;
+            parseSource(m_source) = parsed;
+        }
         auto run = [&](const QString &text) {
             try {
                 return m_db->exec(text, m_params);
@@ -189,15 +203,12 @@ void RecordSet::refresh()
         };
         columns = m_db->columns(object);
         firstRow.reset();
-        // Taken before the read: a change landing after it makes the row read again.
         readAheadMark = m_db->writeMark();
         bool complete = false;
-        if (!hasLimit(parsed.rest)) {
+        if (!parsed.limited) {
             // Most sources name one row (an item by ID, name or number): its key and its fields
             // come in one query, and the key list is read only when a second row follows.
-            QSqlQuery q = run(QStringLiteral("SELECT %1.%2, %1.* FROM %1").arg(qObject, key) + parsed.rest
-                              + (hasOrderBy(parsed.rest) ? QString() : QStringLiteral(" ORDER BY %1.%2").arg(qObject, key))
-                              + QStringLiteral(" LIMIT 2"));
+            QSqlQuery q = run(parsed.firstRowSql);
             if (q.next()) {
                 keys << q.value(0).toLongLong();
                 QVariantList row;
@@ -213,13 +224,13 @@ void RecordSet::refresh()
         if (!complete) {
             const qint64 first = keys.value(0, -1);
             keys.clear();
-            QSqlQuery q = run(sql);
+            QSqlQuery q = run(parsed.keysSql);
             while (q.next())
                 keys << q.value(0).toLongLong();
             if (keys.value(0, -1) != first)
                 firstRow.reset(); // another workstation changed the rows in between
         }
-        m_rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(qObject, key);
+        m_rowSql = parsed.rowSql;
     }
 
     // The field map and the declared types follow the columns; a source over the same
@@ -233,8 +244,8 @@ void RecordSet::refresh()
         m_columns = columns;
         m_index.clear();
         for (int i = 0; i < m_columns.size(); ++i)
-            if (!m_index.contains(m_columns[i].toLower()))
-                m_index.insert(m_columns[i].toLower(), i);
+            if (!m_index.contains(m_columns.at(i).toLower()))
+                m_index.insert(m_columns.at(i).toLower(), i);
         m_types.clear();
         if (!base.isEmpty()) {
             const Database::ObjectInfo &info = m_db->objectInfo(base);
@@ -288,6 +299,7 @@ void RecordSet::moveTo(int pos)
     m_pos = pos;
     m_currentDeleted = false;
     m_rowLoaded = false;
+    m_readAhead.reset(); // a move reads the row as it is now
     m_loadError.reset();
     emit repositioned();
 }
