@@ -91,7 +91,7 @@ int statementsOf(sqlite3 *db, const std::function<void(int)> &call)
 {
     int count = 0;
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traceCount, &count);
-    call(0);
+    call(1);
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
     return count;
 }
@@ -108,11 +108,14 @@ void compare(benchmark::State &state, const std::string &operation, Database &pr
              const std::function<void(int)> &programCall, const std::function<void(int)> &rawCall)
 {
     using Clock = std::chrono::steady_clock;
+    // Once untimed (first statements, schema read), then counted, then timed from call 2 on.
+    programCall(0);
+    rawCall(0);
     const int programStatements = statementsOf(nativeOf(program), programCall);
     const int rawStatements = statementsOf(raw.handle(), rawCall);
     double programNs = 0, rawNs = 0;
     long long calls = 0;
-    int i = 1;
+    int i = 2;
     for (auto _ : state) {
         // Turn about, so that neither always finds the pages the other just read.
         for (int turn = 0; turn < 2; ++turn) {

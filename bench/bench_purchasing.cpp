@@ -164,7 +164,7 @@ void BM_Receive50Lines(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     PurchaseOrders orders(f.db, f.taxes);
-    const int count = int(state.max_iterations) + 1;
+    const int count = int(state.max_iterations) + 2; // two calls before the timed ones
     QList<qint64> forProgram, forRaw;
     for (int k = 0; k < count; ++k) {
         for (QList<qint64> *list : {&forProgram, &forRaw}) {
