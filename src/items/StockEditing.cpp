@@ -4,6 +4,7 @@
 
 #include "ui/FieldBinder.h"
 #include "ui/ModalByConvention.h"
+#include "store/Fields.h"
 #include "store/RecordSet.h"
 #include "ui/Twips.h"
 #include "store/Values.h"
@@ -271,7 +272,7 @@ void StockController::deleteCurrentItem()
     if (name.isEmpty())
         return;
     Prompter &ask = *m_services.prompter;
-    if (!m_main.init().text(QStringLiteral("F16")).isEmpty() && !m_main.delItem) {
+    if (!m_main.init().text(InitField::DeletingItemsOff).isEmpty() && !m_main.delItem) {
         ask.message(QStringLiteral("Your administrator disabled this option."), Prompter::Buttons::Ok,
                     Prompter::Icon::Information);
         return;

@@ -176,7 +176,8 @@ void VendorList::carryName(qint64 id, const QString &oldName, const QString &new
     for (int k = 1; k <= kSlots; ++k)
         m_db.exec(QStringLiteral("UPDATE bestprice SET vendor%1 = ? WHERE vendor%1 = ?").arg(k), {newName, oldName});
     // The stock tab's list of one vendor's items.
-    m_db.exec(QStringLiteral("UPDATE Init SET F5 = ? WHERE F5 = ?"), {newName, oldName});
+    const QString shown = QString::fromLatin1(InitField::Names[InitField::VendorShown]);
+    m_db.exec(QStringLiteral("UPDATE Init SET %1 = ? WHERE %1 = ?").arg(shown), {newName, oldName});
 }
 
 bool VendorList::remove(qint64 id)

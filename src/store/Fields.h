@@ -185,6 +185,9 @@ STOCKORA_FIELD_TABLE_(CustomersField, "Customers", STOCKORA_CUSTOMERS_)
     F(F27)          /* 27 */                                                                   \
     F(F28)          /* 28 */
 STOCKORA_FIELD_TABLE_(SalesField, "Sales", STOCKORA_SALES_)
+namespace stockora::SalesField {
+inline constexpr int StockMark = F26; // '', 'Stock decreased', 'Old Record'
+} // namespace stockora::SalesField
 
 #define STOCKORA_SALESDETAILS_(F)                                                              \
     F(OrderID) F(PartID) F(Part) F(CatalogNo) F(Description) F(UnitPrice) F(Qty) F(Discount)   \
@@ -253,6 +256,19 @@ STOCKORA_FIELD_TABLE_(UserPrefField, "UserPref", STOCKORA_USERPREF_)
     F(F17)       /* 17 'Enabled', 'Disabled' or empty: sales stock adjustment */               \
     F(F18) F(F19) F(F20) F(F21) F(F22) F(F23) F(F24) F(F25) F(F26)
 STOCKORA_FIELD_TABLE_(InitField, "Init", STOCKORA_INIT_)
+
+// The reserved fields that hold a choice or a switch, by what they hold: code names these,
+// never "F17".
+namespace stockora::InitField {
+inline constexpr int CategoryShown = F1;          // PartsByCat
+inline constexpr int LocationShown = F2;          // PartsByLoc
+inline constexpr int VendorShown = F5;            // PartsByVend
+inline constexpr int ProductShown = F10;          // ComponentsQuery
+inline constexpr int AdministratorPassword = F14;
+inline constexpr int ForgottenPasswordOff = F15;  // '1': the forgotten-password tool is off
+inline constexpr int DeletingItemsOff = F16;      // '1': items cannot be deleted
+inline constexpr int SalesStockAdjustment = F17;  // 'Enabled', 'Disabled', empty: not decided
+} // namespace stockora::InitField
 
 // ---- "BenchRegister.mdb" -------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "ui/Twips.h"
 #include "ui/mainwindow/SetupTab.h"
+#include "ui/mainwindow/StockAdjustment.h"
 #include "ui/startup/StartupFlow.h"
 #include "ui/print/PrintSurface.h"
 
@@ -52,9 +53,8 @@ const char *const kMenuEntries[] = {
 // Until the first choice, ask whether sales should adjust stock; returns the switch.
 bool askStockAdjustment(Database &db, RecordSet &init, Prompter &ask)
 {
-    const QString f17 = init.text(QStringLiteral("F17"));
-    if (!f17.isEmpty())
-        return f17 != QLatin1String("Disabled");
+    if (const std::optional<bool> on = StockAdjustment::stored(init))
+        return *on;
     const QString text = QStringLiteral(
         "The system has detected a new version of Rivazurod.\n"
         "This version contain stock adjustment when sale the parts or products.\n"
@@ -67,28 +67,20 @@ bool askStockAdjustment(Database &db, RecordSet &init, Prompter &ask)
         "Go to << %1 >> for details.").arg(Maker::faqPage());
     const auto answer = ask.message(text, Prompter::Buttons::YesNoCancel, Prompter::Icon::None,
                                     QStringLiteral("Stockora - New version detected"), Prompter::Answer::Yes);
-    auto setF17 = [&](const QString &value) {
-        init.edit();
-        init.setValue(QStringLiteral("F17"), value);
-        init.update();
-    };
+    using StockAdjustment::Choice;
+    Choice choice = Choice::OffForNow;
     if (answer == Prompter::Answer::Yes) {
-        db.transaction([&] {
-            db.exec(QStringLiteral("UPDATE Sales SET F26 = ?"), {QStringLiteral("Old Record")});
-            setF17(QStringLiteral("Enabled"));
-        });
-        return true;
+        choice = Choice::OnForNewSales;
+    } else if (answer == Prompter::Answer::No) {
+        choice = Choice::OnForAllSales;
+    } else {
+        const auto always = ask.message(
+            QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"),
+            Prompter::Buttons::YesNo, Prompter::Icon::None, {}, Prompter::Answer::No);
+        if (always == Prompter::Answer::Yes)
+            choice = Choice::OffForever;
     }
-    if (answer == Prompter::Answer::No) {
-        setF17(QStringLiteral("Enabled"));
-        return true;
-    }
-    const auto always = ask.message(
-        QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"),
-        Prompter::Buttons::YesNo, Prompter::Icon::None, {}, Prompter::Answer::No);
-    if (always == Prompter::Answer::Yes)
-        setF17(QStringLiteral("Disabled"));
-    return false;
+    return StockAdjustment::apply(db, init, choice);
 }
 
 QLineEdit *searchBox(QWidget *parent, QFormLayout *form, const QString &label)
