@@ -2,9 +2,9 @@
 --
 -- Schema::createDatabase runs this file inside one transaction; it holds no BEGIN/COMMIT.
 -- Column order is the stored field order: code reads and writes several tables by 0-based
--- position (src/core/Fields.h names them) and the import copies tables field by position.
+-- position (src/store/Fields.h names them) and the import copies tables field by position.
 --
--- Conventions (docs: /work/shared/design.md, "Values"):
+-- Conventions:
 --   counter          INTEGER PRIMARY KEY AUTOINCREMENT
 --   long / integer   INTEGER
 --   double           DOUBLE
