@@ -9,7 +9,7 @@
 //   - Names[FieldCount]:        the field names in stored order ("PartID", "PartName", ...)
 //   - Table:                    the table's name as spelled in the database ("Parts", "bestprice")
 // db/schema.sql and db/bench_schema.sql must create the same columns in the same order;
-// tests/core/tst_schema.cpp checks every table of a fresh database against Names.
+// tests/store/tst_schema.cpp checks every table of a fresh database against Names.
 //
 // Fields named F<n> or Sp<n> are reserved (kept only for their positions) unless a comment
 // says what the program keeps in them.

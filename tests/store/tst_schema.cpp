@@ -1,5 +1,5 @@
 // The shipped database layout: db/schema.sql ("GL.mdb") and db/bench_schema.sql
-// ("BenchRegister.mdb") against the required layout and src/core/Fields.h.
+// ("BenchRegister.mdb") against the required layout and src/store/Fields.h.
 
 #include "store/Fields.h"
 #include "store/Schema.h"
