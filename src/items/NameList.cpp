@@ -1,10 +1,46 @@
 #include "items/NameList.h"
 
 #include "store/Database.h"
+#include "store/Fields.h"
 
 #include <QSqlQuery>
 
 namespace stockora {
+
+NameTable NameTable::categories()
+{
+    return {QString::fromLatin1(CategoryField::Table),
+            QString::fromLatin1(CategoryField::Names[CategoryField::CatId]),
+            QString::fromLatin1(CategoryField::Names[CategoryField::CategoryName])};
+}
+
+NameTable NameTable::locations()
+{
+    return {QString::fromLatin1(LocationField::Table),
+            QString::fromLatin1(LocationField::Names[LocationField::LocationID]),
+            QString::fromLatin1(LocationField::Names[LocationField::Location])};
+}
+
+NameTable NameTable::vendors()
+{
+    return {QString::fromLatin1(VendorsField::Table),
+            QString::fromLatin1(VendorsField::Names[VendorsField::VendID]),
+            QString::fromLatin1(VendorsField::Names[VendorsField::Name])};
+}
+
+QStringList readNames(Database &db, const NameTable &names, EmptyNames empties)
+{
+    QStringList out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(db.quoteIdentifier(names.nameField), db.quoteIdentifier(names.table),
+                                   db.quoteIdentifier(names.idField)));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (!name.isEmpty() || empties == EmptyNames::Kept)
+            out << name;
+    }
+    return out;
+}
 
 const NameListKind &NameListKind::categories()
 {
@@ -48,11 +84,7 @@ QList<NameList::Row> NameList::rows() const
 
 QStringList NameList::names() const
 {
-    QStringList out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(sqlName(), sqlTable(), sqlId()));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return readNames(m_db, {m_kind.table, m_kind.idField, m_kind.nameField});
 }
 
 bool NameList::isReserved(const QString &name) const

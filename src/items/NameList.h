@@ -8,6 +8,22 @@ namespace stockora {
 
 class Database;
 
+// A table of names read in table order: categories, locations and vendors are offered in lists.
+// Table and field names come from the fixed kinds below, never from data.
+struct NameTable {
+    QString table, idField, nameField;
+
+    static NameTable categories();
+    static NameTable locations();
+    static NameTable vendors();
+};
+
+enum class EmptyNames { Kept, Skipped };
+
+// The names of the table in table order (lowest key first). Skipped empty names leave the rows
+// after them in the list. Throws DbError when the table cannot be read.
+QStringList readNames(Database &db, const NameTable &names, EmptyNames empties = EmptyNames::Kept);
+
 // What tells the category list from the location list: one table of names each.
 struct NameListKind {
     QString table;          // "Category" / "Location"

@@ -1,11 +1,9 @@
 #include "items/NewItemDialog.h"
 
 #include "store/Database.h"
-#include "store/Fields.h"
 #include "store/Seams.h"
 #include "store/Values.h"
 #include "ui/widgets/EllipseButton.h"
-#include "items/ItemRows.h"
 #include "ui/widgets/TypingRules.h"
 
 #include <QAbstractItemView>
@@ -18,80 +16,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace stockora {
-
-// ---- logic ---------------------------------------------------------------------------------
-
-NewItem::NewItem(Database &db)
-    : m_db(db)
-{
-}
-
-QStringList NewItem::namesOf(const QString &table, const QString &idField, const QString &nameField)
-{
-    QStringList out;
-    try {
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                    .arg(m_db.quoteIdentifier(nameField), m_db.quoteIdentifier(table),
-                                         m_db.quoteIdentifier(idField)));
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!name.isEmpty())
-                out << name;
-        }
-    } catch (const DbError &) {
-        // The list keeps what was read.
-    }
-    return out;
-}
-
-QStringList NewItem::categoryNames()
-{
-    return namesOf(QString::fromLatin1(CategoryField::Table),
-                   QString::fromLatin1(CategoryField::Names[CategoryField::CatId]),
-                   QString::fromLatin1(CategoryField::Names[CategoryField::CategoryName]));
-}
-
-QStringList NewItem::locationNames()
-{
-    return namesOf(QString::fromLatin1(LocationField::Table),
-                   QString::fromLatin1(LocationField::Names[LocationField::LocationID]),
-                   QString::fromLatin1(LocationField::Names[LocationField::Location]));
-}
-
-bool NewItem::isListed(const QStringList &names, const QString &text)
-{
-    return text.isEmpty() || names.contains(text, Qt::CaseInsensitive);
-}
-
-void NewItem::addCategory(const QString &name)
-{
-    m_db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES (?)"), {name});
-}
-
-void NewItem::addLocation(const QString &name)
-{
-    m_db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES (?)"), {name});
-}
-
-bool NewItem::create(const NewItemInput &input)
-{
-    NewItemRow row;
-    row.name = itemName(input.name);
-    if (row.name.isEmpty())
-        return false;
-    row.inStock = leadingNumber(input.stockText.isEmpty() ? QStringLiteral("0") : input.stockText);
-    row.unitPrice = leadingNumber(input.priceText.isEmpty() ? QStringLiteral("0") : input.priceText);
-    row.category = input.category;
-    row.location = input.location;
-    row.barcode = input.barcode;
-    appendItemWithBestPrice(m_db, row);
-    return true;
-}
-
-// ---- window --------------------------------------------------------------------------------
 
 namespace {
 

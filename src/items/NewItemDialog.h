@@ -1,4 +1,6 @@
 #pragma once
+#include "items/NewItem.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -13,43 +15,6 @@ namespace stockora {
 class Database;
 class EllipseButton;
 class Prompter;
-
-// What the new-item dialog hands over when "OK" is pressed.
-struct NewItemInput {
-    QString name;
-    QString category;  // empty: none
-    QString location;  // empty: none
-    QString stockText; // empty counts as "0"
-    QString priceText; // empty counts as "0"
-    QString barcode;   // Sp3; empty: none
-};
-
-// Creating a catalogue item and the names the dialog offers.
-class NewItem
-{
-public:
-    explicit NewItem(Database &db);
-
-    // The category names of the Category table, in table order. Rows with an empty name are
-    // passed over (later rows still count). A read failure keeps the names read so far.
-    QStringList categoryNames();
-    // The location names of the Location table, the same way.
-    QStringList locationNames();
-    // Whether text is one of names (letter case ignored, as the database compares names);
-    // an empty text counts as listed.
-    static bool isListed(const QStringList &names, const QString &text);
-    // Appends a Category / Location row with that name. Throws DbError.
-    void addCategory(const QString &name);
-    void addLocation(const QString &name);
-    // Appends the item (stock and price read from their texts, 0 when empty) and its
-    // best-price row in one transaction. An empty name adds nothing (false). Throws DbError,
-    // DuplicateValue when the name is taken.
-    bool create(const NewItemInput &input);
-
-private:
-    QStringList namesOf(const QString &table, const QString &idField, const QString &nameField);
-    Database &m_db;
-};
 
 // The dialog "ADD New Product". A top-level window (never a child of its opener) that the
 // opener shows modal by convention; it deletes itself when it closes.

@@ -8,6 +8,7 @@
 #include "ui/widgets/EllipseButton.h"
 #include "items/ItemEditor.h"
 #include "items/ItemLookup.h"
+#include "items/NameList.h"
 #include "items/ItemPictures.h"
 #include "items/StockTab.h"
 
@@ -534,13 +535,6 @@ void StockController::lowLevelList()
 void StockController::fillLists()
 {
     Database &db = m_main.database();
-    auto column = [&](const char *sql) {
-        QStringList out;
-        QSqlQuery q = db.exec(QString::fromLatin1(sql));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    };
     auto fill = [](QComboBox *box, const QString &caption, QStringList names) {
         names.sort(Qt::CaseInsensitive);
         box->clear();
@@ -548,13 +542,13 @@ void StockController::fillLists()
             box->addItem(caption);
         box->addItems(names);
     };
-    const QStringList categories = column("SELECT CategoryName FROM Category ORDER BY CatId");
+    const QStringList categories = readNames(db, NameTable::categories());
     fill(m_tab->categoryEdit, {}, categories);
     fill(m_tab->categoryFilter, QStringLiteral("Category"), categories);
-    const QStringList locations = column("SELECT Location FROM Location ORDER BY LocationID");
+    const QStringList locations = readNames(db, NameTable::locations());
     fill(m_tab->locationEdit, {}, locations);
     fill(m_tab->locationFilter, QStringLiteral("Location"), locations);
-    fill(m_tab->vendorFilter, QStringLiteral("Vendor"), column("SELECT Name FROM Vendors ORDER BY VendID"));
+    fill(m_tab->vendorFilter, QStringLiteral("Vendor"), readNames(db, NameTable::vendors()));
     m_tab->priceButton->setCaption(m_main.config().currency);
 }
 

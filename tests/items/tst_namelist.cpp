@@ -65,6 +65,37 @@ private slots:
         folder.reset();
     }
 
+    // Category, location and vendor names are read by one reader: table order, not name order;
+    // empty names kept or passed over, the rows after them read all the same.
+    void readNamesOfEachTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("empties");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all = {"zinc", "", "Alu", "brass"};
+        const QStringList named = {"zinc", "Alu", "brass"};
+        for (const char *table : {"categories", "locations", "vendors"}) {
+            QTest::addRow("%s, empty names kept", table) << QString::fromLatin1(table) << int(EmptyNames::Kept) << all;
+            QTest::addRow("%s, empty names skipped", table) << QString::fromLatin1(table) << int(EmptyNames::Skipped)
+                                                            << named;
+        }
+    }
+    void readNamesOfEachTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, empties);
+        QFETCH(QStringList, names);
+        const NameTable t = table == QLatin1String("categories") ? NameTable::categories()
+                            : table == QLatin1String("locations") ? NameTable::locations()
+                                                                  : NameTable::vendors();
+        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(t.table));
+        for (const char *name : {"zinc", "", "Alu", "brass"})
+            db->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(t.table, t.nameField),
+                     {*name ? QVariant(QString::fromLatin1(name)) : QVariant()});
+        QCOMPARE(readNames(*db, t, EmptyNames(empties)), names);
+    }
+
+
     // Names come back in table order; a name already there is added again; empty is refused.
     void addKeepsTableOrderAndRepeats_data() { addKinds(); }
     void addKeepsTableOrderAndRepeats()
