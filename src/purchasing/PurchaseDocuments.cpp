@@ -7,12 +7,8 @@
 #include "store/Values.h"
 #include "ui/print/PrintSurface.h"
 #include "items/ItemPictures.h"
-#include "purchasing/PurchaseOrderWindow.h"
 
-#include <QDateEdit>
 #include <QImageReader>
-#include <QLabel>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -221,21 +217,20 @@ int enteredOrderColumnLines()
     return kEnteredColumnHeight / kSmallLinePitch;
 }
 
-EnteredOrder EnteredOrder::fromWindow(const PurchaseOrderWindow &window)
+EnteredOrder EnteredOrder::fromEntry(const OrderEntry &entry, const OrderHeader &header)
 {
     EnteredOrder o;
-    o.vendorName = window.vendorNameLabel()->text();
+    o.vendorName = entry.vendor();
+    o.vendor = entry.vendorRow();
     o.vendor[VendorsField::Name] = o.vendorName;
-    for (int position = 0; position < VendorsField::FieldCount; ++position)
-        if (const QLineEdit *box = window.vendorBox(position))
-            o.vendor[position] = box->text();
-    o.po = window.poBox()->text();
-    o.shipMethod = window.shipMethodBox()->text();
-    o.orderDate = formatShortDate(storedDate(window.orderDateEdit()->date()));
-    o.shipDate = formatShortDate(storedDate(window.shipDateEdit()->date()));
+    o.vendor[VendorsField::Prov] = entry.vendorRow().province();
+    o.po = header.po;
+    o.shipMethod = header.shipMethod;
+    o.orderDate = formatShortDate(storedDate(header.orderDate));
+    o.shipDate = formatShortDate(storedDate(header.shipDate));
     for (int a = 0; a < int(o.amounts.size()); ++a)
-        o.amounts[a] = window.amountLabel(OrderEntry::Amount(a))->text();
-    o.lines = window.entry().lines();
+        o.amounts[a] = entry.amountText(OrderEntry::Amount(a));
+    o.lines = entry.lines();
     return o;
 }
 
@@ -445,11 +440,11 @@ ReportToPrint storedOrderReport(Database &db, qint64 orderNo, const AppConfig &c
     return r;
 }
 
-ReportToPrint enteredOrderReport(const PurchaseOrderWindow &window, const AppConfig &config, const TaxConfig &taxes)
+ReportToPrint enteredOrderReport(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes)
 {
     ReportToPrint r;
     r.name = QStringLiteral("PrOrder");
-    r.build = [order = EnteredOrder::fromWindow(window), config, taxes] {
+    r.build = [order, config, taxes] {
         return QList<PageComposition>{PrOrder(order, config, taxes, documentLogo())};
     };
     return r;

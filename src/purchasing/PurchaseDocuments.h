@@ -13,7 +13,6 @@
 namespace stockora {
 
 class Database;
-class PurchaseOrderWindow;
 
 // The printed purchasing documents as page compositions on the business page (12540 x 15000
 // twips). Building a document reads the database but prints nothing; the printing window
@@ -23,19 +22,20 @@ class PurchaseOrderWindow;
 // unreadable file gives a null image, and the logo box stays empty.
 QImage documentLogo();
 
-// The purchase order being entered, as the purchase-order window shows it.
+// The purchase order being entered: its vendor, lines and amounts as the order entry holds
+// them, and the header the operator typed.
 struct EnteredOrder
 {
     QString vendorName;
-    VendorRow vendor;    // the vendor boxes as shown (Prov holds the province the window shows)
+    VendorRow vendor;    // the vendor's row; Prov holds the province as the window shows it
     QString po;          // "Purchase Order #"
     QString shipMethod;
     QString orderDate;   // the date pickers' values as text
     QString shipDate;
-    std::array<QString, 7> amounts; // the amount labels as shown, by OrderEntry::Amount
+    std::array<QString, 7> amounts; // the amounts as texts, by OrderEntry::Amount
     QList<EntryLine> lines;
 
-    static EnteredOrder fromWindow(const PurchaseOrderWindow &window);
+    static EnteredOrder fromEntry(const OrderEntry &entry, const OrderHeader &header);
 };
 
 // A stored order (" Print" on the purchase-order tab): the order row, its lines in table order,
@@ -62,8 +62,8 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
 // then is shown in a plain message box and nothing is printed.
 // " Print" on the purchase-order tab: in portrait.
 ReportToPrint storedOrderReport(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes);
-// "PRINT" in the purchase-order window: the window's values as they are now; orientation unchanged.
-ReportToPrint enteredOrderReport(const PurchaseOrderWindow &window, const AppConfig &config, const TaxConfig &taxes);
+// "PRINT" in the purchase-order window: the order as it is now; orientation unchanged.
+ReportToPrint enteredOrderReport(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes);
 // "Product Pricing Report" for the current item; orientation unchanged.
 ReportToPrint pricingReportToPrint(Database &db, const QString &itemName, const QString &pictureName,
                                    const QString &dbFolder, const AppConfig &config, const QDate &today);

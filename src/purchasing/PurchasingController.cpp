@@ -242,8 +242,10 @@ void PurchasingController::addToPo()
         });
         connect(m_orderWindow, &PurchaseOrderWindow::helpRequested, &m_main, &MainWindow::openHelp);
         connect(m_orderWindow, &PurchaseOrderWindow::printRequested, this, [this] {
-            if (m_orderWindow)
-                ReportViewer::print(m_services, enteredOrderReport(*m_orderWindow, m_main.config(), m_main.taxes()));
+            if (!m_orderWindow)
+                return;
+            const EnteredOrder order = EnteredOrder::fromEntry(m_orderWindow->entry(), m_orderWindow->header());
+            ReportViewer::print(m_services, enteredOrderReport(order, m_main.config(), m_main.taxes()));
         });
         // However it closes, every tab shows fresh data afterwards.
         connect(m_orderWindow, &PurchaseOrderWindow::closedWindow, this, [this] {

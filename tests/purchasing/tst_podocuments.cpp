@@ -188,7 +188,7 @@ private slots:
     {
         std::unique_ptr<PurchaseOrderWindow> w(enteredWindow());
         QVERIFY(w);
-        const EnteredOrder order = EnteredOrder::fromWindow(*w);
+        const EnteredOrder order = EnteredOrder::fromEntry(w->entry(), w->header());
         QCOMPARE(order.vendor[VendorsField::Prov], QStringLiteral("Quebec")); // the province the window shows
         const PageComposition c = PrOrder(order, m_config, m_taxes, documentLogo());
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("pr_order.txt"), c.dump());
@@ -391,7 +391,7 @@ private slots:
         std::unique_ptr<PurchaseOrderWindow> w(enteredWindow());
         QVERIFY(w);
         ReportToPrint report = document == QLatin1String("stored")    ? storedOrderReport(db(), knownOrder(), m_config, m_taxes)
-                             : document == QLatin1String("entered") ? enteredOrderReport(*w, m_config, m_taxes)
+                             : document == QLatin1String("entered") ? enteredOrderReport(EnteredOrder::fromEntry(w->entry(), w->header()), m_config, m_taxes)
                                                                      : pricingReportToPrint(db(), QStringLiteral("HEX BOLT STAINLESS 3/8"),
                                                                                             QStringLiteral("HEX-bolt.jpg"), folder(),
                                                                                             m_config, m_clock.today());
@@ -479,7 +479,7 @@ private slots:
         QVERIFY(surface.isPdfPrinter());
         const ReportToPrint report =
             document == QLatin1String("stored")    ? storedOrderReport(db(), knownOrder(), m_config, m_taxes)
-            : document == QLatin1String("entered") ? enteredOrderReport(*w, m_config, m_taxes)
+            : document == QLatin1String("entered") ? enteredOrderReport(EnteredOrder::fromEntry(w->entry(), w->header()), m_config, m_taxes)
                                                     : pricingReportToPrint(db(), QStringLiteral("HEX BOLT STAINLESS 3/8"),
                                                                            QStringLiteral("HEX-bolt.jpg"), folder(), m_config,
                                                                            m_clock.today());
