@@ -1,11 +1,9 @@
 #include "purchasing/BestPriceWindow.h"
 
 #include "store/Database.h"
-#include "store/Fields.h"
 #include "store/RecordSet.h"
 #include "store/Values.h"
 #include "ui/widgets/ClickLabel.h"
-#include "purchasing/Vendors.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,47 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace stockora {
-
-BestPriceSlots readBestPrices(Database &db, const QString &itemName)
-{
-    BestPriceSlots kept;
-    QStringList columns;
-    for (const char *field : {"vendor", "Price", "Catalog"})
-        for (int k = 1; k <= BestPriceWindow::SlotCount; ++k)
-            columns << QString::fromLatin1(field) + QString::number(k);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM bestprice WHERE Part = ? ORDER BY rowid LIMIT 1")
-                              .arg(columns.join(QStringLiteral(", "))),
-                          {itemName});
-    if (!q.next())
-        return kept;
-    constexpr int n = BestPriceWindow::SlotCount;
-    for (int i = 0; i < n; ++i) {
-        kept[std::size_t(i)].vendor = q.value(i).toString();
-        kept[std::size_t(i)].price = q.value(n + i);
-        kept[std::size_t(i)].catalog = q.value(2 * n + i).toString();
-    }
-    return kept;
-}
-
-void takeVendorFromSlot(RecordSet &item, const BestPriceSlot &slot)
-{
-    const bool noPrice = slot.price.isNull() || slot.price.toString().isEmpty();
-    item.edit();
-    try {
-        item.setValue(QStringLiteral("Vendor"), slot.vendor);
-        item.setValue(QStringLiteral("CatalogNo"), slot.catalog.isEmpty() ? VendorList::unknownCatalogNo() : slot.catalog);
-        item.setValue(QStringLiteral("VendorPrice"), noPrice ? 0.0 : slot.price.toDouble());
-        item.update();
-    } catch (const DbError &) {
-        if (item.isEditing())
-            item.cancelUpdate();
-        throw;
-    }
-}
 
 QString BestPriceWindow::helpText()
 {
@@ -76,16 +36,16 @@ BestPriceWindow::BestPriceWindow(Database &db, const Services &services, RecordS
     // Opening ignores every error: an item without a row shows five empty kept.
     try {
         if (m_item.isOpen() && m_item.hasCurrentRow())
-            m_slots = readBestPrices(db, m_item.text(QStringLiteral("PartName")));
+            m_kept = BestPrice::read(db, m_item.text(QStringLiteral("PartName")));
     } catch (const DbError &) {
-        m_slots = {};
+        m_kept = {};
     }
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     for (int i = 0; i < SlotCount; ++i) {
-        const BestPriceSlot &slot = m_slots[std::size_t(i)];
+        const BestPriceSlot &slot = m_kept.slot(i + 1);
 
         auto *vendor = new ClickLabel(slot.vendor);
         vendor->setAlignment(Qt::AlignCenter);
@@ -107,7 +67,7 @@ BestPriceWindow::BestPriceWindow(Database &db, const Services &services, RecordS
         m_vendors[std::size_t(i)] = vendor;
 
         const QString priceText =
-            slot.price.isNull() || slot.price.toString().isEmpty() ? QString() : formatUnitPrice(slot.price.toDouble());
+            slot.hasPrice() ? formatUnitPrice(slot.price.toDouble()) : QString();
         auto *price = new QLabel(priceText);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setAutoFillBackground(true);
@@ -152,13 +112,13 @@ void BestPriceWindow::chooseSlot(int index)
 {
     if (index < 0 || index >= SlotCount)
         return;
-    const BestPriceSlot &slot = m_slots[std::size_t(index)];
+    const BestPriceSlot &slot = m_kept.slot(index + 1);
     if (slot.isEmpty()) {
         close();
         return;
     }
     try {
-        takeVendorFromSlot(m_item, slot);
+        BestPrice::takeVendorFromSlot(m_item, slot);
     } catch (const DbError &e) {
         m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "store/Seams.h"
 #include "ui/ConventionWindow.h"
+#include "items/BestPriceRule.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,26 +17,6 @@ class ClickLabel;
 class Database;
 class RecordSet;
 
-// One of the five vendors an item's best-price row keeps.
-struct BestPriceSlot
-{
-    QString vendor;  // empty: the slot is empty
-    QVariant price;  // null when none was kept
-    QString catalog;
-    bool isEmpty() const { return vendor.isEmpty(); }
-};
-
-using BestPriceSlots = std::array<BestPriceSlot, 5>;
-
-// The slots of the item's best-price row (the first in table order whose Part is the name,
-// letter case ignored); five empty slots when it has none. Throws DbError.
-BestPriceSlots readBestPrices(Database &db, const QString &itemName);
-
-// Makes the slot's vendor the vendor of the current row of item (a source over Parts): Vendor,
-// CatalogNo ("Unknown" when the slot kept none) and VendorPrice (0 when none), written at once.
-// The best-price rule is not run. Throws DbError (NoCurrentRow without a current item).
-void takeVendorFromSlot(RecordSet &item, const BestPriceSlot &slot);
-
 // "     Best Prices": the five vendors kept for the current item with their prices. A click on
 // a vendor's name makes it the item's vendor and closes the window; "CLOSE" (and Esc) closes
 // it and tells the main window to keep its result list. A parentless top-level window shown
@@ -44,7 +25,7 @@ class BestPriceWindow : public ConventionWindow
 {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 5;
+    static constexpr int SlotCount = BestPriceRow::SlotCount;
 
     BestPriceWindow(Database &db, const Services &services, RecordSet &currentItem);
 
@@ -55,7 +36,7 @@ public:
     static QColor priceBackground() { return QColor(255, 192, 128); }
     static QColor hoverColour() { return QColor(0, 0, 255); }
 
-    const BestPriceSlots &keptSlots() const { return m_slots; }
+    const BestPriceRow &kept() const { return m_kept; }
 
     // Slot index 0 to 4.
     ClickLabel *vendorLabel(int index) const { return m_vendors[std::size_t(index)]; }
@@ -87,7 +68,7 @@ private:
 
     Services m_services;
     RecordSet &m_item;
-    BestPriceSlots m_slots;
+    BestPriceRow m_kept;
     std::array<ClickLabel *, SlotCount> m_vendors{};
     std::array<QLabel *, SlotCount> m_prices{};
     QPushButton *m_close = nullptr;

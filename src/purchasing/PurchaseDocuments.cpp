@@ -6,11 +6,11 @@
 #include "store/RecordSet.h"
 #include "store/Values.h"
 #include "ui/print/PrintSurface.h"
+#include "items/BestPriceRule.h"
 #include "items/ItemPictures.h"
 
 #include <QImageReader>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace stockora {
 
@@ -375,22 +375,7 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
     // Init.Price stays what the saved query B_Price reads; the report itself reads the item's
     // row by name, since another workstation printing at the same moment rewrites Init.Price.
     db.exec(QStringLiteral("UPDATE Init SET Price = ?"), {itemName});
-    QSqlRecord best;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT Part, vendor1, vendor2, vendor3, vendor4, vendor5, "
-                                             "Price1, Price2, Price3, Price4, Price5, "
-                                             "Catalog1, Catalog2, Catalog3, Catalog4, Catalog5 FROM bestprice "
-                                             "WHERE rowid = (SELECT MIN(rowid) FROM bestprice WHERE Part = ?)"),
-                              {itemName});
-        if (q.next())
-            best = q.record();
-    }
-    const bool found = !best.isEmpty();
-    auto slotValue = [&](const QString &field) { return found ? best.value(field) : QVariant(); };
-    auto slotText = [&](const char *field, int k) {
-        const QVariant v = slotValue(QString::fromLatin1(field) + QString::number(k));
-        return v.isNull() ? QString() : v.toString();
-    };
+    const BestPriceRow best = BestPrice::read(db, itemName);
 
     QImage itemPicture;
     if (!pictureName.isEmpty())
@@ -404,21 +389,21 @@ PageComposition pricingReport(Database &db, const QString &itemName, const QStri
     picture(c, QRect(2160, 3120, 2160, 1560), itemPicture);
     TextBox &blank = c.addText(QRect(4680, 3120, 6195, 480), QString(), style());
     blank.background = kLightYellow;
-    TextBox &name = c.addText(QRect(4680, 3600, 6195, 1080), found ? slotValue(QStringLiteral("Part")).toString() : itemName,
+    TextBox &name = c.addText(QRect(4680, 3600, 6195, 1080), best.found ? best.part : itemName,
                               style(18), HAlign::Center);
     name.background = kLightYellow;
 
     c.addRoundedRect(QRect(1680, 5040, 9765, 8610), kCornerRadius, 15, kLightGreyBorder);
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= BestPriceRow::SlotCount; ++k) {
         const int y = 5520 + (k - 1) * 1560;
         c.addRect(QRect(2040, y, 9015, 1455), 15, kCaptionGrey).borderStyle = Qt::DashDotLine;
         caption(c, 7920, y + 120, 960, QStringLiteral("Price:"));
-        const QVariant price = slotValue(QStringLiteral("Price") + QString::number(k));
-        text(c, 8880, y + 120, 1755, unitPriceText(price), style(), HAlign::Right);
+        const BestPriceSlot &slot = best.slot(k);
+        text(c, 8880, y + 120, 1755, unitPriceText(slot.price), style(), HAlign::Right);
         caption(c, 2520, y + 600, 1200, QStringLiteral("Vendor "));
-        text(c, 3720, y + 600, 3075, slotText("vendor", k));
+        text(c, 3720, y + 600, 3075, slot.vendor);
         caption(c, 7440, y + 600, 1440, QStringLiteral("Catalog Nr."));
-        text(c, 8880, y + 600, 2235, slotText("Catalog", k));
+        text(c, 8880, y + 600, 2235, slot.catalog);
     }
 
     text(c, 6360, 14040, kRightEdge - 6360, QStringLiteral("NOTE:_____________________________________"));

@@ -10,7 +10,7 @@ namespace stockora {
 
 namespace {
 
-constexpr int kSlots = 5;
+constexpr int kSlots = BestPriceRow::SlotCount;
 
 QString column(int position)
 {
@@ -192,30 +192,12 @@ VendorChoice VendorList::chooseForItem(RecordSet &item, const QString &vendorNam
         return {};
 
     VendorChoice choice{VendorChoice::Outcome::VendorOnly, 0};
-    QVariant price;
-    QString catalog;
+    BestPriceRow kept;
     try {
-        QStringList slotColumns;
-        for (int k = 1; k <= kSlots; ++k)
-            slotColumns << QStringLiteral("vendor%1").arg(k);
-        for (int k = 1; k <= kSlots; ++k)
-            slotColumns << QStringLiteral("Price%1").arg(k);
-        for (int k = 1; k <= kSlots; ++k)
-            slotColumns << QStringLiteral("Catalog%1").arg(k);
-        QSqlQuery q = m_db.exec(
-            QStringLiteral("SELECT %1 FROM bestprice WHERE Part = ? ORDER BY rowid LIMIT 1")
-                .arg(slotColumns.join(QStringLiteral(", "))),
-            {item.text(itemField(PartsField::PartName))});
-        if (q.next()) {
-            for (int k = 1; k <= kSlots; ++k) {
-                const QString kept = q.value(k - 1).toString();
-                if (kept.isEmpty() || kept.compare(vendorName, Qt::CaseInsensitive) == 0) {
-                    choice = {VendorChoice::Outcome::FromSlot, k};
-                    price = q.value(kSlots + k - 1);
-                    catalog = q.value(2 * kSlots + k - 1).toString();
-                    break;
-                }
-            }
+        kept = BestPrice::read(m_db, item.text(itemField(PartsField::PartName)));
+        if (kept.found) {
+            if (const int k = kept.openSlotFor(vendorName))
+                choice = {VendorChoice::Outcome::FromSlot, k};
         }
     } catch (const DbError &) {
         // The vendor is still the item's vendor; its quote is simply not taken over.
@@ -225,11 +207,8 @@ VendorChoice VendorList::chooseForItem(RecordSet &item, const QString &vendorNam
     try {
         item.edit();
         item.setValue(itemField(PartsField::Vendor), vendorName);
-        if (choice.outcome == VendorChoice::Outcome::FromSlot) {
-            const bool noPrice = price.isNull() || price.toString().isEmpty();
-            item.setValue(itemField(PartsField::VendorPrice), noPrice ? 0.0 : price.toDouble());
-            item.setValue(itemField(PartsField::CatalogNo), catalog.isEmpty() ? unknownCatalogNo() : catalog);
-        }
+        if (choice.outcome == VendorChoice::Outcome::FromSlot)
+            BestPrice::setItemFromSlot(item, kept.slot(choice.slot));
         item.update();
     } catch (const DbError &) {
         item.cancelUpdate();

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/Fields.h"
+#include "items/BestPriceRule.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,7 +84,7 @@ public:
     VendorChoice chooseForItem(RecordSet &item, const QString &vendorName);
 
     // What an item gets for a vendor that quoted no catalog number.
-    static QString unknownCatalogNo() { return QStringLiteral("Unknown"); }
+    static QString unknownCatalogNo() { return BestPrice::unknownCatalogNo(); }
 
     // The text a stored rate is shown as ("7.5"; empty for none).
     static QString rateText(const QVariant &stored);

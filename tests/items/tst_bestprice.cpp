@@ -2,6 +2,7 @@
 // and the row following a renamed item.
 #include "TestSupport.h"
 #include "store/Database.h"
+#include "store/RecordSet.h"
 #include "items/BestPriceRule.h"
 
 #include <QtTest>
@@ -199,6 +200,88 @@ private slots:
         addRow(QStringLiteral("BOLT"));
         db->close();
         QVERIFY_THROWS_EXCEPTION(DbError, BestPrice::apply(*db, QStringLiteral("BOLT"), QStringLiteral("ACME"), 1.0, QString()));
+    }
+
+    // The row as every reader sees it: the first in table order for the name (letter case
+    // ignored), the item's name as the row spells it, and five empty slots for an item without one.
+    void readTheRow_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("firstVendor");
+        QTest::newRow("exact name") << "BOLT" << true << "BOLT" << "V1";
+        QTest::newRow("other letter case, first row") << "bolt" << true << "BOLT" << "V1";
+        QTest::newRow("no row") << "NUT" << false << "" << "";
+    }
+    void readTheRow()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        QFETCH(QString, part);
+        QFETCH(QString, firstVendor);
+        addRow(QStringLiteral("BOLT"), {{QStringLiteral("V1"), 2.5, QStringLiteral("C1")}});
+        addRow(QStringLiteral("Bolt"), {{QStringLiteral("LATER"), 1, QStringLiteral("X")}});
+        const BestPriceRow row = BestPrice::read(*db, asked);
+        QCOMPARE(row.found, found);
+        QCOMPARE(row.part, part);
+        QCOMPARE(row.slot(1).vendor, firstVendor);
+        QCOMPARE(row.slot(1).hasPrice(), found);
+        for (int k = 2; k <= BestPriceRow::SlotCount; ++k)
+            QVERIFY(row.slot(k).isEmpty() && !row.slot(k).hasPrice() && row.slot(k).catalog.isEmpty());
+    }
+
+    // "Select" in the vendor window takes the first slot that is empty or already the vendor's.
+    void openSlot_data()
+    {
+        QTest::addColumn<QStringList>("vendors");
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("all empty") << QStringList{} << "ACME" << 1;
+        QTest::newRow("own slot") << QStringList{"A", "ACME", "C"} << "ACME" << 2;
+        QTest::newRow("own slot, other case") << QStringList{"A", "acme"} << "ACME" << 2;
+        QTest::newRow("empty before own") << QStringList{"A", "", "ACME"} << "ACME" << 2;
+        QTest::newRow("five others") << QStringList{"A", "B", "C", "D", "E"} << "ACME" << 0;
+    }
+    void openSlot()
+    {
+        QFETCH(QStringList, vendors);
+        QFETCH(QString, vendor);
+        QFETCH(int, slot);
+        BestPriceRow row;
+        row.found = true;
+        for (int i = 0; i < vendors.size(); ++i)
+            row.quotes[std::size_t(i)].vendor = vendors[i];
+        QCOMPARE(row.openSlotFor(vendor), slot);
+    }
+
+    // A slot made the item's vendor: its price and catalog number, or 0 and "Unknown" where
+    // the slot kept none.
+    void takeVendorFromSlot_data()
+    {
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QString>("catalog");
+        QTest::addColumn<double>("itemPrice");
+        QTest::addColumn<QString>("itemCatalog");
+        QTest::newRow("price and number") << QVariant(3.25) << "AC-1" << 3.25 << "AC-1";
+        QTest::newRow("no price kept") << QVariant() << "AC-1" << 0.0 << "AC-1";
+        QTest::newRow("no number kept") << QVariant(4.0) << "" << 4.0 << "Unknown";
+    }
+    void takeVendorFromSlot()
+    {
+        QFETCH(QVariant, price);
+        QFETCH(QString, catalog);
+        QFETCH(double, itemPrice);
+        QFETCH(QString, itemCatalog);
+        db->exec(QStringLiteral("INSERT INTO Parts (PartName, Vendor, CatalogNo, VendorPrice) VALUES ('BOLT', 'OLD', 'O-1', 9)"));
+        RecordSet item(db.get());
+        item.open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
+        BestPrice::takeVendorFromSlot(item, {QStringLiteral("ACME"), price, catalog});
+        QSqlQuery q = db->exec(QStringLiteral("SELECT Vendor, CatalogNo, VendorPrice FROM Parts WHERE PartName = 'BOLT'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ACME"));
+        QCOMPARE(q.value(1).toString(), itemCatalog);
+        QCOMPARE(q.value(2).toDouble(), itemPrice);
     }
 };
 
