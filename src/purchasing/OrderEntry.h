@@ -70,7 +70,7 @@ public:
     static bool isOrderable(const OrderItem &item);
     // Whether the item may become a line of this order. A refusal of an orderable item comes
     // with its warning text; an item that is not orderable is refused with an empty text.
-    bool canAdd(const QString &itemName, const QString &vendor, QString *message = nullptr) const;
+    [[nodiscard]] bool canAdd(const QString &itemName, const QString &vendor, QString *message = nullptr) const;
 
     // The vendor: set by the first item (prepare() takes only a vendor that is in the table).
     // Its row (the first with that name) is read then; setVendor() with a vendor missing from
@@ -87,7 +87,7 @@ public:
     // Prepares the next line for this item: remembers its on-order quantity. Sets the vendor
     // when the order has none yet; false, preparing nothing, when that vendor is not in the
     // vendor table (vendorMissingMessage() says so). Throws DbError.
-    bool prepare(const OrderItem &item);
+    [[nodiscard]] bool prepare(const OrderItem &item);
     bool hasPreparedItem() const { return m_prepared.has_value(); }
     const std::optional<OrderItem> &preparedItem() const { return m_prepared; }
 
@@ -106,7 +106,7 @@ public:
     // grid, or no prepared item) is refused, and so is a unit price that is no number (an
     // empty one counts 0). Nothing is added then.
     // Throws DbError when the order row cannot be written.
-    AddResult addLine(const QString &quantityText, const QString &unitPriceText);
+    [[nodiscard]] AddResult addLine(const QString &quantityText, const QString &unitPriceText);
     static QString messageFor(AddResult result);
     const QList<EntryLine> &lines() const { return m_lines; }
 
@@ -133,7 +133,7 @@ public:
 
     // "ADD to Order": appends the item to a stored order as a line of quantity 0. False with
     // the message when refused. Throws DbError (NoCurrentRow when the order is gone).
-    bool addToStoredOrder(qint64 orderNo, const OrderItem &item, QString *message = nullptr);
+    [[nodiscard]] bool addToStoredOrder(qint64 orderNo, const OrderItem &item, QString *message = nullptr);
 
     // The plain number form of an extended price ("7.5").
     static QString plainNumber(double value);

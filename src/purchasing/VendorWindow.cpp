@@ -407,7 +407,9 @@ void VendorWindow::deleteVendor()
         != Prompter::Answer::Yes)
         return;
     try {
-        m_vendors.remove(id);
+        // A vendor another workstation deleted meanwhile is gone as the operator wanted: either
+        // way the boxes empty and the list is read again.
+        (void)m_vendors.remove(id);
     } catch (const DbError &e) {
         m_services.prompter->message(e.text());
         return;

@@ -71,9 +71,9 @@ public:
     // is gone. A new name (against original) is carried, in the same transaction, to the
     // items, orders and best-price slots that name the vendor, unless another vendor still
     // has the old name.
-    bool update(qint64 id, const VendorRow &row, const VendorRow *original = nullptr);
+    [[nodiscard]] bool update(qint64 id, const VendorRow &row, const VendorRow *original = nullptr);
     // False when there was no such vendor. Items, orders and best prices keep the name.
-    bool remove(qint64 id);
+    [[nodiscard]] bool remove(qint64 id);
 
     // "Select": the current row of item (a source over Parts) gets Vendor = vendorName; when
     // its best-price row has a slot that is empty or already holds this vendor (the first

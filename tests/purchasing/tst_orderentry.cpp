@@ -37,7 +37,8 @@ class TstOrderEntry : public QObject
     AddResult order(OrderEntry &e, const QString &name, const QString &qty, const QString &price = QString())
     {
         const OrderItem it = item(name);
-        e.prepare(it);
+        if (!e.prepare(it))
+            QTest::qFail("the item's vendor is not in the vendor table", __FILE__, __LINE__);
         return e.addLine(qty, price.isNull() ? OrderEntry::plainNumber(it.vendorPrice) : price);
     }
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
@@ -528,7 +529,7 @@ private slots:
     {
         auto e = entry();
         try {
-            e->addToStoredOrder(99, item(QStringLiteral("NUT")));
+            (void)e->addToStoredOrder(99, item(QStringLiteral("NUT")));
             QFAIL("added to an order that does not exist");
         } catch (const DbError &error) {
             QCOMPARE(error.kind(), DbError::NoCurrentRow);

@@ -277,7 +277,7 @@ private slots:
         edited[VendorsField::City] = QStringLiteral("Elsewhere");
         for (const VendorRow &row : {edited, read}) {
             try {
-                vendors.update(id, row, &read);
+                (void)vendors.update(id, row, &read);
                 QFAIL("a vanished vendor was rewritten");
             } catch (const DbError &e) {
                 QCOMPARE(e.kind(), DbError::NoCurrentRow);
@@ -338,7 +338,7 @@ private slots:
         const VendorRow read = *vendors.find(id);
         VendorRow edited = read;
         edited[VendorsField::Name] = QStringLiteral("Acme Supply");
-        QVERIFY_THROWS_EXCEPTION(DbError, vendors.update(id, edited, &read));
+        QVERIFY_THROWS_EXCEPTION(DbError, (void)vendors.update(id, edited, &read));
         QCOMPARE(vendors.names(), QStringList{QStringLiteral("Acme")});
         QCOMPARE(itemValue(QStringLiteral("Vendor")).toString(), QStringLiteral("Acme"));
     }
