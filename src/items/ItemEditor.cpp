@@ -289,7 +289,7 @@ void ItemEditor::reloadCurrent()
 
 QString lowLevelNamesQuery()
 {
-    // "InStock - LowQty < 0" is the shape the Parts_LowLevel index serves. Materialising the
+    // "InStock - LowQty < 0" is the shape the Parts_LowLevelNames index serves. Materialising the
     // matches first keeps the planner from walking the whole catalogue in name order instead.
     return QStringLiteral("WITH low AS MATERIALIZED (SELECT PartName FROM Parts WHERE InStock - LowQty < 0) "
                           "SELECT PartName FROM low ORDER BY PartName");
@@ -305,6 +305,17 @@ QStringList lowLevelNames(Database &db, int limit)
     }
     QStringList names;
     QSqlQuery q = db.exec(sql, params);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList lowLevelNamesPage(Database &db, const QString &after, int limit)
+{
+    QStringList names;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
+                                         "ORDER BY PartName LIMIT ?"),
+                          {fromStart(after), limit});
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -82,6 +82,9 @@ private:
 // limit of them (all when limit < 0). An indexed query: it reads only those items. Throws
 // DbError when the database fails.
 QStringList lowLevelNames(Database &db, int limit = -1);
+// A page of the low-level list: the names after `after` (empty: from the first), in name
+// order, read from the partial index of the items below their level.
+QStringList lowLevelNamesPage(Database &db, const QString &after, int limit);
 // The query lowLevelNames() runs, before its optional " LIMIT ?".
 QString lowLevelNamesQuery();
 

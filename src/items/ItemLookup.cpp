@@ -6,6 +6,16 @@
 
 namespace stockora {
 
+namespace {
+QString fieldColumn(ItemLookup::Field field)
+{
+    // Field names come from this fixed list, never from data.
+    return field == ItemLookup::Field::Category ? QStringLiteral("Category")
+        : field == ItemLookup::Field::Location  ? QStringLiteral("Location")
+                                                : QStringLiteral("Vendor");
+}
+} // namespace
+
 QString ItemLookup::likePattern(const QString &prefix)
 {
     QString escaped = prefix;
@@ -60,27 +70,40 @@ QStringList ItemLookup::namePrefix(const QString &text)
                  {likePattern(text.toUpper()), TypingListLimit}); // names are stored in upper case
 }
 
+QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after, int limit)
+{
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' AND PartName > ? "
+                                "ORDER BY PartName LIMIT ?"),
+                 {likePattern(text.toUpper()), fromStart(after), limit});
+}
+
+QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)
+{
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 = ? AND PartName > ? ORDER BY PartName LIMIT ?")
+                     .arg(fieldColumn(field)),
+                 {value, fromStart(after), limit});
+}
+
 QStringList ItemLookup::catalogPrefix(const QString &text)
 {
     clear();
     // Walk the item-number index in its own order and sort the few names afterwards: sorting
     // every match by name would read them all.
-    QStringList out = names(QStringLiteral("SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
-                                           "ORDER BY Catalog LIMIT ?"),
-                            {likePattern(text), TypingListLimit});
-    out.sort(Qt::CaseInsensitive);
-    return out;
+    return names(QStringLiteral("SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
+                                "ORDER BY Catalog LIMIT ?) ORDER BY PartName"),
+                 {likePattern(text), TypingListLimit});
+}
+
+void ItemLookup::openFirstOf(Field field, const QString &value)
+{
+    // Only the first row: a category may hold half the catalogue, and its keys are not needed.
+    m_item.open(QStringLiteral("select * from Parts where %1 = ? order by PartID limit 1").arg(fieldColumn(field)), {value});
 }
 
 QStringList ItemLookup::listBy(Field field, const QString &value)
 {
-    // Field names come from this fixed list, never from data.
-    const QString column = field == Field::Category ? QStringLiteral("Category")
-        : field == Field::Location                  ? QStringLiteral("Location")
-                                                    : QStringLiteral("Vendor");
-    m_item.open(QStringLiteral("select * from Parts where %1 = ?").arg(column), {value});
-    return names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 = ? ORDER BY PartName LIMIT ?").arg(column),
-                 {value, FilterListLimit});
+    openFirstOf(field, value);
+    return listByPage(field, value, {}, FilterListLimit);
 }
 
 void ItemLookup::clear()

@@ -42,6 +42,12 @@ public:
     // The items of a category, location or vendor: the first becomes current, their names
     // come back sorted.
     QStringList listBy(Field field, const QString &value);
+    // Pages of the result list: the next names after `after` (empty: from the first), at most
+    // limit, in name order, each one indexed range read. They leave the current row alone.
+    QStringList namePrefixPage(const QString &text, const QString &after, int limit);
+    QStringList listByPage(Field field, const QString &value, const QString &after, int limit);
+    // The first item (lowest ID) of a category, location or vendor becomes current.
+    void openFirstOf(Field field, const QString &value);
     // No current item.
     void clear();
     // Gives the current item a barcode, written at once; DbError NoCurrentRow without one. A

@@ -10,6 +10,7 @@
 #include "items/ItemLookup.h"
 #include "items/NameList.h"
 #include "items/ItemPictures.h"
+#include "items/ResultList.h"
 #include "items/StockTab.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,8 +110,9 @@ StockController::StockController(MainWindow &main, const Services &services)
     connect(t->vendorButton, &QPushButton::clicked, this, &StockController::vendorRequested);
     t->addToOrder->setToolTip(QStringLiteral("Click to Add to current order"));
     connect(t->addToOrder, &QPushButton::clicked, this, &StockController::addToOrderRequested);
-    connect(t->results, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
-    connect(t->results, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { resultChosen(i->text()); });
+    connect(t->results, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
+    connect(t->results, &QAbstractItemView::activated, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
+    connect(t->resultModel, &ResultModel::fetchFailed, this, &StockController::report);
     const QList<QComboBox *> filters{t->categoryFilter, t->locationFilter, t->vendorFilter};
     for (int i = 0; i < filters.size(); ++i) {
         connect(filters[i], &QComboBox::activated, this, [this, i, filters](int index) {
@@ -139,7 +141,7 @@ StockController::StockController(MainWindow &main, const Services &services)
     });
     connect(&main, &MainWindow::lowLevelListDue, this, main.guarded([this] { lowLevelList(); }));
     connect(&main, &MainWindow::fillListsDue, this, main.guarded([this] { fillLists(); }));
-    connect(&main, &MainWindow::clearResultListDue, this, main.guarded([this] { m_tab->results->clear(); }));
+    connect(&main, &MainWindow::clearResultListDue, this, main.guarded([this] { m_tab->resultModel->clear(); }));
     connect(&main, &MainWindow::reLookupDue, this, main.guarded([this] { showByName(m_tab->entry->text(), false); }));
     m_editor = std::make_unique<ItemEditor>(main.database(), item);
     wireEditing();
@@ -233,7 +235,7 @@ void StockController::commonStart(QLineEdit *keep)
     // The vendor filter keeps its choice.
     m_tab->categoryFilter->setCurrentIndex(0);
     m_tab->locationFilter->setCurrentIndex(0);
-    m_tab->results->clear();
+    m_tab->resultModel->clear();
     m_tab->results->hide();
     m_tab->arrow->hide();
     clearOffer();
@@ -255,10 +257,17 @@ bool StockController::offersNewItem() const
 
 void StockController::showResults(const QStringList &names)
 {
-    m_tab->results->clear();
-    m_tab->results->addItems(names);
+    m_tab->resultModel->show(names);
     m_tab->results->setVisible(true);
     m_tab->arrow->setVisible(!names.isEmpty());
+}
+
+void StockController::showResults(std::function<QStringList(const QString &, int)> fetch)
+{
+    m_tab->resultModel->reset(std::move(fetch));
+    m_tab->results->scrollToTop();
+    m_tab->results->setVisible(true);
+    m_tab->arrow->setVisible(m_tab->resultModel->count() > 0);
 }
 
 void StockController::lookupById()
@@ -333,7 +342,8 @@ void StockController::namePrefixTyped()
     if (text.isEmpty())
         return;
     try {
-        showResults(m_lookup->namePrefix(text));
+        m_lookup->clear(); // no item is current while the list is a worklist
+        showResults([this, text](const QString &after, int limit) { return m_lookup->namePrefixPage(text, after, limit); });
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -355,9 +365,7 @@ void StockController::catalogPrefixTyped()
 void StockController::resultChosen(const QString &name)
 {
     // The list is a worklist: a visited name leaves it.
-    const auto items = m_tab->results->findItems(name, Qt::MatchExactly);
-    if (!items.isEmpty())
-        delete m_tab->results->takeItem(m_tab->results->row(items.first()));
+    m_tab->resultModel->remove(name);
     m_tab->entry->setText(name);
     m_tab->entry->setFocus(Qt::MouseFocusReason);
     m_tab->entry->selectAll();
@@ -368,14 +376,15 @@ void StockController::resultChosen(const QString &name)
 void StockController::filterChosen(int which, const QString &value)
 {
     resetFilters(which);
-    m_tab->results->clear();
+    m_tab->resultModel->clear();
     try {
         const auto field = which == 0 ? ItemLookup::Field::Category
             : which == 1              ? ItemLookup::Field::Location
                                       : ItemLookup::Field::Vendor;
-        const QStringList names = m_lookup->listBy(field, value);
-        if (!names.isEmpty())
-            showResults(names);
+        m_lookup->openFirstOf(field, value);
+        showResults([this, field, value](const QString &after, int limit) {
+            return m_lookup->listByPage(field, value, after, limit);
+        });
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -384,16 +393,18 @@ void StockController::filterChosen(int which, const QString &value)
 void StockController::listAll(int which)
 {
     resetFilters();
-    m_tab->results->clear();
+    m_tab->resultModel->clear();
     const QString value = (which == 0 ? m_tab->listAllCategory : m_tab->listAllLocation)->text();
     if (value.isEmpty())
         return;
     m_tab->entry->clear();
     m_tab->barcode->clear();
     try {
-        const QStringList names = m_lookup->listBy(which == 0 ? ItemLookup::Field::Category : ItemLookup::Field::Location, value);
-        if (!names.isEmpty())
-            showResults(names);
+        const auto field = which == 0 ? ItemLookup::Field::Category : ItemLookup::Field::Location;
+        m_lookup->openFirstOf(field, value);
+        showResults([this, field, value](const QString &after, int limit) {
+            return m_lookup->listByPage(field, value, after, limit);
+        });
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -519,13 +530,11 @@ void StockController::showPicture(bool warnMissing)
 void StockController::lowLevelList()
 {
     try {
-        const QStringList names = lowLevelNames(m_main.database(), ItemLookup::FilterListLimit);
-        m_tab->results->clear();
-        m_tab->results->addItems(names);
-        m_tab->results->setVisible(true);
+        // A page at a time from the partial index: start-up never reads the whole list.
+        showResults([this](const QString &after, int limit) { return lowLevelNamesPage(m_main.database(), after, limit); });
         m_tab->arrow->hide();
         m_lookup->clear(); // no item is current until one is chosen from the list
-        if (!names.isEmpty() && !m_main.blinkTimer.isActive())
+        if (m_tab->resultModel->count() > 0 && !m_main.blinkTimer.isActive())
             m_main.blinkTimer.start();
     } catch (const DbError &e) {
         report(e.text());

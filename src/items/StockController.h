@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "store/Seams.h"
 
 #include <QObject>
@@ -78,6 +79,7 @@ private:
     void commonStart(QLineEdit *keep);
     void resetFilters(int except = -1);
     void showResults(const QStringList &names);
+    void showResults(std::function<QStringList(const QString &, int)> fetch);
     void onReposition();
     void showPicture(bool warnMissing);
     void clearPictures();

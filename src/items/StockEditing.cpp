@@ -19,6 +19,7 @@
 #include "items/NameList.h"
 #include "items/NameListWindow.h"
 #include "items/NewItemDialog.h"
+#include "items/ResultList.h"
 #include "items/StockTab.h"
 
 #include <QAction>
@@ -414,7 +415,7 @@ void StockController::startNewItem()
         StockTab *tab = m_tab;
         tab->entry->clear();
         clearOffer();
-        tab->results->clear();
+        tab->resultModel->clear();
         try {
             if (dialog->listsChanged())
                 fillLists();

@@ -1,5 +1,7 @@
 #include "items/StockTab.h"
 
+#include "items/ResultList.h"
+
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/EllipseButton.h"
 #include "ui/widgets/TypingRules.h"
@@ -14,7 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -125,11 +127,15 @@ StockTab::StockTab(QWidget *parent)
     arrow = new QLabel(QStringLiteral("\u25B6"), this);
     arrow->setAccessibleName(QStringLiteral("Result marker"));
     arrow->hide();
-    results = new QListWidget(this);
+    results = new QListView(this);
     results->setAccessibleName(QStringLiteral("Result list"));
     results->setToolTip(QStringLiteral("Click to edit ..."));
-    results->setSortingEnabled(true);
+    // Rows of one height let the view place any row without measuring the ones before it.
+    results->setUniformItemSizes(true);
+    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results->setMinimumWidth(80);
+    resultModel = new ResultModel(this);
+    results->setModel(resultModel);
     // The list keeps its place while hidden, so the columns beside it do not move when it
     // shows or hides.
     for (QWidget *w : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(results)}) {

@@ -5,11 +5,13 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace stockora {
+
+class ResultModel;
 
 class ClickLabel;
 class EllipseButton;
@@ -30,7 +32,8 @@ public:
     QLabel *barcodeLabel;        // "Barcode [F5]" / "Scan open"
     QLineEdit *barcode;
     QPushButton *modeButton;     // "Normal mode" / "Scan mode"
-    QListWidget *results;        // "Click to edit ..."
+    QListView *results;          // "Click to edit ..."
+    ResultModel *resultModel;    // its names, read a page at a time
     QLabel *arrow;               // marker beside the result list
     QComboBox *categoryFilter, *locationFilter, *vendorFilter;
     ClickLabel *listAllCategory, *listAllLocation; // "List All"

@@ -33,6 +33,13 @@ QString storedDate(const QDate &date);
 // dropped as it is typed (the names used to travel inside SQL text; they no longer do, but
 // the stored names keep the same shape).
 QString cleanTypedName(const QString &text);
+// The lower bound of a page read by name: an empty text (never a null one, which SQL would
+// take for NULL and match nothing).
+inline QString fromStart(const QString &after)
+{
+    return after.isNull() ? QString(QLatin1String("")) : after;
+}
+
 // An item name as typed anywhere (new item, rename, lookup): the typing rules, outer blanks
 // dropped and upper case, so "bolt m8 " is the item "BOLT M8".
 QString itemName(const QString &typed);

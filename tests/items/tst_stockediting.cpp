@@ -12,6 +12,7 @@
 #include "items/NameListWindow.h"
 #include "items/NewItemDialog.h"
 #include "items/StockController.h"
+#include "items/ResultList.h"
 #include "items/StockTab.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,9 +85,8 @@ private slots:
     // 100 ms after loading the items below their level are listed and the button blinks.
     void lowLevelListAtLoad()
     {
-        QTRY_VERIFY(t->results->count() == 2);
-        QCOMPARE(t->results->item(0)->text(), QStringLiteral("NUT"));
-        QCOMPARE(t->results->item(1)->text(), QStringLiteral("WASHER"));
+        QTRY_VERIFY(t->resultModel->count() == 2);
+        QCOMPARE(t->resultModel->names(), (QStringList{QStringLiteral("NUT"), QStringLiteral("WASHER")}));
         QVERIFY(w->blinkTimer.isActive());
         QVERIFY(!w->hasCurrentItem());
         QVERIFY(show(QStringLiteral("BOLT"))); // a lookup stops the blink

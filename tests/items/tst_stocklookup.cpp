@@ -6,6 +6,7 @@
 #include "store/RecordSet.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "items/StockController.h"
+#include "items/ResultList.h"
 #include "items/StockTab.h"
 #include "ui/widgets/ClickLabel.h"
 
@@ -13,7 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QtTest>
 
@@ -29,8 +30,8 @@ class TestStockLookup : public QObject, public test::WindowTest
     QStringList results() const
     {
         QStringList out;
-        for (int i = 0; i < t->results->count(); ++i)
-            out << t->results->item(i)->text();
+        for (int i = 0; i < t->resultModel->rowCount(); ++i)
+            out << t->resultModel->index(i).data().toString();
         return out;
     }
     // Clicks into the box, replaces its text by typing, and lets the prefix search run.
@@ -51,9 +52,9 @@ class TestStockLookup : public QObject, public test::WindowTest
     }
     void clickResult(const QString &name)
     {
-        const auto items = t->results->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        const QRect r = t->results->visualItemRect(items.first());
+        const int row = int(t->resultModel->names().indexOf(name));
+        QVERIFY(row >= 0);
+        const QRect r = t->results->visualRect(t->resultModel->index(row));
         QTest::mouseClick(t->results->viewport(), Qt::LeftButton, {}, r.center());
     }
 
@@ -108,7 +109,7 @@ private slots:
         // Backspace does not start a search.
         QVERIFY(keys::hasFocus(t->entry));
         t->entry->setText(QStringLiteral("N"));
-        t->results->clear();
+        t->resultModel->clear();
         QVERIFY(keys::pressIn(t->entry, Qt::Key_Backspace));
         QCoreApplication::processEvents();
         QVERIFY(results().isEmpty());
@@ -322,6 +323,63 @@ private slots:
         emit box->activated(index);
         QCOMPARE(results(), names);
         QCOMPARE(w->hasCurrentItem(), true); // the first item of the choice shows
+    }
+
+    // The result list reaches every match, read a page at a time as the operator scrolls:
+    // beyond the 500 names a key press used to stop at, and beyond 10000 for a category.
+    void everyMatchByScrolling_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("one-letter prefix") << "prefix" << 1203;
+        QTest::newRow("category") << "category" << 10007;
+        QTest::newRow("low-level list") << "low" << 10011;
+    }
+    void everyMatchByScrolling()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, matches);
+        w->database().transaction([&] {
+            w->database().exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('MANY')"));
+            for (int i = 0; i < matches; ++i)
+                w->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category, InStock, LowQty) VALUES (?, 'MANY', 0, ?)"),
+                                   {QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0')), how == QLatin1String("low") ? 1 : 0});
+        });
+        if (how == QLatin1String("prefix")) {
+            QVERIFY(type(t->entry, QStringLiteral("z")));
+        } else if (how == QLatin1String("category")) {
+            c->fillLists();
+            const int index = t->categoryFilter->findText(QStringLiteral("MANY"));
+            QVERIFY(index > 0);
+            t->categoryFilter->setCurrentIndex(index);
+            emit t->categoryFilter->activated(index);
+        } else {
+            c->lowLevelList();
+        }
+        const int shown = t->resultModel->count();
+        QVERIFY2(shown < matches, qPrintable(QString::number(shown))); // not all read at once
+        // scrolling to the end of what is there asks for the next page, until all are there
+        for (int guard = 0; guard < 200 && t->results->model()->canFetchMore({}); ++guard) {
+            t->results->scrollToBottom();
+            QCoreApplication::processEvents();
+            if (t->results->model()->canFetchMore({}))
+                t->results->model()->fetchMore({}); // the view asks when it paints; offscreen it may not
+        }
+        QStringList expected;
+        for (int i = 0; i < matches; ++i)
+            expected << QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (how == QLatin1String("low")) {
+            QStringList all = t->resultModel->names();
+            all.removeAll(QStringLiteral("BOLT 12MM")); // below its level from the start
+            QCOMPARE(all, expected);
+        } else {
+            QCOMPARE(t->resultModel->names(), expected);
+        }
+        // the worklist still drops a visited name, wherever it stands
+        const QString last = expected.last();
+        c->resultChosen(last);
+        QVERIFY(!t->resultModel->names().contains(last));
+        QCOMPARE(t->entry->text(), last);
     }
 
     void listAllOfCurrentCategory()
