@@ -41,6 +41,14 @@ struct Fixture
 
 std::map<int, std::unique_ptr<Fixture>> made;
 
+// One line of the sample order: 3 at 1.25. A sample item that cannot be ordered is a broken
+// sample file, and the figures would mean nothing.
+void addBenchLine(OrderEntry &entry, const OrderItem &item)
+{
+    if (!entry.prepare(item) || entry.addLine(QStringLiteral("3"), QStringLiteral("1.25")) != OrderEntry::AddResult::Added)
+        qFatal("the sample item %s cannot be ordered", qPrintable(item.name));
+}
+
 Fixture &fixture(int size)
 {
     auto &f = made[size];
@@ -116,10 +124,8 @@ void BM_Submit50Lines(benchmark::State &state)
         [&](int) {
             OrderEntry entry(f.db, f.clock, f.taxes);
             entry.setVendor(QStringLiteral("VENDOR 7"));
-            for (const OrderItem &item : std::as_const(f.items)) {
-                entry.prepare(item);
-                entry.addLine(QStringLiteral("3"), QStringLiteral("1.25"));
-            }
+            for (const OrderItem &item : std::as_const(f.items))
+                addBenchLine(entry, item);
             benchmark::DoNotOptimize(entry.submit({QStringLiteral("P.O. bench"), {}, {}, f.clock.today(), f.clock.today()}));
         },
         [&](int) {
@@ -151,10 +157,8 @@ qint64 enterOrder(Fixture &f)
 {
     OrderEntry entry(f.db, f.clock, f.taxes);
     entry.setVendor(QStringLiteral("VENDOR 7"));
-    for (const OrderItem &item : std::as_const(f.items)) {
-        entry.prepare(item);
-        entry.addLine(QStringLiteral("3"), QStringLiteral("1.25"));
-    }
+    for (const OrderItem &item : std::as_const(f.items))
+        addBenchLine(entry, item);
     return entry.submit({QStringLiteral("P.O. bench"), {}, {}, f.clock.today(), f.clock.today()});
 }
 

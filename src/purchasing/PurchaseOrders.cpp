@@ -129,44 +129,57 @@ QString PurchaseOrders::listSource(bool hidePaid)
                     : QStringLiteral("select * from Orders order by OrderNo DESC");
 }
 
+namespace {
+OrderListRow listRow(const QSqlQuery &q)
+{
+    OrderListRow r;
+    r.orderNo = q.value(0).toLongLong();
+    r.po = textOf(q.value(1));
+    r.vendorName = textOf(q.value(2));
+    r.orderDate = textOf(q.value(3));
+    r.shipDate = textOf(q.value(4));
+    r.recDate = textOf(q.value(5));
+    r.received = isTrue(q.value(6));
+    r.completed = isTrue(q.value(7));
+    r.balance = q.value(8).toDouble();
+    return r;
+}
+const char kListColumns[] = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
+                            "FROM Orders ";
+} // namespace
+
 QList<OrderListRow> PurchaseOrders::listOrders(bool hidePaid)
 {
     QList<OrderListRow> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, "
-                                           "OrderComplet, Balance FROM Orders %1 ORDER BY OrderNo DESC")
-                                .arg(hidePaid ? QStringLiteral("WHERE OrderComplet = 0 OR Balance <> 0") : QString()));
-    while (q.next()) {
-        OrderListRow r;
-        r.orderNo = q.value(0).toLongLong();
-        r.po = textOf(q.value(1));
-        r.vendorName = textOf(q.value(2));
-        r.orderDate = textOf(q.value(3));
-        r.shipDate = textOf(q.value(4));
-        r.recDate = textOf(q.value(5));
-        r.received = isTrue(q.value(6));
-        r.completed = isTrue(q.value(7));
-        r.balance = q.value(8).toDouble();
-        out.append(r);
-    }
+    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns)
+                            + (hidePaid ? QStringLiteral("WHERE OrderComplet = 0 OR Balance <> 0 ") : QString())
+                            + QStringLiteral("ORDER BY OrderNo DESC"));
+    while (q.next())
+        out.append(listRow(q));
+    return out;
+}
+
+QList<OrderListRow> PurchaseOrders::listOrdersPage(bool hidePaid, qint64 beforeOrderNo, int limit)
+{
+    QList<OrderListRow> out;
+    // Walks the order numbers down from the last one shown: the key (or the open orders'
+    // index) serves it without reading the orders before.
+    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns)
+                                + (hidePaid ? QStringLiteral("WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ")
+                                            : QStringLiteral("WHERE OrderNo < ? "))
+                                + QStringLiteral("ORDER BY OrderNo DESC LIMIT ?"),
+                            {beforeOrderNo, limit});
+    while (q.next())
+        out.append(listRow(q));
     return out;
 }
 
 bool PurchaseOrders::readListRow(qint64 orderNo, OrderListRow *r)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, "
-                                           "OrderComplet, Balance FROM Orders WHERE OrderNo = ?"),
-                            {orderNo});
+    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns) + QStringLiteral("WHERE OrderNo = ?"), {orderNo});
     if (!q.next())
         return false;
-    r->orderNo = q.value(0).toLongLong();
-    r->po = textOf(q.value(1));
-    r->vendorName = textOf(q.value(2));
-    r->orderDate = textOf(q.value(3));
-    r->shipDate = textOf(q.value(4));
-    r->recDate = textOf(q.value(5));
-    r->received = isTrue(q.value(6));
-    r->completed = isTrue(q.value(7));
-    r->balance = q.value(8).toDouble();
+    *r = listRow(q);
     return true;
 }
 

@@ -121,6 +121,8 @@ public:
     static QString listSource(bool hidePaid);
     // Rows of that source, newest first (only the fields the list shows).
     QList<OrderListRow> listOrders(bool hidePaid);
+    // A page of that list: the orders numbered below beforeOrderNo, newest first, at most limit.
+    QList<OrderListRow> listOrdersPage(bool hidePaid, qint64 beforeOrderNo, int limit);
     // The row's colour by its state (tooltip background, light green, light red, lavender or none).
     static CellColor listRowColor(const OrderListRow &row);
     // The list's own colour of the selected row (columns 1 to 5).

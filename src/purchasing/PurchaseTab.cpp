@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <limits>
+
 namespace stockora {
 
 // The order list: one row per order, every Orders field as a column (only the ones the list
@@ -35,13 +38,54 @@ public:
 
     QList<OrderListRow> rows;
     int selected = -1;
+    // The next orders after the last one read (newest first), at most limit: the list is read a
+    // page at a time as the operator scrolls, so 100,000 orders open as fast as 100.
+    using Fetch = std::function<QList<OrderListRow>(qint64 beforeOrderNo, int limit)>;
+    static constexpr int PageSize = 200;
+    Fetch fetch;
+    bool more = false;
 
-    void reset(QList<OrderListRow> newRows)
+    void reset(Fetch next)
     {
         beginResetModel();
-        rows = std::move(newRows);
+        rows.clear();
+        fetch = std::move(next);
+        more = bool(fetch);
         selected = -1;
         endResetModel();
+        if (more)
+            appendPage(); // the first page's failure reaches the caller
+    }
+    void appendPage()
+    {
+        const QList<OrderListRow> page = fetch(rows.isEmpty() ? std::numeric_limits<qint64>::max() : rows.last().orderNo, PageSize);
+        more = page.size() >= PageSize;
+        if (page.isEmpty())
+            return;
+        beginInsertRows({}, int(rows.size()), int(rows.size() + page.size()) - 1);
+        rows += page;
+        endInsertRows();
+    }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && more; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (parent.isValid() || !more)
+            return;
+        try {
+            appendPage();
+        } catch (const DbError &) {
+            more = false; // the list keeps what it has; the next reading of the tab says why
+        }
+    }
+    // Reads on until the order is in the list (an order chosen elsewhere may be an old one).
+    int findOrFetch(qint64 orderNo)
+    {
+        int row = rowOf(orderNo);
+        while (row < 0 && more) {
+            appendPage();
+            row = rowOf(orderNo);
+        }
+        return row;
     }
     int rowOf(qint64 orderNo) const
     {
@@ -314,15 +358,16 @@ void PurchaseTab::readList(qint64 preferred)
 {
     invoiceBox->hide();
     calendar->hide();
-    QList<OrderListRow> rows;
+    const bool hidePaid = m_hidePaid ? m_hidePaid() : true;
+    int row = -1;
     try {
-        rows = m_orders->listOrders(m_hidePaid ? m_hidePaid() : true);
+        m_list->reset([this, hidePaid](qint64 before, int limit) { return m_orders->listOrdersPage(hidePaid, before, limit); });
+        row = preferred ? m_list->findOrFetch(preferred) : -1;
     } catch (const DbError &e) {
         showDbError(e);
     }
-    m_list->reset(rows);
     status(QStringLiteral("Purchases Orders"));
-    if (rows.isEmpty()) {
+    if (m_list->rows.isEmpty()) {
         orderList->hide();
         detailGrid->hide();
         m_view = OrderView();
@@ -330,7 +375,6 @@ void PurchaseTab::readList(qint64 preferred)
         return;
     }
     orderList->show();
-    const int row = preferred ? m_list->rowOf(preferred) : -1;
     selectListRow(row >= 0 ? row : 0);
 }
 

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <limits>
+
 using namespace stockora;
 using Answer = Prompter::Answer;
 namespace keys = stockora::test::keys;
@@ -476,6 +478,41 @@ private slots:
         tab->showTab();
         QCOMPARE(tab->currentOrderNo(), older);
         QCOMPARE(tab->orderList->model()->rowCount(), 3);
+    }
+
+    // A long list is read a page at a time as it scrolls, newest first, and reaches every
+    // order; an old order remembered by "ADD" is found further down.
+    void longListByPages()
+    {
+        const qint64 oldest = addOrder();
+        db->transaction([&] {
+            for (int i = 0; i < 450; ++i)
+                db->exec(QStringLiteral("INSERT INTO Orders (PO, VendorName, OrderDate) VALUES (?, 'ACME', '2026-03-01')"),
+                         {QStringLiteral("P.O. %1").arg(i)});
+        });
+        makeTab();
+        QAbstractItemModel *model = tab->orderList->model();
+        QVERIFY(model->rowCount() < 451); // not all read at once
+        QCOMPARE(tab->currentOrderNo(), model->index(0, 0).data().toLongLong());
+        for (int guard = 0; guard < 20 && model->canFetchMore({}); ++guard)
+            model->fetchMore({}); // what the view asks as it scrolls to the end
+        QCOMPARE(model->rowCount(), 451);
+        qint64 previous = std::numeric_limits<qint64>::max();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const qint64 no = model->index(r, 0).data().toLongLong();
+            QVERIFY(no < previous);
+            previous = no;
+        }
+        QCOMPARE(previous, oldest);
+
+        // the oldest order chosen for "ADD" is selected again when the tab opens
+        tab->orderList->scrollToBottom();
+        QTest::mouseClick(tab->orderList->viewport(), Qt::LeftButton, {},
+                          tab->orderList->visualRect(model->index(450, 1)).center());
+        QCOMPARE(tab->currentOrderNo(), oldest);
+        clickCell(gridRow(DetailGrid::Row::Add), 0);
+        tab->showTab();
+        QCOMPARE(tab->currentOrderNo(), oldest);
     }
 
     // What the line correction and shipping windows hand back is written and shown.
