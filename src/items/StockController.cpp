@@ -135,7 +135,7 @@ StockController::StockController(MainWindow &main, const Services &services)
     connect(t->barcode, &QLineEdit::textChanged, this, [this] { m_tab->barcodeLabel->setProperty("hasCode", !m_tab->barcode->text().isEmpty()); });
     setBarcodeFocusLook(false);
 
-    connect(&main.blinkTimer, &QTimer::timeout, this, [this] {
+    connect(&main, &MainWindow::blinkTick, this, [this] {
         m_blinkOn = !m_blinkOn;
         m_tab->lowLevelButton->setStyleSheet(m_blinkOn ? QStringLiteral("background-color: rgb(254, 254, 214);") : QString());
     });
@@ -214,7 +214,7 @@ void StockController::setBarcodeFocusLook(bool focused)
 
 void StockController::stopBlink()
 {
-    m_main.blinkTimer.stop();
+    m_main.stopBlinking();
     m_blinkOn = false;
     m_tab->lowLevelButton->setStyleSheet(QString());
 }
@@ -534,8 +534,8 @@ void StockController::lowLevelList()
         showResults([this](const QString &after, int limit) { return lowLevelNamesPage(m_main.database(), after, limit); });
         m_tab->arrow->hide();
         m_lookup->clear(); // no item is current until one is chosen from the list
-        if (m_tab->resultModel->count() > 0 && !m_main.blinkTimer.isActive())
-            m_main.blinkTimer.start();
+        if (m_tab->resultModel->count() > 0)
+            m_main.startBlinking();
     } catch (const DbError &e) {
         report(e.text());
     }

@@ -273,7 +273,7 @@ void StockController::deleteCurrentItem()
     if (name.isEmpty())
         return;
     Prompter &ask = *m_services.prompter;
-    if (!m_main.init().text(InitField::DeletingItemsOff).isEmpty() && !m_main.delItem) {
+    if (!m_main.init().text(InitField::DeletingItemsOff).isEmpty() && !m_main.mayDeleteItems()) {
         ask.message(QStringLiteral("Your administrator disabled this option."), Prompter::Buttons::Ok,
                     Prompter::Icon::Information);
         return;

@@ -125,7 +125,7 @@ PurchaseTab *PurchasingController::purchaseTab()
     m_tab->setStatusText = [this](const QString &text) { m_main.setStatusText(3, text); };
     // Confirmations, payments and changed charges show in the summaries at once.
     m_tab->onSummaryChanged = [this] { summaryTab()->refresh(); };
-    m_tab->onHelp = [this] { m_main.helpTimer.start(); };
+    m_tab->onHelp = [this] { m_main.openHelpShortly(); };
     // Nothing was written: a restart reloads every tab instead of ending the program.
     m_tab->onRecordNotFound = [this] { QTimer::singleShot(0, &m_main, &MainWindow::restart); };
     m_tab->isBeingEntered = [this](qint64 orderNo) {
@@ -185,7 +185,7 @@ void PurchasingController::openBestPrices()
     auto *window = new BestPriceWindow(m_main.database(), m_services, m_main.item());
     connect(window, &BestPriceWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
     // Back from "CLOSE" the main window keeps its result list.
-    connect(window, &BestPriceWindow::closedWithClose, this, [this] { m_main.preskociClear = true; });
+    connect(window, &BestPriceWindow::closedWithClose, this, [this] { m_main.keepResultListOnReturn(); });
     showModalByConvention(window, &m_main);
 }
 
@@ -235,7 +235,7 @@ void PurchasingController::addToPo()
     if (!m_orderWindow) {
         m_orderWindow = new PurchaseOrderWindow(m_main.database(), m_services, m_main.config(), m_main.taxes());
         connect(m_orderWindow, &PurchaseOrderWindow::addItemRequested, this, [this] {
-            m_main.preskociClear = true;
+            m_main.keepResultListOnReturn();
             if (m_cancelOrder)
                 m_cancelOrder->setVisible(true);
             m_main.setEnabled(true);

@@ -87,10 +87,10 @@ private slots:
     {
         QTRY_VERIFY(t->resultModel->count() == 2);
         QCOMPARE(t->resultModel->names(), (QStringList{QStringLiteral("NUT"), QStringLiteral("WASHER")}));
-        QVERIFY(w->blinkTimer.isActive());
+        QVERIFY(w->isBlinking());
         QVERIFY(!w->hasCurrentItem());
         QVERIFY(show(QStringLiteral("BOLT"))); // a lookup stops the blink
-        QVERIFY(!w->blinkTimer.isActive());
+        QVERIFY(!w->isBlinking());
     }
 
     void renameToExistingNameRestarts()

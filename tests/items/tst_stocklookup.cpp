@@ -75,7 +75,7 @@ private slots:
         });
         QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
         t = c->tab();
-        w->loadTimer.stop();
+        w->skipLowLevelListAtLoad();
     }
     void cleanup() { closeAll(); }
 

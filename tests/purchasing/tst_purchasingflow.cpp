@@ -83,7 +83,7 @@ private slots:
             stock = new StockController(main, services());
             purchasing = new PurchasingController(main, services(), *stock);
         }));
-        w->loadTimer.stop();
+        w->skipLowLevelListAtLoad();
     }
     void cleanup() { closeAll(); }
 

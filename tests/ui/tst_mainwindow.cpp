@@ -138,7 +138,7 @@ private slots:
         QFile::remove(folder->file(QStringLiteral("Inpos.ini")));
         w->setupTab()->printers->setCurrentIndex(1);
         emit w->setupTab()->printers->activated(1);
-        w->exportFolder = QStringLiteral("/exports/");
+        w->setExportFolder(QStringLiteral("/exports/"));
         w->close();
         QCOMPARE(quit.count(), 1);
         const WindowPlacement p = WindowPlacement::read(folder->file(QStringLiteral("Inpos.ini")));
@@ -167,7 +167,7 @@ private slots:
         w->setupTab()->printers->setCurrentIndex(2);
         emit w->setupTab()->printers->activated(2);
         QCOMPARE(printer->currentPrinterIndex(), 2);
-        QCOMPARE(w->printerIndex, 2);
+        QCOMPARE(w->printerIndex(), 2);
     }
 
     // Placement from "Inpos.ini" is applied at load; a stale printer index keeps the current one.
@@ -177,11 +177,11 @@ private slots:
         folder->write(QStringLiteral("Inpos.ini"), "Top,1500\r\nLeft,3000\r\n7\r\n\"/exp/\"\r\n0\r\n15000\r\n10500\r\n");
         w = std::make_unique<MainWindow>(services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
-        QCOMPARE(w->exportFolder, QStringLiteral("/exp/"));
+        QCOMPARE(w->exportFolder(), QStringLiteral("/exp/"));
         QCOMPARE(w->width(), 1000);
         QCOMPARE(w->height(), 700);
-        QCOMPARE(w->printerIndex, printer->currentPrinterIndex());
-        QCOMPARE(w->windowStateMark, 0);
+        QCOMPARE(w->printerIndex(), printer->currentPrinterIndex());
+        QVERIFY(!w->openedMaximized());
     }
 
     // A damaged "Inpos.ini" with sizes far beyond any screen gives a window that still fits
@@ -353,12 +353,12 @@ private slots:
         w->activatedFrom(nullptr);
         w->activatedFrom(&box);
         QCOMPARE(calls, (QStringList{QStringLiteral("clear"), QStringLiteral("lookup")}));
-        w->preskociClear = true;
+        w->keepResultListOnReturn();
         w->activatedFrom(&vendorWindow);
-        QVERIFY(!w->preskociClear);
-        w->guardTimer.start();
+        QVERIFY(!w->keepsResultListOnReturn());
+        w->holdReturnLookups();
         w->activatedFrom(&vendorWindow);
-        w->guardTimer.stop();
+        w->releaseReturnLookups();
         w->setReturnTabMark(QStringLiteral("1"));
         w->activatedFrom(&vendorWindow);
         QCOMPARE(calls, (QStringList{QStringLiteral("clear"), QStringLiteral("lookup"), QStringLiteral("lookup"),
@@ -467,7 +467,7 @@ private slots:
         QCOMPARE(prompter.asked.at(0).icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.texts().at(1), QStringLiteral("Click OK to initialize the Database."));
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::SetupTabIndex));
-        QVERIFY(w->unloadSamo);
+        QVERIFY(w->unloading());
         w->close(); // the unload keeps the placement it read
         QCOMPARE(folder->read(QStringLiteral("Inpos.ini")), placement);
     }

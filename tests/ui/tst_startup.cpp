@@ -93,7 +93,7 @@ private slots:
         QVERIFY(w->statusText(4).startsWith(QStringLiteral("Stockora v.5.")));
         QCOMPARE(w->itemNameBox()->text(), QStringLiteral("Type Here"));
         QCOMPARE(w->itemNameBox()->selectedText(), QStringLiteral("Type Here"));
-        QVERIFY(w->salesStockAdjustment);
+        QVERIFY(w->salesStockAdjustment());
         QVERIFY(w->init().hasCurrentRow());
     }
 
@@ -271,7 +271,7 @@ private slots:
                      QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"));
             QCOMPARE(prompter.asked.value(1).defaultAnswer, Answer::No);
         }
-        QCOMPARE(app->mainWindow()->salesStockAdjustment, switchOn);
+        QCOMPARE(app->mainWindow()->salesStockAdjustment(), switchOn);
         QCOMPARE(f17(), stored);
         Database db;
         db.open(folder->database());

@@ -118,16 +118,17 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     m_products = new RecordSet(&m_db, this);
     m_prodSubCat = new RecordSet(&m_db, this);
 
-    loadTimer.setInterval(100);
-    guardTimer.setInterval(500);
-    customerTimer.setInterval(10);
-    salesRefreshTimer.setInterval(10);
-    helpTimer.setInterval(2);
-    blinkTimer.setInterval(1000);
-    for (QTimer *t : {&loadTimer, &guardTimer, &customerTimer, &salesRefreshTimer, &helpTimer})
+    m_loadTimer.setInterval(100);
+    m_guardTimer.setInterval(500);
+    m_customerTimer.setInterval(10);
+    m_salesRefreshTimer.setInterval(10);
+    m_helpTimer.setInterval(2);
+    m_blinkTimer.setInterval(1000);
+    for (QTimer *t : {&m_loadTimer, &m_guardTimer, &m_customerTimer, &m_salesRefreshTimer, &m_helpTimer})
         t->setSingleShot(true);
-    connect(&loadTimer, &QTimer::timeout, this, [this] { emit lowLevelListDue(); });
-    connect(&helpTimer, &QTimer::timeout, this, &MainWindow::openHelp);
+    connect(&m_loadTimer, &QTimer::timeout, this, [this] { emit lowLevelListDue(); });
+    connect(&m_helpTimer, &QTimer::timeout, this, &MainWindow::openHelp);
+    connect(&m_blinkTimer, &QTimer::timeout, this, &MainWindow::blinkTick);
 
     buildTabs();
     buildToolBar();
@@ -191,7 +192,7 @@ void MainWindow::buildTabs()
     connect(m_setup, &SetupTab::installRequested, this, &MainWindow::installDatabase);
     connect(m_setup, &SetupTab::printerChosen, this, [this](int index) {
         if (m_services.printer && m_services.printer->selectPrinter(index))
-            printerIndex = index;
+            m_printerIndex = index;
     });
     m_setup->productLink->setText(Maker::productPage());
     connect(m_setup, &SetupTab::productLinkClicked, this, [this] {
@@ -320,6 +321,42 @@ QWidget *MainWindow::tabPage(int tab) const
     return m_tabs->widget(tab);
 }
 
+void MainWindow::startBlinking()
+{
+    if (!m_blinkTimer.isActive())
+        m_blinkTimer.start();
+}
+
+void MainWindow::stopBlinking()
+{
+    m_blinkTimer.stop();
+}
+
+bool MainWindow::isBlinking() const
+{
+    return m_blinkTimer.isActive();
+}
+
+void MainWindow::openHelpShortly()
+{
+    m_helpTimer.start();
+}
+
+void MainWindow::skipLowLevelListAtLoad()
+{
+    m_loadTimer.stop();
+}
+
+void MainWindow::holdReturnLookups()
+{
+    m_guardTimer.start();
+}
+
+void MainWindow::releaseReturnLookups()
+{
+    m_guardTimer.stop();
+}
+
 QAction *MainWindow::addToolBarAction(const QString &caption)
 {
     return m_toolBar->addAction(caption);
@@ -424,7 +461,7 @@ bool MainWindow::openDatabase(QString *error)
         m_init->refresh();
         m_data1[1]->refresh();
         m_userDB->refresh();
-        salesStockAdjustment = askStockAdjustment(m_db, *m_init, *m_services.prompter);
+        m_salesStockAdjustment = askStockAdjustment(m_db, *m_init, *m_services.prompter);
         return true;
     } catch (const DbError &e) {
         if (error)
@@ -437,24 +474,24 @@ void MainWindow::fillPrinters()
 {
     if (!m_services.printer)
         return;
-    if (printerIndex >= 0)
-        m_services.printer->selectPrinter(printerIndex); // a vanished index keeps the current one
-    printerIndex = m_services.printer->currentPrinterIndex();
-    m_setup->setPrinters(m_services.printer->printers(), printerIndex);
+    if (m_printerIndex >= 0)
+        m_services.printer->selectPrinter(m_printerIndex); // a vanished index keeps the current one
+    m_printerIndex = m_services.printer->currentPrinterIndex();
+    m_setup->setPrinters(m_services.printer->printers(), m_printerIndex);
 }
 
 MainWindow::LoadResult MainWindow::load()
 {
     // 1. Flags and the current folder.
-    salesStockAdjustment = false;
-    unloadSamo = false;
-    delItem = false;
+    m_salesStockAdjustment = false;
+    m_unloading = false;
+    m_mayDeleteItems = false;
     QDir::setCurrent(ProgramFolder::path());
 
     // 3. Settings files.
     m_placement = WindowPlacement::read(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
-    printerIndex = m_placement.printerIndex.value_or(-1);
-    exportFolder = m_placement.exportFolder;
+    m_printerIndex = m_placement.printerIndex.value_or(-1);
+    m_exportFolder = m_placement.exportFolder;
     QString error;
     // The tax settings have known defaults: a missing file is written with them.
     const QString taxFile = ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName));
@@ -483,23 +520,23 @@ MainWindow::LoadResult MainWindow::load()
                                      Prompter::Icon::Critical);
         m_services.prompter->message(QStringLiteral("Click OK to initialize the Database."));
         m_tabs->setCurrentIndex(SetupTabIndex);
-        unloadSamo = true;
+        m_unloading = true;
         return LoadResult::Reinitialise;
     }
 
     // 7. The login name identifies the user.
-    loginName = qEnvironmentVariable("USERNAME");
-    if (loginName.isEmpty())
-        loginName = qEnvironmentVariable("USER");
-    if (loginName.isEmpty())
-        loginName = qEnvironmentVariable("LOGNAME");
-    setStatusText(2, loginName);
+    m_loginName = qEnvironmentVariable("USERNAME");
+    if (m_loginName.isEmpty())
+        m_loginName = qEnvironmentVariable("USER");
+    if (m_loginName.isEmpty())
+        m_loginName = qEnvironmentVariable("LOGNAME");
+    setStatusText(2, m_loginName);
 
     // 8. Printers.
     fillPrinters();
 
     // 11. The low-level list follows once the window shows.
-    loadTimer.start();
+    m_loadTimer.start();
 
     // 12. The lists of the tabs; a failure leaves the rest of them empty.
     emit fillListsDue();
@@ -515,7 +552,7 @@ MainWindow::LoadResult MainWindow::load()
 
 void MainWindow::applyPlacement()
 {
-    windowStateMark = m_placement.maximized ? 1 : 0;
+    m_openedMaximized = m_placement.maximized;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     // The pages decide how small the window may get: nothing is cut off at the minimum size.
     setMinimumSize(QSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true))
@@ -552,9 +589,9 @@ WindowPlacement MainWindow::currentPlacement() const
     const QRect g = maximized ? normalGeometry() : QRect(pos(), size());
     p.top = pixelsToTwips(g.top(), this, true);
     p.left = pixelsToTwips(g.left(), this);
-    if (printerIndex >= 0)
-        p.printerIndex = printerIndex;
-    p.exportFolder = exportFolder;
+    if (m_printerIndex >= 0)
+        p.printerIndex = m_printerIndex;
+    p.exportFolder = m_exportFolder;
     p.maximized = maximized;
     p.width = pixelsToTwips(g.width(), this);
     p.height = pixelsToTwips(g.height(), this, true);
@@ -565,7 +602,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     currentPlacement().write(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
     event->accept();
-    if (!unloadSamo && !m_quitting)
+    if (!m_unloading && !m_quitting)
         emit quitRequested(0);
 }
 
@@ -621,10 +658,10 @@ void MainWindow::activatedFrom(CameFrom from)
         emit returnedWithTabMark(mark);
         return;
     }
-    if (m_itemName->text().isEmpty() || guardTimer.isActive())
+    if (m_itemName->text().isEmpty() || m_guardTimer.isActive())
         return;
-    if (preskociClear)
-        preskociClear = false;
+    if (m_keepResultList)
+        m_keepResultList = false;
     else
         emit clearResultListDue();
     emit reLookupDue();
@@ -647,7 +684,7 @@ void MainWindow::onTabChanged(int index)
 
 void MainWindow::restart()
 {
-    unloadSamo = true;
+    m_unloading = true;
     emit restartRequested();
 }
 
@@ -714,7 +751,7 @@ void MainWindow::installDatabase()
     m_setup->dbFolder->setText(folder);
     m_setup->ok->setText(QStringLiteral("INSTALL"));
     emit installDue(dBp(), folder + QStringLiteral("GL.mdb"), folder);
-    unloadSamo = true;
+    m_unloading = true;
     close();
 }
 

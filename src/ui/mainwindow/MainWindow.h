@@ -51,14 +51,23 @@ public:
     // ---- state other windows read -------------------------------------------------------
     QString dbPath() const { return m_dbPath; }           // database folder, ending with a separator
     QString dBp() const { return m_dbPath + QStringLiteral("GL.mdb"); }
-    bool salesStockAdjustment = false;
-    bool unloadSamo = false;       // unloading for a restart: closing does not end the program
-    bool preskociClear = false;    // the next activation keeps the result list
-    bool delItem = false;          // this user may delete items despite the administrator's choice
-    QString loginName;
-    int printerIndex = 0;
-    int windowStateMark = 0;       // 1 when opened maximized
-    QString exportFolder;
+    // Sales lower the stock when their orders are confirmed (the first-start choice).
+    bool salesStockAdjustment() const { return m_salesStockAdjustment; }
+    // Unloading for a restart: closing does not end the program.
+    bool unloading() const { return m_unloading; }
+    void prepareUnload() { m_unloading = true; }
+    // The next return to this window keeps the result list (a window closed with its own
+    // "CLOSE" hands the list back as it was).
+    void keepResultListOnReturn() { m_keepResultList = true; }
+    bool keepsResultListOnReturn() const { return m_keepResultList; }
+    // This user may delete items although the administrator switched deleting off.
+    bool mayDeleteItems() const { return m_mayDeleteItems; }
+    void setMayDeleteItems(bool may) { m_mayDeleteItems = may; }
+    QString loginName() const { return m_loginName; }
+    int printerIndex() const { return m_printerIndex; }
+    bool openedMaximized() const { return m_openedMaximized; }
+    QString exportFolder() const { return m_exportFolder; }
+    void setExportFolder(const QString &folder) { m_exportFolder = folder; }
     const AppConfig &config() const { return m_config; }
     const TaxConfig &taxes() const { return m_taxes; }
     // Return-tab mark ("1" or "2") set by the purchase windows.
@@ -123,8 +132,19 @@ public:
         return [this, work](auto &&...args) { runGuarded([&] { work(args...); }); };
     }
 
-    // Timers of the frame (one-shot unless noted); subsystems connect to their timeout.
-    QTimer loadTimer, guardTimer, customerTimer, salesRefreshTimer, helpTimer, blinkTimer;
+    // The "Low Level" button blinks once a second while the low-level list shows.
+    void startBlinking();
+    void stopBlinking();
+    bool isBlinking() const;
+    // The manual opens a moment after "?" (the click finishes first).
+    void openHelpShortly();
+    // The low-level list follows 100 ms after loading; a caller that shows its own list first
+    // (a test, a restart into a search) skips it.
+    void skipLowLevelListAtLoad();
+    // Returns within the next half second do not look the item up again (a window that
+    // closes and reopens at once).
+    void holdReturnLookups();
+    void releaseReturnLookups();
 
     // Restart: unload (saving "Inpos.ini") and load afresh through the wait window.
     void restart();
@@ -145,6 +165,8 @@ public:
     void activatedFrom(CameFrom from);
 
 signals:
+    // Once a second while blinking: the button changes its colour.
+    void blinkTick();
     // What the frame asks of the subsystems (connected through guarded()).
     void addToPoRequested();           // "Add To PO" on a current item that is no own product
     void bestPriceRequested();         // "Best Price" on such an item
@@ -210,6 +232,16 @@ private:
     QMap<int, QWidget *> m_tabFocus;
     int m_lastTab = 0;
     bool m_quitting = false;
+    bool m_salesStockAdjustment = false;
+    bool m_unloading = false;
+    bool m_keepResultList = false;
+    bool m_mayDeleteItems = false;
+    QString m_loginName;
+    int m_printerIndex = 0;
+    bool m_openedMaximized = false;
+    QString m_exportFolder;
+    // Timers of the frame (one-shot unless noted).
+    QTimer m_loadTimer, m_guardTimer, m_customerTimer, m_salesRefreshTimer, m_helpTimer, m_blinkTimer;
     CameFrom m_cameFrom = CameFrom::Elsewhere;
     QPointer<QWidget> m_cameFromWindow;
 };

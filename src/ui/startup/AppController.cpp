@@ -131,7 +131,7 @@ void AppController::restartMain()
     m_wait->show();
     MainWindow *old = m_main;
     m_main = nullptr;
-    old->unloadSamo = true;
+    old->prepareUnload();
     old->close();
     old->deleteLater();
 }
