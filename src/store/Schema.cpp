@@ -119,6 +119,19 @@ bool createBenchDatabase(const QString &path, QString *error)
 
 namespace {
 
+// The column names of a table in stored order (the name comes from the file or the layout).
+QStringList columnsOf(sqlite3 *db, const QString &table)
+{
+    QStringList columns;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "PRAGMA table_info(\"" + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")).toUtf8() + "\")";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return columns;
+}
+
 // Every table of the layout with its column names in stored order, learnt from the shipped
 // script in a scratch in-memory database.
 const QList<std::pair<QString, QStringList>> &layoutTables()
@@ -134,15 +147,8 @@ const QList<std::pair<QString, QStringList>> &layoutTables()
             while (st && sqlite3_step(st) == SQLITE_ROW)
                 names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
             sqlite3_finalize(st);
-            for (const QString &name : names) {
-                QStringList columns;
-                const QByteArray sql = "PRAGMA table_info(\"" + name.toUtf8() + "\")";
-                sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-                while (st && sqlite3_step(st) == SQLITE_ROW)
-                    columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-                sqlite3_finalize(st);
-                out.append({name, columns});
-            }
+            for (const QString &name : names)
+                out.append({name, columnsOf(db, name)});
         }
         sqlite3_close(db);
         return out;
@@ -212,13 +218,7 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
             missingTables << name;
             continue;
         }
-        QStringList have;
-        const QByteArray sql = "PRAGMA table_info(\"" + name.toUtf8() + "\")";
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            have << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        sqlite3_finalize(st);
-        if (lowerSet(have).contains(lowerSet(columns)))
+        if (lowerSet(columnsOf(db, name)).contains(lowerSet(columns)))
             ++matching;
         else if (differing.isEmpty())
             differing = name;
