@@ -1,6 +1,5 @@
 #pragma once
-#include <QHash>
-#include "store/RecordSet.h"
+#include "items/QuickEdit.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -47,19 +46,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void findItem();
+    QLineEdit *boxOf(QuickEdit::Box box) const;
 
-    Database &m_db;
     Prompter &m_prompter;
-    RecordSet m_parts;
+    QuickEdit m_edit;
     QLineEdit *m_inStock = nullptr;
     QLineEdit *m_inOrder = nullptr;
     QLineEdit *m_unitPrice = nullptr;
     QLineEdit *m_vendorPrice = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
-    // What each box showed when the window opened (by field position): the base for "changed".
-    QHash<int, QString> m_shown;
+    // What each box showed when the window opened: the base for "changed".
+    QuickEdit::Texts m_shown;
 };
 
 } // namespace stockora
