@@ -25,39 +25,39 @@ public:
 
     // Upper-cases the typed name (typing rule applied), refuses a name another item has,
     // moves the item's best-price row to it, then renames the item; all or nothing.
-    RenameResult rename(const QString &typed);
+    [[nodiscard]] RenameResult rename(const QString &typed);
     // Description := text; empty text changes nothing.
-    bool setDescription(const QString &text);
+    [[nodiscard]] bool setDescription(const QString &text);
     // Item number := text with the typing rule; empty text empties the field.
-    bool setCatalog(const QString &text);
+    [[nodiscard]] bool setCatalog(const QString &text);
     // Category := the chosen entry.
-    bool setCategory(const QString &category);
+    [[nodiscard]] bool setCategory(const QString &category);
     // Location := the chosen entry.
-    bool setLocation(const QString &location);
+    [[nodiscard]] bool setLocation(const QString &location);
     // Note := text; empty text changes nothing (the bound note box writes an emptied note).
-    bool setNote(const QString &text);
+    [[nodiscard]] bool setNote(const QString &text);
     // Vendor catalog number := text, then the vendor's quote is remembered; empty text changes nothing.
-    bool setVendorCatalogNo(const QString &text);
+    [[nodiscard]] bool setVendorCatalogNo(const QString &text);
     // Vendor price := the leading number of text (0 when none), then the vendor's quote is
     // remembered; empty text changes nothing.
-    bool setVendorPrice(const QString &text);
+    [[nodiscard]] bool setVendorPrice(const QString &text);
     // The vendor price a typed text stands for; nothing when it does not start with a number
     // of 0 or more.
     static std::optional<double> readVendorPrice(const QString &text);
     static QString vendorPriceMessage();
     // Selling price := price (it replaces the old one).
-    bool setUnitPrice(double price);
+    [[nodiscard]] bool setUnitPrice(double price);
     // Stock := max(stored stock + delta, 0), computed by the database on the stored value so
     // another workstation's change made meanwhile is kept. The delta counts whole units.
-    bool changeStock(double delta);
+    [[nodiscard]] bool changeStock(double delta);
     // Low-level alert quantity := text, a whole number from 0 to 9999 (empty counts as 0);
     // other text is refused with *error set and the old value kept.
-    bool setLowQty(const QString &text, QString *error = nullptr);
+    [[nodiscard]] bool setLowQty(const QString &text, QString *error = nullptr);
     // True when the alert quantity is above the stock quantity.
     bool isLowLevel() const;
     // Deletes the item (and, unless keepPrices, its best-price row) in one transaction;
     // afterwards the data source has no current row.
-    bool deleteCurrent(bool keepPrices);
+    [[nodiscard]] bool deleteCurrent(bool keepPrices);
     // Reads the current row again from the database without moving.
     void reloadCurrent();
 

@@ -128,7 +128,7 @@ public:
     // The list's own colour of the selected row (columns 1 to 5).
     static CellColor selectedRowColor() { return CellColor::fromRgb(255, 255, 0); }
     // Re-reads one row of the list; false when the order is gone.
-    bool readListRow(qint64 orderNo, OrderListRow *row);
+    [[nodiscard]] bool readListRow(qint64 orderNo, OrderListRow *row);
 
     // ---- one order ----
     // Builds the view of the order. A non-zero shown balance is written back to Balance.
@@ -139,37 +139,37 @@ public:
     // ---- transitions ----
     // "CONFIRM": Balance = the grand total ("###0.00"). Refused when already confirmed or when
     // the order's vendor is not in the vendor table; a grand total of 0.00 leaves the order open.
-    OrderResult confirm(qint64 orderNo);
+    [[nodiscard]] OrderResult confirm(qint64 orderNo);
     // "Received": Received, RecDate = today; each line's item gets InStock + Qty and
     // InOrder - Qty (not below 0). Refused unless confirmed and not yet received or completed.
-    OrderResult receive(qint64 orderNo, const QDate &today);
+    [[nodiscard]] OrderResult receive(qint64 orderNo, const QDate &today);
     // "Order Completed": refused unless received and not completed.
-    OrderResult complete(qint64 orderNo);
+    [[nodiscard]] OrderResult complete(qint64 orderNo);
     // "Cancel Order": each line's item gets InOrder - Qty (not below 0), OrderNo 0 and
     // OrderDate today; the lines and the order are deleted. Refused once received or completed,
     // and for an order with payments (deleting it would lose the record of the money paid).
-    OrderResult cancel(qint64 orderNo, const QDate &today);
+    [[nodiscard]] OrderResult cancel(qint64 orderNo, const QDate &today);
 
     // ---- fields of the order ----
     // An empty note is stored as "Empty".
-    OrderResult setNote(qint64 orderNo, const QString &text);
+    [[nodiscard]] OrderResult setNote(qint64 orderNo, const QString &text);
     // An empty text leaves the invoice number; refused for completed orders.
-    OrderResult setInvoiceNo(qint64 orderNo, const QString &text);
+    [[nodiscard]] OrderResult setInvoiceNo(qint64 orderNo, const QString &text);
     // Refused for completed orders.
-    OrderResult setDate(qint64 orderNo, OrderDateField field, const QDate &date);
+    [[nodiscard]] OrderResult setDate(qint64 orderNo, OrderDateField field, const QDate &date);
     static QString dateFieldName(OrderDateField field);
 
     // ---- recomputation ----
     // A corrected line: its catalog number, unit price and quantity; its extended price; the
     // item's CatalogNo (when not empty) and InOrder (by the change of quantity, not below 0);
     // then the totals. Refused once the order is received or completed.
-    OrderResult correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice, double qty);
+    [[nodiscard]] OrderResult correctLine(qint64 orderNo, qint64 lineRowid, const QString &catalogNo, double unitPrice, double qty);
     // New shipping, handling and discount; then the totals. Refused for completed orders.
-    OrderResult changeCharges(qint64 orderNo, double shipping, double handling, double discount);
+    [[nodiscard]] OrderResult changeCharges(qint64 orderNo, double shipping, double handling, double discount);
     // Net, taxes and Total from the order's lines and the vendor's rates (a tax the order was
     // entered without stays 0). A confirmed order's Balance becomes Total - Paid; an open order
     // stays open: a recomputation never confirms an order.
-    OrderResult recomputeTotals(qint64 orderNo);
+    [[nodiscard]] OrderResult recomputeTotals(qint64 orderNo);
 
     // ---- payments ----
     // Books a payment of the amount typed: Paid + amount, Balance = shown balance - amount,
@@ -177,7 +177,7 @@ public:
     // Text that is no number and a negative amount are refused; an amount above the balance
     // is booked only with aboveBalanceAgreed. balance, when given, receives the shown balance
     // the payment was checked against.
-    PaymentResult pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date,
+    [[nodiscard]] PaymentResult pay(qint64 orderNo, const QString &amountText, const QString &reference, const QDate &date,
                       bool aboveBalanceAgreed = false, double *balance = nullptr);
     static QString notANumberPaymentText() { return QStringLiteral("The payment amount must be a number."); }
     static QString negativePaymentText() { return QStringLiteral("The payment amount cannot be negative."); }

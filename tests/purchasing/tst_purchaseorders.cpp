@@ -507,17 +507,18 @@ private slots:
         const auto before = snapshot(no);
         PurchaseOrders orders(*db, taxes());
         bool thrown = false;
+        OrderResult got = OrderResult::Done;
         try {
             if (action == "receive")
-                orders.receive(no, today);
+                got = orders.receive(no, today);
             else if (action == "cancel")
-                orders.cancel(no, today);
+                got = orders.cancel(no, today);
             else
-                orders.correctLine(no, lineRowid(no, "NUT"), QStringLiteral("Z"), 1, 1);
+                got = orders.correctLine(no, lineRowid(no, "NUT"), QStringLiteral("Z"), 1, 1);
         } catch (const DbError &) {
             thrown = true;
         }
-        QVERIFY(thrown);
+        QVERIFY2(thrown, qPrintable(QStringLiteral("no failure; the result was %1").arg(int(got))));
         QCOMPARE(diff(before, snapshot(no)), QString());
         QCOMPARE(item("BOLT", "InStock").toInt(), 5);
         QCOMPARE(item("BOLT", "InOrder").toInt(), 10);
