@@ -185,7 +185,6 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     QStringList present;
-    QHash<QString, QStringList> columnsOf;
     sqlite3_stmt *st = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
     if (rc == SQLITE_OK)
