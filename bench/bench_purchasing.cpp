@@ -1,7 +1,7 @@
-// Purchasing at 100,000 orders: the order list (open orders, and all of them), one order's
-// detail, and submitting and receiving a 50-line order (the order row's own insert included),
-// on the sample catalogues of 100,000 and 1,000,000 items. The program's own code against the
-// same SQL through the plain sqlite3 C API (see Compare.h).
+// Purchasing at 100,000 orders: the order list (open orders, and all of them) whole and its
+// first page, one order's detail, and submitting and receiving a 50-line order (the order
+// row's own insert included), on the sample catalogues of 100,000 and 1,000,000 items. The
+// program's own code against the same SQL through the plain sqlite3 C API (see Compare.h).
 #include "Compare.h"
 #include "SampleDatabase.h"
 #include "store/Database.h"
@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -87,6 +88,26 @@ void BM_OrderList(benchmark::State &state, bool hidePaid)
         state, hidePaid ? "order list, paid hidden" : "order list, all 100,000", f.db, *f.raw,
         [&](int) { benchmark::DoNotOptimize(orders.listOrders(hidePaid)); },
         [&](int) { Raw::drain((*f.raw)(hidePaid ? kListOpen : kListAll)); });
+}
+
+// What the tab reads when the list opens or is shown again: its first page (the tab reads 200
+// rows a page; the rest follow as the operator scrolls).
+constexpr int OrderListPage = 200;
+const char *const kPageOpen = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
+                              "FROM Orders WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? "
+                              "ORDER BY OrderNo DESC LIMIT ?";
+const char *const kPageAll = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
+                             "FROM Orders WHERE OrderNo < ? ORDER BY OrderNo DESC LIMIT ?";
+
+void BM_OrderListPage(benchmark::State &state, bool hidePaid)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    PurchaseOrders orders(f.db, f.taxes);
+    const qint64 top = std::numeric_limits<qint64>::max();
+    bench::compare(
+        state, hidePaid ? "order list first page, paid hidden" : "order list first page, all 100,000", f.db, *f.raw,
+        [&](int) { benchmark::DoNotOptimize(orders.listOrdersPage(hidePaid, top, OrderListPage)); },
+        [&](int) { Raw::drain(f.raw->run(hidePaid ? kPageOpen : kPageAll, sqlite3_int64(top), OrderListPage)); });
 }
 
 void BM_OrderDetail(benchmark::State &state)
@@ -173,7 +194,10 @@ void BM_Receive50Lines(benchmark::State &state)
     for (int k = 0; k < count; ++k) {
         for (QList<qint64> *list : {&forProgram, &forRaw}) {
             const qint64 no = enterOrder(f);
-            orders.confirm(no);
+            if (orders.confirm(no) != OrderResult::Done) {
+                state.SkipWithError("an order entered for receiving could not be confirmed");
+                return;
+            }
             list->append(no);
         }
     }
@@ -205,6 +229,8 @@ void BM_Receive50Lines(benchmark::State &state)
 #define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_OrderList, open, true) SIZES->Iterations(50);
 BENCHMARK_CAPTURE(BM_OrderList, all, false) SIZES->Iterations(20);
+BENCHMARK_CAPTURE(BM_OrderListPage, open, true) SIZES->Iterations(2000);
+BENCHMARK_CAPTURE(BM_OrderListPage, all, false) SIZES->Iterations(2000);
 BENCHMARK(BM_OrderDetail) SIZES->Iterations(5000);
 BENCHMARK(BM_Submit50Lines) SIZES->Iterations(40);
 BENCHMARK(BM_Receive50Lines) SIZES->Iterations(40);
