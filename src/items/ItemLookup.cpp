@@ -72,9 +72,19 @@ QStringList ItemLookup::namePrefix(const QString &text)
 
 QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after, int limit)
 {
-    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' AND PartName > ? "
-                                "ORDER BY PartName LIMIT ?"),
-                 {likePattern(text.toUpper()), fromStart(after), limit});
+    const QString prefix = text.toUpper(); // names are stored in upper case
+    if (after.isEmpty())
+        return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' "
+                                    "ORDER BY PartName LIMIT ?"),
+                     {likePattern(prefix), limit});
+    // A later page seeks from the last name read: given the prefix's LIKE, the engine would seek
+    // from the prefix's start and walk every name read before. The range ends above every name
+    // that starts with the prefix (the highest character follows it); LIKE, kept out of the
+    // seek by "+", still decides which names match.
+    const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName > ? AND PartName < ? "
+                                "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?"),
+                 {after, end, likePattern(prefix), limit});
 }
 
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)

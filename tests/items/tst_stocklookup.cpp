@@ -6,6 +6,7 @@
 #include "store/RecordSet.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "items/StockController.h"
+#include "items/ItemLookup.h"
 #include "items/ResultList.h"
 #include "items/StockTab.h"
 #include "ui/widgets/ClickLabel.h"
@@ -323,6 +324,35 @@ private slots:
         emit box->activated(index);
         QCOMPARE(results(), names);
         QCOMPARE(w->hasCurrentItem(), true); // the first item of the choice shows
+    }
+
+    // Pages of a name prefix, read two at a time, give exactly the names that start with it, in
+    // name order: nothing of the names around the prefix, LIKE's wildcards taken literally.
+    void namePrefixPages_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("letter") << "q" << QStringList{"Q%X", "Q1", "Q2", "Q3", "QZ", "QÄ"}; // '%' sorts first
+        QTest::newRow("two letters") << "qz" << QStringList{"QZ"};
+        QTest::newRow("wildcard taken literally") << "q%" << QStringList{"Q%X"};
+        QTest::newRow("nothing") << "qq" << QStringList{};
+    }
+    void namePrefixPages()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, expected);
+        for (const char *name : {"PZ", "Q1", "Q2", "Q3", "QZ", "QÄ", "Q%X", "R1", "[Q"})
+            w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QString::fromUtf8(name)});
+        QStringList got;
+        QString after;
+        for (int guard = 0; guard < 20; ++guard) {
+            const QStringList page = c->lookup().namePrefixPage(prefix, after, 2);
+            got += page;
+            if (page.size() < 2)
+                break;
+            after = page.last();
+        }
+        QCOMPARE(got, expected);
     }
 
     // The result list reaches every match, read a page at a time as the operator scrolls:
