@@ -7,3 +7,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+# The tests labelled "postgres" again against a PostgreSQL server: a throwaway cluster that
+# pg_virtualenv makes for the run and removes afterwards.
+QT_QPA_PLATFORM=offscreen pg_virtualenv ctest --output-on-failure -L postgres

@@ -12,6 +12,11 @@ int currentVersion();
 
 // The SQL scripts as compiled in.
 QString mainScript();
+// The same layout in PostgreSQL's dialect, made from mainScript() so that the two can never
+// drift apart: counters become identity columns, case-insensitive text becomes citext, money a
+// fixed-point number, -1/0 switches small integers, dates ISO text as in the file; the version
+// stamp is left out (a server keeps it elsewhere).
+QString postgresScript();
 QString benchScript();
 
 // Creates a new database file from a script. Refuses to overwrite an existing file.
