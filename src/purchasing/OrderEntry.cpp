@@ -256,15 +256,24 @@ void OrderEntry::toggle(Charge charge)
     recompute();
 }
 
-void OrderEntry::setCharges(const QString &shipping, const QString &handling, const QString &discount)
+bool OrderEntry::setCharges(const QString &shipping, const QString &handling, const QString &discount)
 {
     const QString texts[] = {shipping, handling, discount};
+    double amounts[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         // A charge that is off keeps 0 whatever its (hidden) box holds.
-        if (m_on[Shipping + i])
-            m_shown[ShippingAmount + i] = formatAmount(leadingNumber(texts[i]));
+        if (!m_on[Shipping + i] || texts[i].trimmed().isEmpty())
+            continue;
+        const std::optional<double> amount = typedNumber(texts[i]);
+        if (!amount)
+            return false;
+        amounts[i] = *amount;
     }
+    for (int i = 0; i < 3; ++i)
+        if (m_on[Shipping + i])
+            m_shown[ShippingAmount + i] = formatAmount(amounts[i]);
     recompute();
+    return true;
 }
 
 QString OrderEntry::orNa(const QString &text)

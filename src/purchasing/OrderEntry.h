@@ -115,7 +115,10 @@ public:
     // A click on a charge label.
     void toggle(Charge charge);
     // The three entry boxes: empty counts 0; amounts "###0.00"; totals recomputed.
-    void setCharges(const QString &shipping, const QString &handling, const QString &discount);
+    // False, and nothing changed, when a charge that is on holds text that is no number (an
+    // empty box counts as 0): a charge is money and is never taken as 0 in silence.
+    [[nodiscard]] bool setCharges(const QString &shipping, const QString &handling, const QString &discount);
+    static QString chargesNotANumberMessage() { return QStringLiteral("Shipping, handling and discount must be numbers."); }
     QString amountText(Amount amount) const { return m_shown[amount]; }
     double amount(Amount amount) const;
     double runningNet() const { return m_net; }

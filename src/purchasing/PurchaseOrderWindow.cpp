@@ -537,7 +537,19 @@ void PurchaseOrderWindow::commitCharges()
         if (box->text().isEmpty())
             box->setText(QStringLiteral("0"));
     }
-    m_entry.setCharges(m_chargeBoxes[0]->text(), m_chargeBoxes[1]->text(), m_chargeBoxes[2]->text());
+    if (!m_entry.setCharges(m_chargeBoxes[0]->text(), m_chargeBoxes[1]->text(), m_chargeBoxes[2]->text())) {
+        // The boxes stay open on the first one that is no number, for the operator to correct.
+        m_services.prompter->message(OrderEntry::chargesNotANumberMessage(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        for (QLineEdit *box : m_chargeBoxes) {
+            if (box->isVisible() && !typedNumber(box->text())) {
+                box->setFocus(Qt::OtherFocusReason);
+                box->selectAll();
+                break;
+            }
+        }
+        m_committingCharges = false;
+        return;
+    }
     const bool hadFocus = std::any_of(m_chargeBoxes.begin(), m_chargeBoxes.end(),
                                       [](QLineEdit *b) { return b->hasFocus(); });
     for (QLineEdit *box : m_chargeBoxes)

@@ -1,4 +1,5 @@
 #pragma once
+#include "purchasing/OrderEntry.h"
 #include "store/Seams.h"
 #include "ui/ConventionWindow.h"
 
@@ -20,7 +21,7 @@ public:
 
     // Text in a box that is not a whole number is refused: nothing is handed over and the
     // box is corrected where it was typed (an emptied box counts as 0).
-    static QString notANumberText() { return QStringLiteral("Shipping, handling and discount must be numbers."); }
+    static QString notANumberText() { return OrderEntry::chargesNotANumberMessage(); }
 
     // The order's three amounts as its grid shows them.
     void fill(const QString &shipping, const QString &handling, const QString &discount);

@@ -317,6 +317,10 @@ private slots:
         QTest::newRow("charge off zeroes it")
             << QStringList{"shipping", "handling", "charges=12.5|3|", "shipping"} << "11010"
             << QStringList{"5.00", "10.50", "0", "3.00", "0", "118.50"};
+        // a charge that is no number is refused and changes nothing
+        QTest::newRow("shipping that is no number")
+            << QStringList{"shipping", "charges=12.5|3|7", "charges=abc|3|7"} << "11100"
+            << QStringList{"5.00", "10.50", "12.50", "0", "0", "128.00"};
         QTest::newRow("box of a charge that is off is ignored")
             << QStringList{"charges=12.5|3|7"} << "11000"
             << QStringList{"5.00", "10.50", "0", "0", "0", "115.50"};
@@ -332,7 +336,7 @@ private slots:
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1String("charges="))) {
                 const QStringList v = step.mid(8).split(QLatin1Char('|'));
-                e->setCharges(v[0], v[1], v[2]);
+                QCOMPARE(e->setCharges(v[0], v[1], v[2]), !step.contains(QLatin1String("abc")));
             } else {
                 e->toggle(OrderEntry::Charge(names.indexOf(step)));
             }
@@ -355,7 +359,7 @@ private slots:
         QCOMPARE(order(*e, QStringLiteral("NUT"), QStringLiteral("2"), QStringLiteral("1.25")), AddResult::Added);
         QCOMPARE(order(*e, QStringLiteral("BOLT"), QStringLiteral("10"), QStringLiteral("2.5")), AddResult::Added);
         e->toggle(OrderEntry::Shipping);
-        e->setCharges(QStringLiteral("4"), QString(), QString());
+        QVERIFY(e->setCharges(QStringLiteral("4"), QString(), QString()));
         const qint64 no = e->orderNo();
         const QDate shipDate(2026, 4, 1);
         QCOMPARE(e->submit({QStringLiteral("PO-77"), QStringLiteral("VS-1"), QStringLiteral("Truck"), m_clock.today(),

@@ -362,6 +362,30 @@ private slots:
         QCOMPARE(w->amountLabel(OrderEntry::GrandTotal)->text(), QStringLiteral("111.50"));
     }
 
+    // A charge typed as text that is no number is refused with a message; the box stays open
+    // with the focus for the correction, and the totals keep what they had.
+    void chargeThatIsNoNumber()
+    {
+        auto *w = orderWindow();
+        QVERIFY(w);
+        QVERIFY(typeLine(w, QStringLiteral("1")));
+        const QString grand = w->amountLabel(OrderEntry::GrandTotal)->text();
+        QTest::mouseClick(w->chargeLabel(OrderEntry::Shipping), Qt::LeftButton);
+        QLineEdit *ship = w->chargeBox(OrderEntry::Shipping);
+        QTRY_COMPARE(QApplication::focusWidget(), ship);
+        QVERIFY(keys::type(QStringLiteral("ten")));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(m_prompter.texts().value(m_prompter.texts().size() - 1), OrderEntry::chargesNotANumberMessage());
+        QVERIFY(ship->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), ship);
+        QCOMPARE(ship->selectedText(), QStringLiteral("ten"));
+        QCOMPARE(w->amountLabel(OrderEntry::GrandTotal)->text(), grand);
+        QVERIFY(keys::type(QStringLiteral("2")));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QVERIFY(!ship->isVisible());
+        QCOMPARE(w->amountLabel(OrderEntry::ShippingAmount)->text(), QStringLiteral("2.00"));
+    }
+
     void submitThroughClick()
     {
         auto *w = orderWindow();
