@@ -75,24 +75,9 @@ Fixture &fixture(int size)
     return *f;
 }
 
-const char *const kListOpen = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
-                              "FROM Orders WHERE OrderComplet = 0 OR Balance <> 0 ORDER BY OrderNo DESC";
-const char *const kListAll = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
-                             "FROM Orders  ORDER BY OrderNo DESC";
-
-void BM_OrderList(benchmark::State &state, bool hidePaid)
-{
-    Fixture &f = fixture(int(state.range(0)));
-    PurchaseOrders orders(f.db, f.taxes);
-    bench::compare(
-        state, hidePaid ? "order list, paid hidden" : "order list, all 100,000", f.db, *f.raw,
-        [&](int) { benchmark::DoNotOptimize(orders.listOrders(hidePaid)); },
-        [&](int) { Raw::drain((*f.raw)(hidePaid ? kListOpen : kListAll)); });
-}
-
 // What the tab reads when the list opens or is shown again: its first page (the tab reads 200
 // rows a page; the rest follow as the operator scrolls).
-constexpr int OrderListPage = 200;
+constexpr int OrderListPage = PurchaseOrders::ListPageSize;
 const char *const kPageOpen = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
                               "FROM Orders WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? "
                               "ORDER BY OrderNo DESC LIMIT ?";
@@ -227,8 +212,6 @@ void BM_Receive50Lines(benchmark::State &state)
 }
 
 #define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-BENCHMARK_CAPTURE(BM_OrderList, open, true) SIZES->Iterations(50);
-BENCHMARK_CAPTURE(BM_OrderList, all, false) SIZES->Iterations(20);
 BENCHMARK_CAPTURE(BM_OrderListPage, open, true) SIZES->Iterations(2000);
 BENCHMARK_CAPTURE(BM_OrderListPage, all, false) SIZES->Iterations(2000);
 BENCHMARK(BM_OrderDetail) SIZES->Iterations(5000);

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Values.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ public:
     // amount beyond what a stock count or a price can hold is refused, not wrapped around.
     enum class Outcome { Pending, Changed, Nothing, OutOfRange };
     // The largest amount the calculator takes, and the largest stock or price it leaves.
-    static constexpr double MaxAmount = 999999999.0;
+    static constexpr double MaxAmount = stockora::MaxAmount;
 
     // Starts over: stock mode shows the base (the stock) and waits for "+" or "-"; price mode
     // starts from an empty display and a base of 0, whatever base is given.

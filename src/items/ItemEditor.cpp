@@ -176,7 +176,7 @@ std::optional<double> ItemEditor::readVendorPrice(const QString &text)
     if (!leading.match(text).hasMatch())
         return std::nullopt;
     const double v = leadingNumber(commaToPoint(text.trimmed()));
-    if (!(v >= 0) || v > 999999999.0)
+    if (!(v >= 0) || v > MaxAmount)
         return std::nullopt;
     return v;
 }
@@ -289,33 +289,16 @@ void ItemEditor::reloadCurrent()
 
 QString lowLevelNamesQuery()
 {
-    // "InStock - LowQty < 0" is the shape the Parts_LowLevelNames index serves. Materialising the
-    // matches first keeps the planner from walking the whole catalogue in name order instead.
-    return QStringLiteral("WITH low AS MATERIALIZED (SELECT PartName FROM Parts WHERE InStock - LowQty < 0) "
-                          "SELECT PartName FROM low ORDER BY PartName");
-}
-
-QStringList lowLevelNames(Database &db, int limit)
-{
-    QString sql = lowLevelNamesQuery();
-    QVariantList params;
-    if (limit >= 0) {
-        sql += QStringLiteral(" LIMIT ?");
-        params << limit;
-    }
-    QStringList names;
-    QSqlQuery q = db.exec(sql, params);
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    // "InStock - LowQty < 0" is the shape the partial index Parts_LowLevelNames holds, in name
+    // order: a page is read from the index alone, from the last name shown on.
+    return QStringLiteral("SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
+                          "ORDER BY PartName LIMIT ?");
 }
 
 QStringList lowLevelNamesPage(Database &db, const QString &after, int limit)
 {
     QStringList names;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
-                                         "ORDER BY PartName LIMIT ?"),
-                          {fromStart(after), limit});
+    QSqlQuery q = db.exec(lowLevelNamesQuery(), {fromStart(after), limit});
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -78,14 +78,11 @@ private:
     RecordSet &m_item;
 };
 
-// Names of the items whose stock is below their alert quantity, sorted by name, at most
-// limit of them (all when limit < 0). An indexed query: it reads only those items. Throws
-// DbError when the database fails.
-QStringList lowLevelNames(Database &db, int limit = -1);
-// A page of the low-level list: the names after `after` (empty: from the first), in name
-// order, read from the partial index of the items below their level.
+// A page of the low-level list (items whose stock is below their alert quantity): the names
+// after `after` (empty: from the first), at most limit, in name order, read from the partial
+// index of those items alone. Throws DbError when the database fails.
 QStringList lowLevelNamesPage(Database &db, const QString &after, int limit);
-// The query lowLevelNames() runs, before its optional " LIMIT ?".
+// The query lowLevelNamesPage() runs (bound values: after, limit).
 QString lowLevelNamesQuery();
 
 } // namespace stockora

@@ -61,15 +61,6 @@ QString ItemLookup::byBarcode(const QString &code)
         .toString();
 }
 
-QStringList ItemLookup::namePrefix(const QString &text)
-{
-    clear();
-    // LIKE over the case-insensitive column walks the name index from the prefix on.
-    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' "
-                                "ORDER BY PartName LIMIT ?"),
-                 {likePattern(text.toUpper()), TypingListLimit}); // names are stored in upper case
-}
-
 QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after, int limit)
 {
     const QString prefix = text.toUpper(); // names are stored in upper case
@@ -108,12 +99,6 @@ void ItemLookup::openFirstOf(Field field, const QString &value)
 {
     // Only the first row: a category may hold half the catalogue, and its keys are not needed.
     m_item.open(QStringLiteral("select * from Parts where %1 = ? order by PartID limit 1").arg(fieldColumn(field)), {value});
-}
-
-QStringList ItemLookup::listBy(Field field, const QString &value)
-{
-    openFirstOf(field, value);
-    return listByPage(field, value, {}, FilterListLimit);
 }
 
 void ItemLookup::clear()

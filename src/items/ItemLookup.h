@@ -35,13 +35,9 @@ public:
     bool byName(const QString &name);
     // By barcode; the name of the first item carrying it, or empty.
     QString byBarcode(const QString &code);
-    // Names of the items whose name / item number starts with the text, sorted; the item data
-    // source is left with no current row until a name is chosen.
-    QStringList namePrefix(const QString &text);
+    // Names of the items whose item number starts with the text (at most TypingListLimit),
+    // sorted by name; the item data source is left with no current row until one is chosen.
     QStringList catalogPrefix(const QString &text);
-    // The items of a category, location or vendor: the first becomes current, their names
-    // come back sorted.
-    QStringList listBy(Field field, const QString &value);
     // Pages of the result list: the next names after `after` (empty: from the first), at most
     // limit, in name order, each one indexed range read. They leave the current row alone.
     QStringList namePrefixPage(const QString &text, const QString &after, int limit);

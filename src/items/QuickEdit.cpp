@@ -76,7 +76,7 @@ QuickEdit::Result QuickEdit::save(const QString &name, const Texts &shown, const
         if (text.isEmpty() || text == shown[i].trimmed())
             continue;
         const std::optional<double> number = typedNumber(text);
-        if (!number || *number < 0 || *number > 999999999.0) {
+        if (!number || *number < 0 || *number > MaxAmount) {
             result.kind = Result::Refused;
             result.refusedBox = box;
             result.message = QStringLiteral("%1: \"%2\" is not a number of 0 or more.").arg(caption(box), text);

@@ -54,7 +54,7 @@ StockController::StockController(MainWindow &main, const Services &services)
     , m_services(services)
 {
     m_tab = new StockTab;
-    main.setStockPage(m_tab, m_tab->entry, m_tab->sku, m_tab->iid, m_tab->barcode, m_tab->itemId);
+    main.setStockPage(m_tab, m_tab->entry, m_tab->sku, m_tab->iid, m_tab->barcode);
     RecordSet &item = main.item();
     m_lookup = std::make_unique<ItemLookup>(main.database(), item);
 

@@ -85,6 +85,7 @@ private:
     void clearPictures();
     void showOwnBarcode();
     void reportFailedWrite();
+    void reportNotSaved(const QString &why);
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report(const QString &text);

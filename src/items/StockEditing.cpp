@@ -113,11 +113,16 @@ void StockController::wireEditing()
 
 void StockController::reportFailedWrite()
 {
+    if (!m_editor->lastError().isEmpty())
+        reportNotSaved(m_editor->lastError());
+}
+
+void StockController::reportNotSaved(const QString &why)
+{
     // A change that did not land is never dropped in silence: the operator reads why, and the
     // panel shows the stored values again.
-    if (!m_editor->lastError().isEmpty())
-        m_services.prompter->message(QStringLiteral("The change was not saved.\n") + m_editor->lastError(),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Warning);
+    m_services.prompter->message(QStringLiteral("The change was not saved.\n") + why, Prompter::Buttons::Ok,
+                                 Prompter::Icon::Warning);
 }
 
 void StockController::reshowCurrent()
@@ -346,8 +351,7 @@ void StockController::addLocationCopy()
         result = stockora::addLocationCopy(m_main.database(), base, item.text(QStringLiteral("Category")),
                                            item.text(QStringLiteral("UnitPrice")));
     } catch (const DbError &e) {
-        m_services.prompter->message(QStringLiteral("The change was not saved.\n") + e.text(), Prompter::Buttons::Ok,
-                                     Prompter::Icon::Warning);
+        reportNotSaved(e.text());
         return;
     }
     if (result.limitReached) {

@@ -148,17 +148,6 @@ const char kListColumns[] = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate
                             "FROM Orders ";
 } // namespace
 
-QList<OrderListRow> PurchaseOrders::listOrders(bool hidePaid)
-{
-    QList<OrderListRow> out;
-    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns)
-                            + (hidePaid ? QStringLiteral("WHERE OrderComplet = 0 OR Balance <> 0 ") : QString())
-                            + QStringLiteral("ORDER BY OrderNo DESC"));
-    while (q.next())
-        out.append(listRow(q));
-    return out;
-}
-
 QList<OrderListRow> PurchaseOrders::listOrdersPage(bool hidePaid, qint64 beforeOrderNo, int limit)
 {
     QList<OrderListRow> out;

@@ -120,8 +120,9 @@ public:
     // The record source of the list by the "Do not show" choice.
     static QString listSource(bool hidePaid);
     // Rows of that source, newest first (only the fields the list shows).
-    QList<OrderListRow> listOrders(bool hidePaid);
     // A page of that list: the orders numbered below beforeOrderNo, newest first, at most limit.
+    // The tab reads ListPageSize orders a page as the operator scrolls.
+    static constexpr int ListPageSize = 200;
     QList<OrderListRow> listOrdersPage(bool hidePaid, qint64 beforeOrderNo, int limit);
     // The row's colour by its state (tooltip background, light green, light red, lavender or none).
     static CellColor listRowColor(const OrderListRow &row);

@@ -41,7 +41,6 @@ public:
     // The next orders after the last one read (newest first), at most limit: the list is read a
     // page at a time as the operator scrolls, so 100,000 orders open as fast as 100.
     using Fetch = std::function<QList<OrderListRow>(qint64 beforeOrderNo, int limit)>;
-    static constexpr int PageSize = 200;
     Fetch fetch;
     bool more = false;
 
@@ -58,8 +57,8 @@ public:
     }
     void appendPage()
     {
-        const QList<OrderListRow> page = fetch(rows.isEmpty() ? std::numeric_limits<qint64>::max() : rows.last().orderNo, PageSize);
-        more = page.size() >= PageSize;
+        const QList<OrderListRow> page = fetch(rows.isEmpty() ? std::numeric_limits<qint64>::max() : rows.last().orderNo, PurchaseOrders::ListPageSize);
+        more = page.size() >= PurchaseOrders::ListPageSize;
         if (page.isEmpty())
             return;
         beginInsertRows({}, int(rows.size()), int(rows.size() + page.size()) - 1);

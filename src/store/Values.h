@@ -33,6 +33,10 @@ QString storedDate(const QDate &date);
 // dropped as it is typed (the names used to travel inside SQL text; they no longer do, but
 // the stored names keep the same shape).
 QString cleanTypedName(const QString &text);
+// The largest amount or count a box takes (a stock, a price, a vendor price): beyond it a typed
+// number is refused rather than stored or wrapped around.
+constexpr double MaxAmount = 999999999.0;
+
 // The lower bound of a page read by name: an empty text (never a null one, which SQL would
 // take for NULL and match nothing).
 inline QString fromStart(const QString &after)

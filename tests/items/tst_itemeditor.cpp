@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "store/Fields.h"
 #include "store/RecordSet.h"
+#include "store/Values.h"
 #include "items/ItemEditor.h"
 
 #include <QtTest>
@@ -328,13 +329,16 @@ private slots:
 
     void lowLevelList_data()
     {
+        QTest::addColumn<QString>("after");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("all, by name") << -1 << QStringList{"alpha", "BOLT", "Zed"};
-        QTest::newRow("limited") << 2 << QStringList{"alpha", "BOLT"};
+        QTest::newRow("all, by name") << QString() << 100 << QStringList{"alpha", "BOLT", "Zed"};
+        QTest::newRow("limited") << QString() << 2 << QStringList{"alpha", "BOLT"};
+        QTest::newRow("the next page") << "BOLT" << 2 << QStringList{"Zed"};
     }
     void lowLevelList()
     {
+        QFETCH(QString, after);
         QFETCH(int, limit);
         QFETCH(QStringList, expected);
         db->exec(QStringLiteral("UPDATE Parts SET LowQty = 6 WHERE PartName = 'BOLT'")); // 5 < 6
@@ -342,21 +346,20 @@ private slots:
         addPart(QStringLiteral("alpha"), 3, 4);
         addPart(QStringLiteral("EVEN"), 4, 4);
         db->exec(QStringLiteral("INSERT INTO Parts (PartName, InStock, LowQty) VALUES ('NULLS', NULL, 3)"));
-        QCOMPARE(lowLevelNames(*db, limit), expected);
+        QCOMPARE(lowLevelNamesPage(*db, after, limit), expected);
     }
 
     void lowLevelListEmpty()
     {
         addPart(QStringLiteral("EVEN"), 4, 4);
-        QCOMPARE(lowLevelNames(*db), QStringList());
+        QCOMPARE(lowLevelNamesPage(*db, {}, 100), QStringList());
     }
 
     // Start-up reads only the items below their level, through the index, not the catalogue.
     void lowLevelListUsesItsIndex()
     {
-        const QString sql = lowLevelNamesQuery();
-        for (const QString &tail : {QString(), QStringLiteral(" LIMIT 50")}) {
-            QSqlQuery q = db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql + tail);
+        for (const QString &after : {QString(), QStringLiteral("M")}) {
+            QSqlQuery q = db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + lowLevelNamesQuery(), {fromStart(after), 50});
             QStringList plan;
             while (q.next())
                 plan << q.value(3).toString();

@@ -3,6 +3,8 @@
 // change with both tax formulas, and what receiving and cancelling do to the items.
 #include "Golden.h"
 #include "PurchaseOrderData.h"
+
+#include <limits>
 #include "purchasing/OrderEntry.h"
 #include "purchasing/OrderTotals.h"
 #include "purchasing/PurchaseOrders.h"
@@ -551,7 +553,7 @@ private slots:
             names.prepend(s);
         }
         PurchaseOrders orders(*db, taxes());
-        const QList<OrderListRow> rows = orders.listOrders(hidePaid);
+        const QList<OrderListRow> rows = orders.listOrdersPage(hidePaid, std::numeric_limits<qint64>::max(), 100);
         QStringList got;
         for (const OrderListRow &r : rows)
             got << names.at(names.size() - int(r.orderNo)) + ':' + PurchaseOrders::listRowColor(r).name();

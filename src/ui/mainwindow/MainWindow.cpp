@@ -165,9 +165,9 @@ void MainWindow::buildTabs()
     m_barcode = searchBox(search, form, tr("Barcode:"));
     auto *panel = new QGroupBox(tr("Item"), stock);
     auto *panelForm = new QFormLayout(panel);
-    m_itemIdField = new QLabel(panel);
-    m_itemIdField->setAccessibleName(QStringLiteral("ITEM ID"));
-    panelForm->addRow(new QLabel(QStringLiteral("ITEM ID:"), panel), m_itemIdField);
+    auto *itemId = new QLabel(panel);
+    itemId->setAccessibleName(QStringLiteral("ITEM ID"));
+    panelForm->addRow(new QLabel(QStringLiteral("ITEM ID:"), panel), itemId);
     stockLayout->addWidget(search, 1);
     stockLayout->addWidget(panel, 2);
 
@@ -298,8 +298,7 @@ void MainWindow::buildKeys()
     key(Qt::Key_F12, stockOnly(&MainWindow::vendorKey));
 }
 
-void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
-                              QLabel *itemIdField)
+void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode)
 {
     const QSignalBlocker block(m_tabs);
     const int current = m_tabs->currentIndex();
@@ -312,7 +311,6 @@ void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number,
     m_itemNumber = number;
     m_itemIdBox = id;
     m_barcode = barcode;
-    m_itemIdField = itemIdField;
     setTabFocusWidget(StockTab, name);
 }
 

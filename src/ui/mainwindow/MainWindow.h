@@ -101,17 +101,15 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QWidget *tabPage(int tab) const;
     // The item subsystem's stock tab takes the place of the frame's simple one; the function
-    // keys and the current-item rule then use its boxes.
-    void setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode,
-                      QLabel *itemIdField);
+    // keys then reach its boxes.
+    void setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode);
     SetupTab *setupTab() const { return m_setup; }
     // The stock tab's search boxes that the function keys reach.
     QLineEdit *itemNameBox() const { return m_itemName; }
     QLineEdit *itemNumberBox() const { return m_itemNumber; }
     QLineEdit *itemIdBox() const { return m_itemIdBox; }
     QLineEdit *barcodeBox() const { return m_barcode; }
-    // "ITEM ID:" of the item panel: there is a current item exactly when it is not empty.
-    QLabel *itemIdField() const { return m_itemIdField; }
+    // An item is current: the item data source stands on a row.
     bool hasCurrentItem() const;
     QPushButton *calculatorButton() const { return m_calculator; }
     QAction *menuAction(const QString &caption) const;
@@ -222,7 +220,6 @@ private:
     QTabWidget *m_tabs = nullptr;
     SetupTab *m_setup = nullptr;
     QLineEdit *m_itemName = nullptr, *m_itemNumber = nullptr, *m_itemIdBox = nullptr, *m_barcode = nullptr;
-    QLabel *m_itemIdField = nullptr;
     QPushButton *m_calculator = nullptr;
     QToolButton *m_menuButton = nullptr;
     QToolBar *m_toolBar = nullptr;
