@@ -13,11 +13,9 @@ class RecordSet;
 class ItemLookup
 {
 public:
-    // Names shown for one key press; a prefix of one letter in a large catalogue would
-    // otherwise fill the list with tens of thousands of names on every key.
+    // Names an item-number prefix lists (sorted by name, so not read a page at a time); name
+    // prefixes, filters and the low-level list are read in pages and have no such limit.
     static constexpr int TypingListLimit = 500;
-    // Names listed for a category, location or vendor chosen by a click.
-    static constexpr int FilterListLimit = 10000;
 
     enum class Field { Category, Location, Vendor };
 
