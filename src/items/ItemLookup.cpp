@@ -91,7 +91,7 @@ QStringList ItemLookup::catalogPrefix(const QString &text)
     // Walk the item-number index in its own order and sort the few names afterwards: sorting
     // every match by name would read them all.
     return names(QStringLiteral("SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
-                                "ORDER BY Catalog LIMIT ?) ORDER BY PartName"),
+                                "ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName"),
                  {likePattern(text), TypingListLimit});
 }
 

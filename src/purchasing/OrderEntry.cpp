@@ -142,8 +142,8 @@ void OrderEntry::ensureOrderRow()
 {
     if (hasOrderRow())
         return;
-    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Orders (PO) VALUES (?)"), {QStringLiteral("P.O.")});
-    const qint64 no = q.lastInsertId().toLongLong();
+    const qint64 no = m_db.insert(QStringLiteral("INSERT INTO Orders (PO) VALUES (?)"), {QStringLiteral("P.O.")},
+                                  QStringLiteral("OrderNo"));
     if (no <= 0)
         throw DbError(DbError::Other, QStringLiteral("The new order did not get a number."));
     m_orderNo = no;
@@ -347,7 +347,7 @@ bool OrderEntry::addToStoredOrder(qint64 orderNo, const OrderItem &item, QString
         message->clear();
     bool added = false;
     m_db.transaction([&] {
-        QSqlQuery order = m_db.exec(QStringLiteral("SELECT VendorName FROM Orders WHERE OrderNo = ?"), {orderNo});
+        QSqlQuery order = m_db.exec(QStringLiteral("SELECT VendorName FROM Orders WHERE OrderNo = ?") + m_db.forUpdate(), {orderNo});
         if (!order.next())
             throw DbError(DbError::NoCurrentRow, QStringLiteral("Order %1 is no longer in the database.").arg(orderNo));
         const QString vendorName = order.value(0).toString();

@@ -102,7 +102,8 @@ PurchaseOrders::PurchaseOrders(Database &db, const TaxConfig &taxes)
 bool PurchaseOrders::readState(qint64 orderNo, OrderState *s)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT VendorName, TPS, TVQ, Shipping, Handling, Discount, Total, Paid, "
-                                           "Balance, Received, OrderComplet, Net FROM Orders WHERE OrderNo = ?"),
+                                           "Balance, Received, OrderComplet, Net FROM Orders WHERE OrderNo = ?")
+                                + m_db.forUpdate(),
                             {orderNo});
     if (!q.next())
         return false;
@@ -612,7 +613,8 @@ OrderResult PurchaseOrders::correctLine(qint64 orderNo, qint64 lineRowid, const 
 {
     return transition(orderNo, OrderResult::RecordNotFound, [](const OrderState &s) { return !s.received && !s.completed; },
                       [&](const OrderState &s) {
-                          QSqlQuery line = m_db.exec(QStringLiteral("SELECT OrderID, Part, Qty FROM OrderDetails WHERE rowid = ?"), {lineRowid});
+                          QSqlQuery line = m_db.exec(QStringLiteral("SELECT OrderID, Part, Qty FROM OrderDetails WHERE rowid = ?") + m_db.forUpdate(),
+                                                     {lineRowid});
                           if (!line.next() || line.value(0).toLongLong() != orderNo) {
                               return OrderResult::RecordNotFound;
                           }

@@ -162,7 +162,7 @@ PurchaseReports::Table PurchaseReports::readSource(const QString &name) const
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + m_db.quoteIdentifier(name));
     const QSqlRecord record = q.record();
     for (int c = 0; c < record.count(); ++c)
-        t.columns << record.fieldName(c);
+        t.columns << m_db.fieldName(record, c);
     while (q.next()) {
         QVariantList row;
         row.reserve(record.count());

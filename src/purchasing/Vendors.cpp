@@ -121,10 +121,9 @@ qint64 VendorList::add(const VendorRow &row)
     names << column(VendorsField::Pokrajina);
     marks << QStringLiteral("?");
     values << stored(VendorsField::Pokrajina, row[VendorsField::Prov]);
-    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Vendors (%1) VALUES (%2)")
-                                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                            values);
-    return q.lastInsertId().toLongLong();
+    return m_db.insert(QStringLiteral("INSERT INTO Vendors (%1) VALUES (%2)")
+                           .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       values, QStringLiteral("VendID"));
 }
 
 bool VendorList::update(qint64 id, const VendorRow &row, const VendorRow *original)

@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/Server.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -457,19 +458,28 @@ void Database::setDefaultBusyTimeoutMs(int ms)
     g_busyTimeoutMs = ms;
 }
 
-void Database::open(const QString &path, int busyTimeoutMs)
+void Database::open(const QString &target, int busyTimeoutMs)
 {
     if (busyTimeoutMs < 0)
         busyTimeoutMs = g_busyTimeoutMs;
-    m_busyTimeoutMs = busyTimeoutMs;
     close();
+    m_busyTimeoutMs = busyTimeoutMs;
+    if (isServerTarget(target))
+        openServer(target);
+    else
+        openFile(target);
+}
+
+void Database::openFile(const QString &path)
+{
+    m_engine = Engine::File;
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::Other, QStringLiteral("Could not find file '%1'.").arg(path));
     m_connection = nextConnectionName();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!m_db.open()) {
         const QString text = m_db.lastError().text();
         close();
@@ -497,6 +507,8 @@ void Database::useRollbackJournal()
 {
     // A rollback journal works on a network share where WAL's shared memory does not. Only
     // for files known to be ours: the switch rewrites the file's header.
+    if (m_engine == Engine::Server)
+        return;
     if (scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
@@ -508,6 +520,10 @@ void Database::close()
         m_statements->close();
         m_statements.reset();
     }
+    if (m_serverOpen) {
+        *m_serverOpen = false;
+        m_serverOpen.reset();
+    }
     if (m_connection.isEmpty())
         return;
     m_db.close();
@@ -517,6 +533,7 @@ void Database::close()
     m_path.clear();
     m_txDepth = 0;
     m_objects.clear();
+    m_reconnect = false;
 }
 
 bool Database::isOpen() const
@@ -528,6 +545,9 @@ DbError Database::classify(const QSqlError &error, bool preparing)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const QString code = error.nativeErrorCode();
+    // A server's codes are the five characters of an SQLSTATE; the file's are numbers below 10000.
+    if (code.size() == 5)
+        return server::classify(code, text, preparing);
     // SQLite: 19 = constraint, extended 2067 = unique, 1555 = primary key.
     if (code == QLatin1String("2067") || code == QLatin1String("1555")
         || text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
@@ -547,6 +567,8 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
         throw DbError(DbError::Other, QStringLiteral("The database is not open."));
+    if (m_engine == Engine::Server)
+        return execServer(sql, params);
     if (!m_statements)
         return execGeneric(sql, params);
     auto *result = new StatementCache::Result(m_db.driver(), m_statements);
@@ -587,6 +609,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 
 Database::WriteMark Database::writeMark()
 {
+    if (m_engine == Engine::Server)
+        return {m_serverWrites};
     if (!m_statements || !m_statements->db)
         return {}; // never the same twice: see below
     return {sqlite3_total_changes64(m_statements->db)};
@@ -611,6 +635,11 @@ const Database::ObjectInfo &Database::objectInfo(const QString &name)
         return *m_objects.insert(name, known);
     }
     ObjectInfo info;
+    if (m_engine == Engine::Server) {
+        info = server::objectInfo(*this, name);
+        m_objects.insert(key, info);
+        return *m_objects.insert(name, info);
+    }
     const QString type = scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
                                 {name}).toString();
     if (type == QLatin1String("table") || type == QLatin1String("view")) {
@@ -649,7 +678,8 @@ QString Database::quoteIdentifier(const QString &name) const
 {
     // Our own quoting, not the driver's: the driver leaves an already-quoted name alone,
     // which would let a name made of data close the quote itself.
-    QString inner = name;
+    // The server folds the layout's unquoted names to lower case; a quoted name must match.
+    QString inner = m_engine == Engine::Server ? name.toLower() : name;
     inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
@@ -692,7 +722,7 @@ void Database::transaction(const std::function<void()> &work)
     }
     // IMMEDIATE takes the write lock up front, so a second workstation waits on the busy
     // timeout instead of failing halfway when it upgrades from a read lock.
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(m_engine == Engine::Server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     m_txDepth = 1;
     try {
         work();

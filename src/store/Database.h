@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace stockora {
 
@@ -23,6 +24,7 @@ public:
         MalformedSource,   // a record source the engine cannot prepare
         DuplicateValue,    // an update that would repeat a unique value
         Busy,              // another workstation held the lock past the busy timeout
+        Unreachable,       // the database server cannot be reached (or went away)
         Other,
     };
     DbError(Kind kind, const QString &text);
@@ -34,8 +36,10 @@ private:
     QString m_text;
 };
 
-// One open database file in shared mode: several workstations may have it open at once.
-// A writer that finds the file locked waits up to busyTimeoutMs before it fails.
+// One open database: a file in shared mode that several workstations may have open at once,
+// or a database on a PostgreSQL server. A writer that finds a row or the file locked waits up
+// to busyTimeoutMs before it fails. The few differences of the server's SQL are kept here:
+// callers write the file's SQL and get the file's names back.
 class Database
 {
 public:
@@ -44,9 +48,25 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file (never creates one). Throws DbError on failure.
+    enum class Engine { File, Server };
+
+    // Opens an existing file (never creates one), or connects to a server when the target is
+    // a server target. Throws DbError on failure.
     // -1: the program's busy timeout (defaultBusyTimeoutMs()).
-    void open(const QString &path, int busyTimeoutMs = -1);
+    void open(const QString &target, int busyTimeoutMs = -1);
+    Engine engine() const { return m_engine; }
+    bool onServer() const { return m_engine == Engine::Server; }
+
+    // A server target is "postgresql:" followed by what the workstation's setting names: a
+    // libpq connection string ("host=... dbname=..."), a URI, or a service name of libpq's
+    // service file. Anything else is a file path.
+    static bool isServerTarget(const QString &target);
+    // The target for a setting as the operator typed it (empty: none).
+    static QString serverTarget(const QString &setting);
+    // The target as messages show it, without a password should one have been given.
+    static QString displayTarget(const QString &target);
+    // The parameters libpq is given for a target, in its keyword form.
+    static QString connectionKeywords(const QString &target);
     // How long a workstation waits for another one's lock before it gives up: 8 seconds.
     // Tests shorten it to see a lock held throughout without waiting long.
     static int defaultBusyTimeoutMs();
@@ -63,6 +83,19 @@ public:
 
     // Runs a statement with bound values; returns the active query for selects.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Runs an INSERT and returns the new row's key (its counter, or the row number where the
+    // table has none).
+    qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn);
+    // The column that numbers a table's rows in table order: SQLite's rowid in a file (the
+    // counter where there is one), the counter or the explicit row-number column on a server.
+    QString rowKey(const QString &table);
+    // Appended to a SELECT whose rows a transaction reads to write them back: the server locks
+    // them until the commit; a file is locked whole by the transaction already.
+    QString forUpdate() const;
+    // The layout version of the open database.
+    int schemaVersion();
+    // The name of a result column as the layout spells it (a server gives lower case).
+    QString fieldName(const QSqlRecord &record, int i) const;
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
@@ -110,11 +143,18 @@ public:
     struct StatementCache;
 
 private:
+    void openFile(const QString &path);
+    void openServer(const QString &target);
+    QSqlQuery execServer(const QString &sql, const QVariantList &params);
     static int busyWait(void *self, int count);
     void endWaiting();
     QSqlQuery execGeneric(const QString &sql, const QVariantList &params);
 
     QSqlDatabase m_db;
+    Engine m_engine = Engine::File;
+    qint64 m_serverWrites = 0;
+    bool m_reconnect = false;
+    std::shared_ptr<bool> m_serverOpen; // false once closed: queries handed out read no more
     QString m_connection;
     QString m_path;
     int m_txDepth = 0;

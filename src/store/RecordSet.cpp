@@ -138,7 +138,7 @@ void RecordSet::refresh()
         if (m_db->hasTable(object)) {
             mode = Mode::Table;
             base = object;
-            key = QStringLiteral("rowid");
+            key = m_db->rowKey(object);
         } else if (m_db->hasView(object)) {
             if (m_db->columns(object).contains(QStringLiteral("PartID"), Qt::CaseInsensitive)) {
                 mode = Mode::PartsView;
@@ -171,7 +171,7 @@ void RecordSet::refresh()
         }();
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
-            columns << rec.fieldName(i);
+            columns << m_db->fieldName(rec, i);
         while (q.next()) {
             QVariantList row;
             row.reserve(rec.count());
@@ -525,8 +525,7 @@ void RecordSet::update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(base, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        QSqlQuery q = m_db->exec(sql, values);
-        const qint64 key = q.lastInsertId().toLongLong();
+        const qint64 key = m_db->insert(sql, values, m_keyColumn);
         m_keys << key;
         m_lastModified = key;
     }

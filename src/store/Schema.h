@@ -1,7 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace stockora {
+class Database;
 
 // The shipped database layout. "GL.mdb" and "BenchRegister.mdb" are SQLite files made from
 // db/schema.sql and db/bench_schema.sql, which are compiled into the program.
@@ -36,6 +39,29 @@ enum class Recognition {
 // why gets the reason in words for every result but Ours.
 // A busy timeout of -1 is the program's (Database::defaultBusyTimeoutMs()).
 Recognition recognise(const QString &path, QString *why = nullptr, int busyTimeoutMs = -1);
+
+// Every table and saved query of the layout as the layout spells it, by lower-case name. A
+// server folds unquoted names to lower case; the program keeps showing and comparing the
+// layout's spelling, and a table's counter is its row key there.
+struct LayoutObject {
+    QString name;
+    bool view = false;
+    QStringList columns;
+    QStringList types; // declared types, upper case
+    QString counter;   // the counter column, empty for a table without one
+};
+const QHash<QString, LayoutObject> &layoutObjects();
+// A table, column or saved-query column name in the layout's spelling; unknown names as given.
+QString layoutSpelling(const QString &name);
+
+// A database on a server (Database::isServerTarget()): Ours, Missing for an empty database
+// (nothing of ours and nothing else in it: ready to be initialised), Busy when the server
+// cannot be reached, Foreign or Damaged as for a file.
+Recognition recogniseServer(const QString &target, QString *why = nullptr);
+// Creates the layout in an empty server database, all of it or nothing.
+bool createServerSchema(const QString &target, QString *error = nullptr);
+// The layout version a server database was made at (its stamp on the table Init), 0 unstamped.
+int serverVersion(Database &db);
 
 // Brings an older file up to currentVersion() with the numbered migration steps.
 // Returns false with the engine's text when a step fails; the file is left as it was.

@@ -1,8 +1,12 @@
 #include "store/Settings.h"
 
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
 #include "store/ValueFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <memory>
@@ -143,6 +147,61 @@ bool TaxConfig::write(const QString &path, QString *error) const
                             {QString::number(formula2 ? 1 : 0), QString::number(federalOnly ? 1 : 0),
                              ValueFile::quoted(name1.left(8)), ValueFile::quoted(name2.left(8))},
                             error);
+}
+
+QString ServerSetting::read(QString *error)
+{
+    const QString path = ProgramFolder::file(QString::fromLatin1(FileName));
+    if (!QFileInfo::exists(path))
+        return {};
+    QString content, why;
+    if (!ValueFile::read(path, &content, &why)) {
+        if (error)
+            *error = fileError(path, QStringLiteral("cannot be read (%1).").arg(why));
+        return {};
+    }
+    return ValueFile::parse(content).value(0).trimmed();
+}
+
+bool ServerSetting::write(const QString &setting, QString *error)
+{
+    const QString path = ProgramFolder::file(QString::fromLatin1(FileName));
+    const QString text = setting.trimmed();
+    if (const QString why = problem(text); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (text.isEmpty()) {
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = fileError(path, QStringLiteral("cannot be removed."));
+            return false;
+        }
+        return true;
+    }
+    return ValueFile::write(path, {ValueFile::quoted(text)}, error);
+}
+
+QString ServerSetting::problem(const QString &setting)
+{
+    static const QRegularExpression password(QStringLiteral(R"((^|\s|[?&])password\s*=|://[^/@:]*:[^/@]*@)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (password.match(setting).hasMatch())
+        return QStringLiteral("The server setting must not hold a password: it would be written in the clear. Put the "
+                              "password in libpq's password file (~/.pgpass) or in a service of libpq's service file "
+                              "(~/.pg_service.conf), and name only the server, database and login here.");
+    if (setting.contains(QLatin1Char('"')) || setting.contains(QLatin1Char('\n')) || setting.contains(QLatin1Char('\r')))
+        return QStringLiteral("The server setting cannot hold a double quote or a line break.");
+    return {};
+}
+
+QString databaseTarget(const QString &dbFolder)
+{
+    const QString server = ServerSetting::read();
+    if (!server.isEmpty())
+        return Database::serverTarget(server);
+    return withTrailingSeparator(toNativeFolder(dbFolder)) + QStringLiteral("GL.mdb");
 }
 
 WindowPlacement WindowPlacement::read(const QString &path)

@@ -60,6 +60,25 @@ struct WindowPlacement
     bool write(const QString &path) const;
 };
 
+// "Rivazurod.server", beside "Rivazurod.ini": the PostgreSQL database this workstation works
+// on, as a libpq connection string, URI or service name. Missing or empty: the shared "GL.mdb"
+// of the database folder. The login's password is never here: libpq's password file or
+// service file holds it.
+struct ServerSetting
+{
+    static constexpr const char *FileName = "Rivazurod.server";
+    // The setting of the program folder's file; empty when there is none.
+    static QString read(QString *error = nullptr);
+    // An empty setting removes the file: the workstation goes back to the shared file.
+    static bool write(const QString &setting, QString *error = nullptr);
+    // Why a setting cannot be taken (it carries a password), or empty.
+    static QString problem(const QString &setting);
+};
+
+// Where the database is: the workstation's server when it names one, otherwise "GL.mdb" in
+// the database folder.
+QString databaseTarget(const QString &dbFolder);
+
 // Per-user settings of application "Rivazurod", section "Setting". Values are text.
 namespace UserSettings {
 QString value(const QString &key);

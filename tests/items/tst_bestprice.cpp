@@ -61,9 +61,8 @@ class TestBestPrice : public QObject
             values << (k < kept.size() && !kept[k].vendor.isEmpty() ? QVariant(kept[k].price) : QVariant());
         for (int k = 0; k < 5; ++k)
             values << (k < kept.size() && !kept[k].vendor.isEmpty() ? QVariant(kept[k].catalog) : QVariant());
-        QSqlQuery q = db->exec(QStringLiteral("INSERT INTO bestprice VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               values);
-        return q.lastInsertId().toLongLong();
+        return db->insert(QStringLiteral("INSERT INTO bestprice VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               values, QStringLiteral("rowid"));
     }
 
     static Slots five(double p1, double p2, double p3, double p4, double p5)

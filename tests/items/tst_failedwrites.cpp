@@ -39,10 +39,8 @@ class TestFailedWrites : public QObject, public test::WindowTest
     // From here on every write to the items is refused, as a full disk would refuse it.
     void refuseWrites()
     {
-        w->database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON Parts BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-        w->database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_delete BEFORE DELETE ON Parts BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        test::refuseWrites(w->database(), QStringLiteral("refuse_update"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("database or disk is full"));
+        test::refuseWrites(w->database(), QStringLiteral("refuse_delete"), QStringLiteral("BEFORE DELETE ON Parts"), QStringLiteral("database or disk is full"));
     }
     void expectRefusalShown()
     {

@@ -147,7 +147,7 @@ private slots:
         QFETCH(Edit, edit);
         QFETCH(QString, field);
         QFETCH(QVariant, old);
-        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON bestprice BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON bestprice"), QStringLiteral("disk is full"));
         ItemEditor editor(*db, *item);
         QVERIFY(!edit(editor));
         QVERIFY2(editor.lastError().contains(QStringLiteral("disk is full")), qPrintable(editor.lastError()));
@@ -358,6 +358,8 @@ private slots:
     // Start-up reads only the items below their level, through the index, not the catalogue.
     void lowLevelListUsesItsIndex()
     {
+        if (db->onServer())
+            QSKIP("the file's query plan");
         for (const QString &after : {QString(), QStringLiteral("M")}) {
             QSqlQuery q = db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + lowLevelNamesQuery(), {fromStart(after), 50});
             QStringList plan;

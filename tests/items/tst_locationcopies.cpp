@@ -132,7 +132,7 @@ private slots:
     void bothRowsOrNone()
     {
         addPart(QStringLiteral("FILE"));
-        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON bestprice BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON bestprice"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(DbError, copy(QStringLiteral("FILE")));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Parts")), 1);
         QVERIFY(!db->inTransaction());

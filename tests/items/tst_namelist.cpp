@@ -36,7 +36,8 @@ class TstNameList : public QObject
     }
     void insert(const NameListKind &kind, const QString &name)
     {
-        db->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(kind.table, kind.nameField), {name});
+        db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(db->quoteIdentifier(kind.table), db->quoteIdentifier(kind.nameField)),
+                 {name});
     }
     QList<NameList::Row> rows(const NameListKind &kind) { return NameList(kind, *db).rows(); }
 
@@ -88,9 +89,9 @@ private slots:
         const NameTable t = table == QLatin1String("categories") ? NameTable::categories()
                             : table == QLatin1String("locations") ? NameTable::locations()
                                                                   : NameTable::vendors();
-        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(t.table));
+        db->exec(QStringLiteral("DELETE FROM %1").arg(db->quoteIdentifier(t.table)));
         for (const char *name : {"zinc", "", "Alu", "brass"})
-            db->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(t.table, t.nameField),
+            db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(db->quoteIdentifier(t.table), db->quoteIdentifier(t.nameField)),
                      {*name ? QVariant(QString::fromLatin1(name)) : QVariant()});
         QCOMPARE(readNames(*db, t, EmptyNames(empties)), names);
     }
@@ -287,7 +288,7 @@ private slots:
         w->box()->setText(QStringLiteral("Bin 1"));
         QTest::mouseClick(w->updateButton(), Qt::LeftButton);
         QCOMPARE(prompter.asked.size(), 1);
-        QVERIFY2(prompter.asked.first().text.contains(QStringLiteral("Location")), qPrintable(prompter.asked.first().text));
+        QVERIFY2(prompter.asked.first().text.contains(QStringLiteral("Location"), Qt::CaseInsensitive), qPrintable(prompter.asked.first().text));
         QCOMPARE(added.size(), 0);
         QTRY_VERIFY(w.isNull());
     }

@@ -368,7 +368,7 @@ private slots:
         if (restarts) {
             QCOMPARE(prompter.asked.size(), 1);
             QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
-            QVERIFY2(prompter.asked.first().text.contains(QStringLiteral("UNIQUE")), qPrintable(prompter.asked.first().text));
+            QVERIFY2(prompter.asked.first().text.contains(test::onServer() ? QStringLiteral("duplicate key") : QStringLiteral("UNIQUE")), qPrintable(prompter.asked.first().text));
             QCOMPARE(item(QStringLiteral("BOLT"))->value(QStringLiteral("InStock")).toInt(), 9);
         } else {
             QVERIFY(prompter.asked.isEmpty());

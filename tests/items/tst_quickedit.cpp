@@ -148,8 +148,7 @@ private slots:
     // A write the engine refuses comes back with its text, and nothing is written.
     void engineRefusal()
     {
-        db->exec(QStringLiteral("CREATE TRIGGER refuse_bolt BEFORE UPDATE ON Parts WHEN NEW.PartName = 'BOLT' "
-                                "BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse_bolt"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("refused here"), QStringLiteral("NEW.PartName = 'BOLT'"));
         QuickEdit edit(*db);
         const QuickEdit::Result result =
             edit.save(QStringLiteral("BOLT"), texts({"5", "2", "4.5", "2.25"}), texts({"6", "2", "7", "2.25"}));
@@ -157,7 +156,7 @@ private slots:
         QVERIFY2(result.message.contains(QStringLiteral("refused here")), qPrintable(result.message));
         QCOMPARE(rowText(storedRow(QStringLiteral("BOLT"))), QStringLiteral("5|2|4.5|2.25"));
         // The next save goes through once the engine accepts it.
-        db->exec(QStringLiteral("DROP TRIGGER refuse_bolt"));
+        test::allowWrites(*db, QStringLiteral("refuse_bolt"), QStringLiteral("Parts"));
         QCOMPARE(edit.save(QStringLiteral("BOLT"), texts({"5", "2", "4.5", "2.25"}), texts({"6", "2", "7", "2.25"})).kind,
                  QuickEdit::Result::Saved);
         QCOMPARE(rowText(storedRow(QStringLiteral("BOLT"))), QStringLiteral("6|2|7|2.25"));

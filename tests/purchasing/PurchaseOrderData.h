@@ -54,11 +54,10 @@ public:
         auto money = [](double v) { return std::round(v * 10000.0) / 10000.0; };
         net = money(net);
         const double tps = money(net * 5 / 100), tvq = money((net + tps) * 10 / 100);
-        QSqlQuery q = db->exec(QStringLiteral("INSERT INTO Orders (PO, VendorName, OrderDate, ShipDate, VendorSales, ShipMet, "
+        const qint64 orderNo = db->insert(QStringLiteral("INSERT INTO Orders (PO, VendorName, OrderDate, ShipDate, VendorSales, ShipMet, "
                                               "Net, TPS, TVQ, Shipping, Handling, Discount, Total) "
                                               "VALUES ('P.O. 1', ?, '2026-03-01', '2026-03-10', 'N/A', 'N/A', ?, ?, ?, 0, 0, 0, ?)"),
-                               {vendor, net, tps, tvq, money(net + tps + tvq)});
-        const qint64 orderNo = q.lastInsertId().toLongLong();
+                               {vendor, net, tps, tvq, money(net + tps + tvq)}, QStringLiteral("OrderNo"));
         for (const PoLine &l : lines)
             db->exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, CatalogNo, Description, UnitPrice, Qty, ExtPrice) "
                                     "VALUES (?, ?, 'C-' || ?, 'HW', ?, ?, ?)"),

@@ -265,7 +265,8 @@ private slots:
     {
         BestPriceWindow *w = open();
         QVERIFY(w);
-        db().exec(QStringLiteral("PRAGMA query_only = ON")); // as a file another desk holds locked
+        // as a file another desk holds locked, or a server that takes no writes
+        db().exec(db().onServer() ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = ON"));
         QSignalSpy changed(w, &BestPriceWindow::itemVendorChanged);
         QTest::mouseClick(w->vendorLabel(1), Qt::LeftButton);
         QCOMPARE(changed.count(), 0);
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(m_prompter.asked[0].icon, Prompter::Icon::Critical);
         QVERIFY(!m_prompter.asked[0].text.isEmpty());
         QVERIFY(m_window);
-        db().exec(QStringLiteral("PRAGMA query_only = OFF"));
+        db().exec(db().onServer() ? QStringLiteral("SET default_transaction_read_only = off") : QStringLiteral("PRAGMA query_only = OFF"));
         QCOMPARE(item(QStringLiteral("Vendor")).toString(), QStringLiteral("ACME"));
     }
 };

@@ -428,8 +428,7 @@ private slots:
     // its lines so that the operator can try again.
     void submitIsAllOrNothing()
     {
-        db().exec(QStringLiteral("CREATE TRIGGER refuse_nut BEFORE UPDATE ON Parts WHEN NEW.PartName = 'NUT' "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(db(), QStringLiteral("refuse_nut"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("refused"), QStringLiteral("NEW.PartName = 'NUT'"));
         auto e = entry();
         order(*e, QStringLiteral("BOLT"), QStringLiteral("10"));
         order(*e, QStringLiteral("NUT"), QStringLiteral("2"));
@@ -443,7 +442,7 @@ private slots:
         QCOMPARE(e->lines().size(), 2);
         QVERIFY(e->hasOrderRow());
 
-        db().exec(QStringLiteral("DROP TRIGGER refuse_nut"));
+        test::allowWrites(db(), QStringLiteral("refuse_nut"), QStringLiteral("Parts"));
         QCOMPARE(e->submit({QStringLiteral("PO-1"), {}, {}, m_clock.today(), m_clock.today()}), no);
         QCOMPARE(count(QStringLiteral("OrderDetails")), 2);
         QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 15);

@@ -238,8 +238,8 @@ private slots:
         knownPricing();
         db().exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('NUT', 'NUTCO', 9)"));
         if (otherDeskBetween) // this connection only: the other desk's write lands right after ours
-            db().exec(QStringLiteral("CREATE TEMP TRIGGER other_desk AFTER UPDATE OF Price ON Init "
-                                     "BEGIN UPDATE Init SET Price = 'NUT'; END"));
+            test::writeAfter(db(), QStringLiteral("other_desk"), QStringLiteral("AFTER UPDATE OF Price ON Init"),
+                             QStringLiteral("UPDATE Init SET Price = 'NUT'"));
         const PageComposition c = pricing(QImage());
         QCOMPARE(textsAt(c, QRect(4680, 3600, 6195, 1080)).value(0)->text, QStringLiteral("HEX BOLT STAINLESS 3/8"));
         QCOMPARE(textsAt(c, QRect(3720, 5520 + 600, 3075, 240)).value(0)->text, firstVendor);

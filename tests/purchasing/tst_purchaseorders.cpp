@@ -504,8 +504,7 @@ private slots:
         QFETCH(QString, action);
         const qint64 no = addOrder();
         setState(no, action == "receive" ? "confirmed" : "open");
-        db->exec(QStringLiteral("CREATE TRIGGER refuse_nut BEFORE UPDATE ON Parts WHEN NEW.PartName = 'NUT' "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse_nut"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("refused"), QStringLiteral("NEW.PartName = 'NUT'"));
         const auto before = snapshot(no);
         PurchaseOrders orders(*db, taxes());
         bool thrown = false;

@@ -79,11 +79,10 @@ class TestPurchaseReports : public QObject
         // money: Net, TPS, TVQ, Shipping, Handling, Discount, Total, Paid, Balance
         QVariantList params{vendor, orderDate, recDate};
         params += money;
-        QSqlQuery q = db->exec(QStringLiteral("INSERT INTO Orders (PO, VendorName, OrderDate, RecDate, Net, TPS, TVQ, Shipping, "
+        const qint64 no = db->insert(QStringLiteral("INSERT INTO Orders (PO, VendorName, OrderDate, RecDate, Net, TPS, TVQ, Shipping, "
                                               "Handling, Discount, Total, Paid, Balance) "
                                               "VALUES ('P.O.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               params);
-        const qint64 no = q.lastInsertId().toLongLong();
+                               params, QStringLiteral("OrderNo"));
         for (const auto &[part, price, qty] : lines)
             db->exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, CatalogNo, Description, UnitPrice, Qty, ExtPrice) "
                                     "VALUES (?, ?, 'C', 'HW', ?, ?, ?)"),
@@ -287,6 +286,10 @@ private slots:
 
         // Through the page: a vendor and an item whose names hold the characters.
         seed();
+        if (db->onServer() && value.contains(QChar(0))) { // text on a server cannot hold one
+            QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("UPDATE Orders SET VendorName = ?"), {value}));
+            return;
+        }
         db->exec(QStringLiteral("UPDATE Orders SET VendorName = ? WHERE VendorName = 'ZED'"), {value});
         db->exec(QStringLiteral("UPDATE OrderDetails SET Part = ? WHERE Part = 'WASHER'"), {value});
         setPeriod("2026-02-01", "2026-04-30");
@@ -434,7 +437,7 @@ private slots:
     {
         seed();
         makeTab();
-        db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Init BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON Init"), QStringLiteral("refused"));
         QVERIFY(keys::clickInto(tab->toDate));
         QVERIFY(keys::press(Qt::Key_Home)); // the month
         QVERIFY(keys::press(Qt::Key_Down));

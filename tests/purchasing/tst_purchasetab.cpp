@@ -679,7 +679,7 @@ private slots:
         const qint64 no = addOrder();
         setState(no, QStringLiteral("paid"));
         db->exec(QStringLiteral("UPDATE Orders SET Balance = 1 WHERE OrderNo = ?"), {no});
-        db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Orders BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON Orders"), QStringLiteral("refused"));
         makeTab();
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("refused")});
         QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Critical);

@@ -318,8 +318,10 @@ private slots:
         QVERIFY(vendors.update(id, edited, &read));
         QCOMPARE(itemValue(QStringLiteral("Vendor")).toString(), carried);
         QCOMPARE(db->scalar(QStringLiteral("SELECT Vendor FROM Parts WHERE PartName = 'NUT'")).toString(), QStringLiteral("OLD"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(VendorName, '|') FROM Orders")).toString(),
-                 carried + QStringLiteral("|Bolt Depot"));
+        QStringList orderVendors;
+        for (QSqlQuery q = db->exec(QStringLiteral("SELECT VendorName FROM Orders ORDER BY OrderNo")); q.next();)
+            orderVendors << q.value(0).toString();
+        QCOMPARE(orderVendors.join(QLatin1Char('|')), carried + QStringLiteral("|Bolt Depot"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT vendor1 || '|' || vendor3 FROM bestprice")).toString(),
                  QStringLiteral("Bolt Depot|") + (twin ? QStringLiteral("acme") : carried));
         QCOMPARE(db->scalar(QStringLiteral("SELECT F5 FROM Init")).toString(), carried);
@@ -333,8 +335,7 @@ private slots:
         addItem(QStringLiteral("BOLT"));
         db->exec(QStringLiteral("UPDATE Parts SET Vendor = 'Acme'"));
         db->exec(QStringLiteral("INSERT INTO Orders (VendorName) VALUES ('Acme')"));
-        db->exec(QStringLiteral("CREATE TRIGGER refuse_order BEFORE UPDATE ON Orders "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse_order"), QStringLiteral("BEFORE UPDATE ON Orders"), QStringLiteral("refused"));
         const VendorRow read = *vendors.find(id);
         VendorRow edited = read;
         edited[VendorsField::Name] = QStringLiteral("Acme Supply");

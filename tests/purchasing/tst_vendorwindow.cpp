@@ -344,8 +344,7 @@ private slots:
         if (deletedElsewhere)
             db->exec(QStringLiteral("DELETE FROM Vendors WHERE VendID = ?"), {acme});
         else
-            db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Vendors "
-                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON Vendors"), QStringLiteral("refused"));
         w->box(F::City)->setText(QStringLiteral("Montreal"));
         click(w->updateButton());
         QCOMPARE(prompter->texts(), QStringList{VendorWindow::updateFailedMessage() + QStringLiteral("\r\n\r\n") + engineText});
@@ -366,7 +365,7 @@ private slots:
         db->exec(QStringLiteral("DROP TABLE Vendors"));
         clickName(w->list(), QStringLiteral("Acme"));
         QCOMPARE(prompter->asked.size(), 1);
-        QVERIFY(prompter->asked.first().text.contains(QStringLiteral("Vendors")));
+        QVERIFY(prompter->asked.first().text.contains(QStringLiteral("Vendors"), Qt::CaseInsensitive));
         QCOMPARE(prompter->asked.first().title, QString());
         QVERIFY(w->isVisible());
     }

@@ -2,6 +2,7 @@
 // never switched to another journal mode or stamped, a damaged file of ours and a locked one
 // are told apart from a missing one, and the program's own files are not readable by everyone.
 #include "TestSupport.h"
+#include "store/Database.h"
 #include "store/Schema.h"
 #include "store/ValueFile.h"
 
@@ -43,23 +44,49 @@ private slots:
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<Recognition>("expected");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("fresh database") << "" << Recognition::Ours << "";
-        QTest::newRow("no file") << "remove" << Recognition::Missing << "was not found";
-        QTest::newRow("not a database") << "junk" << Recognition::Foreign << "not a Stockora database";
-        QTest::newRow("another program's tables") << "foreign" << Recognition::Foreign << "not a Stockora database";
-        QTest::newRow("a table dropped") << "DROP TABLE UserPref;" << Recognition::Damaged << "UserPref is missing";
-        QTest::newRow("settings row deleted") << "DELETE FROM Init;" << Recognition::Damaged << "table Init is missing";
+        QTest::addColumn<QString>("serverReason");
+        QTest::newRow("fresh database") << "" << Recognition::Ours << "" << "";
+        QTest::newRow("no file") << "remove" << Recognition::Missing << "was not found" << "is empty";
+        QTest::newRow("not a database") << "junk" << Recognition::Foreign << "not a Stockora database" << "";
+        QTest::newRow("another program's tables") << "foreign" << Recognition::Foreign << "not a Stockora database"
+                                                  << "not a Stockora database";
+        QTest::newRow("a table dropped") << "DROP TABLE UserPref;" << Recognition::Damaged << "UserPref is missing"
+                                         << "UserPref is missing";
+        QTest::newRow("settings row deleted") << "DELETE FROM Init;" << Recognition::Damaged << "table Init is missing"
+                                              << "table Init is missing";
         QTest::newRow("a table of another shape") << "DROP TABLE Location; CREATE TABLE Location (x INTEGER);"
-                                                  << Recognition::Foreign << "Location is not laid out as ours";
+                                                  << Recognition::Foreign << "Location is not laid out as ours"
+                                                  << "Location is not laid out as ours";
+        QTest::newRow("server out of reach") << "unreachable" << Recognition::Busy << "" << "cannot be reached";
     }
     void kinds()
     {
         QFETCH(QString, prepare);
         QFETCH(Recognition, expected);
         QFETCH(QString, reason);
+        QFETCH(QString, serverReason);
         test::ProgramFolderFixture folder;
-        const QString file = folder.database();
-        if (prepare == QLatin1String("remove")) {
+        QString file = folder.database();
+        if (test::onServer()) {
+            if (prepare == QLatin1String("junk"))
+                QSKIP("a file's own bytes");
+            reason = serverReason;
+            Database db;
+            db.open(file);
+            QString script = prepare;
+            if (prepare == QLatin1String("remove") || prepare == QLatin1String("foreign"))
+                script = QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public;");
+            if (prepare == QLatin1String("foreign"))
+                script += QStringLiteral("CREATE TABLE Parts (sku TEXT, qty INTEGER); CREATE TABLE Init (k TEXT, v TEXT);"
+                                         "INSERT INTO Init VALUES ('a', 'b');");
+            if (prepare == QLatin1String("unreachable"))
+                file = Database::serverTarget(QStringLiteral("host=127.0.0.1 port=9 connect_timeout=5"));
+            else
+                for (const QString &statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                    db.exec(statement + (statement.contains(QLatin1String("DROP TABLE")) ? QStringLiteral(" CASCADE") : QString()));
+        } else if (prepare == QLatin1String("unreachable")) {
+            QSKIP("a server's");
+        } else if (prepare == QLatin1String("remove")) {
             QFile::remove(file);
         } else if (prepare == QLatin1String("junk")) {
             QFile::remove(file);
@@ -80,6 +107,8 @@ private slots:
     // version stamp, not a byte.
     void foreignFileUntouched()
     {
+        if (test::onServer())
+            QSKIP("a file's");
         test::ProgramFolderFixture folder;
         const QString file = folder.database();
         QFile::remove(file);
@@ -101,6 +130,8 @@ private slots:
     // A file another workstation keeps locked is busy, not missing and not foreign.
     void lockedIsBusy()
     {
+        if (test::onServer())
+            QSKIP("a file's");
         test::ProgramFolderFixture folder;
         sqlite3 *holder = nullptr;
         QCOMPARE(sqlite3_open(folder.database().toUtf8().constData(), &holder), SQLITE_OK);
@@ -116,6 +147,8 @@ private slots:
     // The database and the settings files are the owner's and the group's only.
     void filesNotReadableByOthers()
     {
+        if (test::onServer())
+            QSKIP("a file's");
         test::ProgramFolderFixture folder;
         const auto others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(folder.database()) & others, QFileDevice::Permissions());

@@ -289,15 +289,14 @@ private slots:
     {
         QFETCH(int, timeoutMs);
         QFETCH(bool, succeeds);
-        // This thread plays the other workstation holding the write lock; the writer runs on its
-        // own thread, and the lock is let go only once the writer has started (with a timeout
-        // it is then waiting) or has failed (without one). No step waits for a fixed time.
-        const QByteArray path = folder->database().toUtf8();
-        sqlite3 *h = nullptr;
-        QCOMPARE(sqlite3_open(path.constData(), &h), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE Parts SET InStock = 1 WHERE PartName = 'NUT';", nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
+        // This thread plays the other workstation holding the lock of the row (on a file: of
+        // the whole file); the writer runs on its own thread, and the lock is let go only once
+        // the writer has started (with a timeout it is then waiting) or has failed (without
+        // one). No step waits for a fixed time.
+        Database holder;
+        holder.open(folder->database());
+        holder.exec(holder.onServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        holder.exec(QStringLiteral("UPDATE Parts SET InStock = 1 WHERE PartName = 'NUT'"));
         std::mutex m;
         std::condition_variable changed;
         bool started = false, done = false, ok = false;
@@ -313,7 +312,7 @@ private slots:
             changed.notify_all();
             bool wrote = true;
             try {
-                second.exec(QStringLiteral("UPDATE Parts SET InStock = 2 WHERE PartName = 'BOLT'"));
+                second.exec(QStringLiteral("UPDATE Parts SET InStock = InStock + 2 WHERE PartName IN ('BOLT', 'NUT')"));
             } catch (const DbError &e) {
                 wrote = false;
                 kind = e.kind();
@@ -331,14 +330,15 @@ private slots:
             else
                 changed.wait(lock, [&] { return done; }); // fails while the lock is held
         }
-        sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
+        holder.exec(QStringLiteral("COMMIT"));
+        holder.close();
         writer.join();
         QCOMPARE(ok, succeeds);
         if (!succeeds)
             QCOMPARE(kind, DbError::Busy);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'NUT'")).toInt(), 1);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'BOLT'")).toInt(), succeeds ? 2 : 10);
+        // the waiting writer's change lands on top of the holder's; a refused one not at all
+        QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'NUT'")).toInt(), succeeds ? 3 : 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'BOLT'")).toInt(), succeeds ? 12 : 10);
     }
 
     void savedQueryNamesAreQuoted()
@@ -367,6 +367,8 @@ private slots:
     // and of its end.
     void lockedRowReadOnce()
     {
+        if (db->onServer())
+            QSKIP("on a server, readers never wait for a writer");
         QWidget form;
         QList<QLineEdit *> boxes;
         auto *layout = new QVBoxLayout(&form);
@@ -550,14 +552,18 @@ private slots:
             QFAIL("a repeated name was stored");
         } catch (const DbError &e) {
             QCOMPARE(e.kind(), DbError::DuplicateValue);
-            QVERIFY2(e.text().contains(QStringLiteral("UNIQUE constraint failed: Parts.PartName")), qPrintable(e.text()));
+            const QString words = db->onServer() ? QStringLiteral("duplicate key value violates unique constraint \"parts_partname\"\n"
+                                                                  "Key (partname)=(bolt) already exists.")
+                                                 : QStringLiteral("UNIQUE constraint failed: Parts.PartName");
+            QVERIFY2(e.text().contains(words), qPrintable(e.text()));
         }
         try {
             db->exec(QStringLiteral("SELECT NoSuchField FROM Parts"));
             QFAIL("a wrong column was read");
         } catch (const DbError &e) {
             QCOMPARE(e.kind(), DbError::MalformedSource);
-            QCOMPARE(e.text(), QStringLiteral("no such column: NoSuchField"));
+            QCOMPARE(e.text(), db->onServer() ? QStringLiteral("column \"nosuchfield\" does not exist")
+                                              : QStringLiteral("no such column: NoSuchField"));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("SELECT 1; SELECT 2")));
         // Text, numbers, NULL and dates go in and come out as the driver gives them.
@@ -565,17 +571,19 @@ private slots:
                                {QStringLiteral("Zoë"), 7, 2.5, QString(), QDate(2026, 3, 1), QByteArray("\x01\x02", 2)});
         QVERIFY(q.next());
         QCOMPARE(q.value(0), QVariant(QStringLiteral("Zoë")));
-        QCOMPARE(q.value(1), QVariant(qlonglong(7)));
+        QCOMPARE(q.value(1).toLongLong(), 7);
         QCOMPARE(q.value(2), QVariant(2.5));
         QVERIFY(q.isNull(3));
         QCOMPARE(q.value(3).typeId(), int(QMetaType::QString));
         QCOMPARE(q.value(4), QVariant(QStringLiteral("2026-03-01")));
         QCOMPARE(q.value(5), QVariant(QByteArray("\x01\x02", 2)));
-        QCOMPARE(q.record().fieldName(0), QStringLiteral("?"));
         QVERIFY(!q.next());
         QSqlQuery insert = db->exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES (?)"), {QStringLiteral("X")});
         QCOMPARE(insert.numRowsAffected(), 1);
-        QCOMPARE(insert.lastInsertId().toLongLong(), db->scalar(QStringLiteral("SELECT max(CatId) FROM Category")).toLongLong());
+        const qint64 next = db->insert(QStringLiteral("INSERT INTO Category (CategoryName) VALUES (?)"), {QStringLiteral("Y")},
+                                       QStringLiteral("CatId"));
+        QCOMPARE(next, db->scalar(QStringLiteral("SELECT max(CatId) FROM Category")).toLongLong());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT CategoryName FROM Category WHERE CatId = ?"), {next}).toString(), QStringLiteral("Y"));
     }
 
     // Closing with a query still held releases the file: it can be opened and written again.
@@ -593,6 +601,8 @@ private slots:
     // A file of an older release is brought up to the current version in place.
     void olderFileUpgraded()
     {
+        if (db->onServer())
+            QSKIP("a file's upgrade");
         db->exec(QStringLiteral("PRAGMA user_version = 0"));
         db->close();
         QVERIFY(Schema::upgrade(folder->database()));

@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by the tests: a temporary program folder with a real database made from the
 // shipped schema and real settings files, and scripted stand-ins for the desktop seams.
+#include "store/Database.h"
 #include "store/Seams.h"
 
 #include <QList>
@@ -10,21 +11,40 @@
 
 namespace stockora::test {
 
-// A program folder in a temporary directory: "GL.mdb" from the schema, "Rivazurod.ini" naming
-// the folder itself as the database folder, and "tax.ini". It becomes the program folder and
-// the per-user settings are redirected into it.
+// The engine the database tests run on: the file, or a fresh database on the PostgreSQL
+// server that libpq's environment names when STOCKORA_TEST_ENGINE is "postgres" (the CTest
+// runs labelled postgres; pg_virtualenv provides the server).
+bool onServer();
+
+// Makes the database refuse a write as a full disk or another program's rule would, on either
+// engine: `when` reads "BEFORE UPDATE ON Parts" and the like, `condition` tests NEW's fields.
+void refuseWrites(Database &db, const QString &name, const QString &when, const QString &message,
+                  const QString &condition = {});
+void allowWrites(Database &db, const QString &name, const QString &table);
+// Another workstation's write that lands right after each write of `when` (AFTER ...).
+void writeAfter(Database &db, const QString &name, const QString &when, const QString &statement);
+
+// A program folder in a temporary directory: "GL.mdb" from the schema (or, on the server, a
+// fresh database with the layout and "Rivazurod.server" naming it), "Rivazurod.ini" naming the
+// folder itself as the database folder, and "tax.ini". It becomes the program folder and the
+// per-user settings are redirected into it.
 class ProgramFolderFixture
 {
 public:
     explicit ProgramFolderFixture(bool withDatabase = true, bool withSettings = true);
+    ~ProgramFolderFixture();
+    ProgramFolderFixture(const ProgramFolderFixture &) = delete;
+    ProgramFolderFixture &operator=(const ProgramFolderFixture &) = delete;
     QString path() const;              // ends with a separator
     QString file(const QString &name) const { return path() + name; }
-    QString database() const { return file(QStringLiteral("GL.mdb")); }
+    // What Database::open() takes: the file's path, or the server database's target.
+    QString database() const { return m_serverDb.isEmpty() ? file(QStringLiteral("GL.mdb")) : m_serverTarget; }
     bool write(const QString &name, const QByteArray &content) const;
     QByteArray read(const QString &name) const;
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDb, m_serverTarget;
 };
 
 // Message and input boxes answered from a queue; every question is recorded.

@@ -458,11 +458,16 @@ private slots:
         folder->write(QStringLiteral("Inpos.ini"), placement);
         AppConfig c = AppConfig::initial(QStringLiteral("/nowhere/at/all/"), QStringLiteral("/b/"));
         QVERIFY(c.write(folder->file(QStringLiteral("Rivazurod.ini"))));
+        // on a server: a database that is not there
+        if (test::onServer())
+            QVERIFY(ServerSetting::write(QStringLiteral("dbname=no_such_stockora_database")));
         w = std::make_unique<MainWindow>(services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Reinitialise);
         // the reason first, then the usual question
         QCOMPARE(prompter.texts().size(), 2);
-        QVERIFY2(prompter.texts().at(0).startsWith(QStringLiteral("The database cannot be opened:\nThe database file /nowhere/at/all/")),
+        QVERIFY2(prompter.texts().at(0).startsWith(test::onServer()
+                                                       ? QStringLiteral("The database cannot be opened:\nThe database server refused the connection to dbname=no_such_stockora_database.")
+                                                       : QStringLiteral("The database cannot be opened:\nThe database file /nowhere/at/all/")),
                  qPrintable(prompter.texts().at(0)));
         QCOMPARE(prompter.asked.at(0).icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.texts().at(1), QStringLiteral("Click OK to initialize the Database."));

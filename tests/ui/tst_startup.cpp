@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
+#include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/ValueFile.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -68,6 +69,10 @@ class TestStartup : public QObject
 private slots:
     void init()
     {
+        // The file's paths run on the file, the server's on the server.
+        const bool serverPath = QByteArray(QTest::currentTestFunction()).startsWith("server");
+        if (serverPath != test::onServer())
+            QSKIP(serverPath ? "a server's start" : "a file's start");
         folder = std::make_unique<test::ProgramFolderFixture>();
         QDir::setCurrent(folder->path());
         prompter = {};
@@ -78,6 +83,67 @@ private slots:
         app.reset();
         folder.reset();
     }
+
+    // ---- on a server --------------------------------------------------------------------
+
+    // The workstation's server holds our database: the main window opens on it and says so.
+    void serverDatabaseOpensMainWindow()
+    {
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        MainWindow *w = app->mainWindow();
+        QVERIFY2(prompter.asked.size() <= 1, qPrintable(prompter.texts().join(QLatin1Char('\n')))); // the first-start question
+        QCOMPARE(w->database().engine(), Database::Engine::Server);
+        QVERIFY2(w->statusText(3).startsWith(QStringLiteral("Database: dbname=stockora_test_")), qPrintable(w->statusText(3)));
+        QVERIFY(w->init().hasCurrentRow());
+    }
+
+    // An empty server database is laid out when the operator agrees, and only then.
+    void serverEmptyDatabaseInitialised_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void serverEmptyDatabaseInitialised()
+    {
+        QFETCH(bool, agree);
+        {
+            Database db;
+            db.open(folder->database());
+            db.exec(QStringLiteral("DROP SCHEMA public CASCADE"));
+            db.exec(QStringLiteral("CREATE SCHEMA public"));
+        }
+        prompter.answers << (agree ? Answer::Ok : Answer::Cancel);
+        start();
+        if (agree) {
+            QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        } else {
+            QTRY_COMPARE(finished->size(), 1);
+        }
+        QVERIFY2(prompter.texts().value(0).contains(QStringLiteral("is empty.\nClick the button OK to initialize the Database.")),
+                 qPrintable(prompter.texts().value(0)));
+        Database db;
+        db.open(folder->database());
+        QCOMPARE(Schema::recognise(folder->database()) == Schema::Recognition::Ours, agree);
+    }
+
+    // A server out of reach is offered again and again, never taken for an empty one.
+    void serverOutOfReachRetried()
+    {
+        QVERIFY(ServerSetting::write(QStringLiteral("host=127.0.0.1 port=9 connect_timeout=5")));
+        prompter.answers << Answer::Retry << Answer::Cancel;
+        start();
+        QTRY_COMPARE(finished->size(), 1);
+        QCOMPARE(prompter.asked.size(), 2);
+        for (const auto &asked : std::as_const(prompter.asked)) {
+            QVERIFY2(asked.text.contains(QStringLiteral("cannot be reached")), qPrintable(asked.text));
+            QCOMPARE(asked.buttons, Prompter::Buttons::RetryCancel);
+        }
+        QVERIFY(!app->mainWindow());
+    }
+
+    // ---- on a file -----------------------------------------------------------------------
 
     void goodDatabaseOpensMainWindow()
     {

@@ -106,7 +106,7 @@ private slots:
     void refusedWriteMarksNothing()
     {
         db->exec(QStringLiteral("INSERT INTO Sales (CustomerName, F26) VALUES ('A', '')"));
-        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Init BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON Init"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(DbError, StockAdjustment::apply(*db, *settings, Choice::OnForNewSales));
         QCOMPARE(marks(), QStringList{QString()});
         QVERIFY(storedSwitch().isNull());

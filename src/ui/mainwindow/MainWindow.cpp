@@ -189,6 +189,7 @@ void MainWindow::buildTabs()
 
     connect(m_setup, &SetupTab::saveRequested, this, [this] { saveConfig(); });
     connect(m_setup, &SetupTab::connectRequested, this, &MainWindow::connectToDatabase);
+    connect(m_setup, &SetupTab::serverRequested, this, &MainWindow::connectToServer);
     connect(m_setup, &SetupTab::installRequested, this, &MainWindow::installDatabase);
     connect(m_setup, &SetupTab::printerChosen, this, [this](int index) {
         if (m_services.printer && m_services.printer->selectPrinter(index))
@@ -426,7 +427,7 @@ void MainWindow::fatal(const QString &description)
 bool MainWindow::openDatabase(QString *error)
 {
     try {
-        const QString file = toNativeFolder(dBp());
+        const QString file = databaseTarget(m_dbPath);
         // Nothing is written to a file before it is known to be ours: no journal switch, no
         // upgrade stamp on another program's file.
         QString why;
@@ -434,7 +435,7 @@ bool MainWindow::openDatabase(QString *error)
             throw DbError(DbError::Other, why);
         m_db.open(file);
         m_db.useRollbackJournal();
-        if (m_db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < Schema::currentVersion()) {
+        if (m_db.schemaVersion() < Schema::currentVersion()) {
             m_db.close();
             QString upgradeError;
             if (!Schema::upgrade(file, &upgradeError))
@@ -504,11 +505,16 @@ MainWindow::LoadResult MainWindow::load()
     applyPlacement();
     // 4. Setup tab and currency option.
     m_setup->showConfig(m_config, m_taxes);
+    m_setup->serverSetting->setText(ServerSetting::read());
 
     // 5. Status bar.
     if (m_services.clock)
         setStatusText(1, m_services.clock->today().toString(Qt::ISODate));
-    setStatusText(3, QStringLiteral("Database: ") + m_dbPath);
+    {
+        const QString target = databaseTarget(m_dbPath);
+        setStatusText(3, QStringLiteral("Database: ")
+                             + (Database::isServerTarget(target) ? Database::displayTarget(target) : m_dbPath));
+    }
     setStatusText(4, QStringLiteral("Stockora v.") + Maker::versionText());
 
     // 6. Data sources and the first-start question.
@@ -720,12 +726,66 @@ void MainWindow::connectToDatabase()
         return;
     }
     const QString folder = path.left(path.size() - 6);
+    // Choosing a file is choosing the file engine: the server setting goes.
+    QString error;
+    if (!ServerSetting::write(QString(), &error)) {
+        m_services.prompter->message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
     if (saveConfig(folder))
         m_setup->dbFolder->setText(folder);
 }
 
+void MainWindow::connectToServer(const QString &setting)
+{
+    Prompter &ask = *m_services.prompter;
+    if (const QString why = ServerSetting::problem(setting); !why.isEmpty()) {
+        ask.message(why, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
+    if (!setting.isEmpty()) {
+        // Nothing changes before the server is known to hold our database (or an empty one
+        // the operator agrees to lay out): a wrong setting would stop the next start.
+        const QString target = Database::serverTarget(setting);
+        QString why;
+        switch (Schema::recogniseServer(target, &why)) {
+        case Schema::Recognition::Ours:
+            break;
+        case Schema::Recognition::Missing: {
+            if (ask.message(why + QStringLiteral("\nDo you want to initialize the Database on the server now?"),
+                            Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::No)
+                != Prompter::Answer::Yes)
+                return;
+            QString error;
+            if (!Schema::createServerSchema(target, &error)) {
+                ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+                return;
+            }
+            break;
+        }
+        default:
+            ask.message(why + QStringLiteral("\nThe workstation stays on its current database."), Prompter::Buttons::Ok,
+                        Prompter::Icon::Critical);
+            return;
+        }
+    }
+    QString error;
+    if (!ServerSetting::write(setting, &error)) {
+        ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        return;
+    }
+    saveConfig();
+}
+
 void MainWindow::installDatabase()
 {
+    if (m_db.onServer()) {
+        m_services.prompter->message(QStringLiteral("This workstation works on a PostgreSQL server: there is no database "
+                                                    "file to install in a folder. Copy a server database with the server's "
+                                                    "own tools (pg_dump and pg_restore)."),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Information);
+        return;
+    }
     const QString answer = m_services.prompter->input(
         QStringLiteral("Type the full path to install Rivazurod database.") + QLatin1Char('\n')
             + QStringLiteral("i.e.: \\\\serverX\\folderX\\") + QLatin1Char('\n')

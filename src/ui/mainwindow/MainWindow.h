@@ -150,6 +150,7 @@ public:
     bool saveConfig(const QString &newDbFolder = {});
     // "Connect to Network-database".
     void connectToDatabase();
+    void connectToServer(const QString &setting);
     // "Copy/Install database to another location".
     void installDatabase();
     // "HELP" and the purchase tab's "?": the manual beside the program.

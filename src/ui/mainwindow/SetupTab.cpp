@@ -123,6 +123,20 @@ SetupTab::SetupTab(QWidget *parent)
     // One button a row: side by side they need more than the smallest window's width.
     dbGrid->addWidget(connectDatabase, 1, 1, 1, 2);
     dbGrid->addWidget(installDatabase, 2, 1, 1, 2);
+    auto *serverLabel = new QLabel(QStringLiteral("&Server:"), dbFrame);
+    serverSetting = box(dbFrame, QStringLiteral("Database server"));
+    serverSetting->setPlaceholderText(QStringLiteral("empty: the shared GL.mdb; or a service, or host=... dbname=..."));
+    serverSetting->setToolTip(QStringLiteral("A PostgreSQL database for this workstation: a service name of libpq's service "
+                                             "file, or a connection string such as host=db1 dbname=stock user=clerk.\n"
+                                             "The password goes in libpq's password file (~/.pgpass), never here.\n"
+                                             "Leave it empty and click Use Server to work on the shared GL.mdb again."));
+    serverLabel->setBuddy(serverSetting);
+    useServer = new QPushButton(QStringLiteral("Use Server"), dbFrame);
+    dbGrid->addWidget(serverLabel, 4, 0);
+    dbGrid->addWidget(serverSetting, 4, 1);
+    dbGrid->addWidget(useServer, 4, 2);
+    connect(useServer, &QPushButton::clicked, this, [this] { emit serverRequested(serverSetting->text().trimmed()); });
+    connect(serverSetting, &QLineEdit::returnPressed, useServer, &QPushButton::click);
     auto *backupLabel = new QLabel(QStringLiteral("Backup Path:"), dbFrame);
     backupFolder = box(dbFrame, QStringLiteral("Backup Path"));
     backupFolder->setText(QStringLiteral("C:\\Temp\\"));

@@ -38,6 +38,9 @@ public:
     QCheckBox *doNotShow;
     QLineEdit *dbFolder;
     QPushButton *connectDatabase, *installDatabase, *ok;
+    // The PostgreSQL database this workstation works on instead of "GL.mdb" (empty: the file).
+    QLineEdit *serverSetting;
+    QPushButton *useServer;
     QLineEdit *backupFolder;
     QPushButton *remember;
     QComboBox *printers;
@@ -48,6 +51,7 @@ signals:
     void saveRequested();
     void connectRequested();
     void installRequested();
+    void serverRequested(const QString &setting);
     void printerChosen(int index);
     void productLinkClicked();
     void supportClicked();

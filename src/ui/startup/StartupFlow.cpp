@@ -90,6 +90,14 @@ StartupFlow::Outcome StartupFlow::checkDatabase()
     }
     const QString folder = AppConfig::readDbFolder(ini).value_or(QString());
     QString why;
+    const QString server = ServerSetting::read(&why);
+    if (!why.isEmpty()) {
+        ask.message(why + QStringLiteral("\nCorrect or remove the file, then start the program again."), Prompter::Buttons::Ok,
+                    Prompter::Icon::Critical);
+        return Outcome::Quit;
+    }
+    if (!server.isEmpty())
+        return checkServer(Database::serverTarget(server), folder);
     if (!folder.isEmpty()) {
         // A database that another workstation keeps locked is there: it is waited for (the
         // busy timeout) and then offered again, never taken for a missing one.
@@ -139,6 +147,50 @@ StartupFlow::Outcome StartupFlow::checkDatabase()
         return Outcome::Quit;
     }
     return Outcome::LoadMain;
+}
+
+StartupFlow::Outcome StartupFlow::checkServer(const QString &target, const QString &folder)
+{
+    Prompter &ask = *m_services.prompter;
+    for (;;) {
+        QString why;
+        switch (Schema::recogniseServer(target, &why)) {
+        case Schema::Recognition::Ours:
+            // A workstation set up for the server alone still needs its settings file: the
+            // program folder holds the shared files then.
+            if (folder.isEmpty() && !writeInitialConfig(ProgramFolder::path(), &why)) {
+                ask.message(why, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+                return Outcome::Quit;
+            }
+            return Outcome::LoadMain;
+        case Schema::Recognition::Busy:
+            // Unreachable: waited for and offered again, never taken for an empty database.
+            if (ask.message(why + QStringLiteral("\nClick Retry to try again, or Cancel to end the program."),
+                            Prompter::Buttons::RetryCancel, Prompter::Icon::Warning, {}, Prompter::Answer::Retry)
+                != Prompter::Answer::Retry)
+                return Outcome::Quit;
+            continue;
+        case Schema::Recognition::Missing: {
+            // Only an empty database is laid out, and only when the operator says so.
+            if (ask.message(why + QLatin1Char('\n') + QStringLiteral("Click the button OK to initialize the Database."),
+                            Prompter::Buttons::OkCancel, Prompter::Icon::Question, {}, Prompter::Answer::Ok)
+                != Prompter::Answer::Ok)
+                return Outcome::Quit;
+            QString error;
+            if (!Schema::createServerSchema(target, &error)) {
+                ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
+                return Outcome::Quit;
+            }
+            continue;
+        }
+        default:
+            ask.message(why + QStringLiteral("\nCorrect the server setting in \"%1\", or remove that file to work on the "
+                                             "shared \"GL.mdb\" again.")
+                                  .arg(QString::fromLatin1(ServerSetting::FileName)),
+                        Prompter::Buttons::Ok, Prompter::Icon::Critical);
+            return Outcome::Quit;
+        }
+    }
 }
 
 StartupFlow::Outcome StartupFlow::initialise(const QString &currentFolder)

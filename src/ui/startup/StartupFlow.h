@@ -24,6 +24,9 @@ public:
     // The initialisation window's work: finds "GL.mdb" in the current folder (or lets the
     // operator point at one) and writes a fresh "Rivazurod.ini". LoadMain or Quit.
     Outcome initialise(const QString &currentFolder);
+    // The workstation's server instead of the shared file: retried while it cannot be reached,
+    // laid out when it is empty and the operator agrees.
+    Outcome checkServer(const QString &target, const QString &folder);
 
     // A throw-away open of the database file: it must exist, be a database and hold the
     // program's tables.

@@ -1,0 +1,458 @@
+#include "store/Server.h"
+
+#include "store/Schema.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace stockora {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("postgresql:");
+
+bool isUri(const QString &text)
+{
+    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+}
+
+// A libpq keyword value, quoted whenever it is not a plain word.
+QString keywordValue(const QString &value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@-]+$"));
+    if (plain.match(value).hasMatch())
+        return value;
+    QString inner = value;
+    inner.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    inner.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool Database::isServerTarget(const QString &target)
+{
+    return target.startsWith(kPrefix) || isUri(target);
+}
+
+QString Database::serverTarget(const QString &setting)
+{
+    const QString text = setting.trimmed();
+    if (text.isEmpty())
+        return {};
+    return isUri(text) ? text : kPrefix + text;
+}
+
+QString Database::connectionKeywords(const QString &target)
+{
+    if (isUri(target)) {
+        // libpq reads URIs itself, but the Qt driver puts its own keywords in front of what
+        // it is given, so the URI is handed over as keywords.
+        const QUrl url(target);
+        QStringList words;
+        if (!url.host().isEmpty())
+            words << QStringLiteral("host=") + keywordValue(url.host());
+        if (url.port() > 0)
+            words << QStringLiteral("port=") + QString::number(url.port());
+        if (!url.userName().isEmpty())
+            words << QStringLiteral("user=") + keywordValue(url.userName());
+        if (!url.password().isEmpty())
+            words << QStringLiteral("password=") + keywordValue(url.password());
+        const QString db = url.path().mid(1);
+        if (!db.isEmpty())
+            words << QStringLiteral("dbname=") + keywordValue(db);
+        for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+            words << key + QLatin1Char('=') + keywordValue(value);
+        return words.join(QLatin1Char(' '));
+    }
+    const QString rest = target.startsWith(kPrefix) ? target.mid(kPrefix.size()).trimmed() : target.trimmed();
+    if (!rest.isEmpty() && !rest.contains(QLatin1Char('=')))
+        return QStringLiteral("service=") + keywordValue(rest);
+    return rest;
+}
+
+QString Database::displayTarget(const QString &target)
+{
+    QString shown = isUri(target) ? target : connectionKeywords(target);
+    shown.replace(QRegularExpression(QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|\S+))")), QStringLiteral("\\1***"));
+    shown.replace(QRegularExpression(QStringLiteral(R"((://[^:/@]*:)[^@/]*@)")), QStringLiteral("\\1***@"));
+    return shown.isEmpty() ? QStringLiteral("(the libpq defaults)") : shown;
+}
+
+void Database::openServer(const QString &target)
+{
+    m_engine = Engine::Server;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw DbError(DbError::Other, QStringLiteral("The PostgreSQL driver of Qt is not installed on this workstation "
+                                                     "(Debian package libqt6sql6-psql)."));
+    m_connection = QStringLiteral("stockora-server-%1").arg(quintptr(this));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    m_db.setConnectOptions(connectionKeywords(target));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().databaseText().isEmpty() ? m_db.lastError().text() : m_db.lastError().databaseText();
+        close();
+        m_engine = Engine::Server;
+        throw server::connectFailure(target, text);
+    }
+    m_path = target;
+    try {
+        // A row another workstation holds is waited for as long as a locked file would be.
+        exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_busyTimeoutMs))); // 0 would wait for ever
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
+{
+    if (m_reconnect && m_txDepth == 0) {
+        // The server went away under an earlier statement: connect again before this one.
+        m_db.close();
+        if (!m_db.open())
+            throw server::connectFailure(m_path, m_db.lastError().text());
+        m_reconnect = false;
+        QSqlQuery set(m_db);
+        set.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_busyTimeoutMs)));
+    }
+    QString text, refused;
+    if (!server::bindLiterals(server::dialect(sql), params, *m_db.driver(), &text, &refused))
+        throw DbError(DbError::MalformedSource, refused);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true); // read as it arrives, into the result handed out below
+    if (!q.exec(text)) {
+        const QSqlError error = q.lastError();
+        DbError e = classify(error, false);
+        if (error.nativeErrorCode().isEmpty() && error.type() == QSqlError::ConnectionError)
+            e = server::connectFailure(m_path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        if (e.kind() == DbError::Unreachable)
+            m_reconnect = true;
+        throw e;
+    }
+    if (!text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        ++m_serverWrites;
+    if (!m_serverOpen)
+        m_serverOpen = std::make_shared<bool>(true);
+    return QSqlQuery(new server::ReadResult(m_db.driver(), q, m_serverOpen));
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &params, const QString &keyColumn)
+{
+    if (m_engine == Engine::Server) {
+        QSqlQuery q = exec(sql + QStringLiteral(" RETURNING ") + keyColumn, params);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    }
+    return exec(sql, params).lastInsertId().toLongLong();
+}
+
+QString Database::rowKey(const QString &table)
+{
+    if (m_engine == Engine::File)
+        return QStringLiteral("rowid");
+    const auto &layout = Schema::layoutObjects();
+    const auto it = layout.constFind(table.toLower());
+    return it != layout.constEnd() && !it->counter.isEmpty() ? it->counter : QStringLiteral("rowid");
+}
+
+QString Database::forUpdate() const
+{
+    return m_engine == Engine::Server ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+int Database::schemaVersion()
+{
+    if (m_engine == Engine::Server)
+        return Schema::serverVersion(*this);
+    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+QString Database::fieldName(const QSqlRecord &record, int i) const
+{
+    const QString name = record.fieldName(i);
+    return m_engine == Engine::Server ? Schema::layoutSpelling(name) : name;
+}
+
+namespace server {
+
+ReadResult::ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_ptr<const bool> connectionOpen)
+    : QSqlResult(driver)
+    , m_open(std::move(connectionOpen))
+{
+    setForwardOnly(true);
+    m_affected = query.numRowsAffected();
+    if (query.isSelect()) {
+        m_record = query.record();
+        const int n = m_record.count();
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << query.value(i);
+            m_rows << row;
+        }
+    }
+    query.finish();
+    setSelect(!m_record.isEmpty());
+    setActive(true);
+    setAt(QSql::BeforeFirstRow);
+}
+
+QVariant ReadResult::data(int i)
+{
+    const int row = at();
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(i) : QVariant();
+}
+
+bool ReadResult::isNull(int i)
+{
+    return data(i).isNull();
+}
+
+bool ReadResult::fetch(int i)
+{
+    if (i < 0 || i >= m_rows.size() || !*m_open) {
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    setAt(i);
+    return true;
+}
+
+namespace {
+// The file's group_concat(x[, separator]) as the server's string_agg.
+QString groupConcat(QString sql)
+{
+    static const QRegularExpression call(QStringLiteral(R"(\bgroup_concat\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    for (auto m = call.match(sql); m.hasMatch(); m = call.match(sql, m.capturedStart() + 1)) {
+        const qsizetype open = m.capturedEnd();
+        int depth = 0;
+        qsizetype comma = -1, close = -1;
+        bool quoted = false;
+        for (qsizetype i = open; i < sql.size() && close < 0; ++i) {
+            const QChar c = sql.at(i);
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (quoted)
+                continue;
+            else if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')') && depth-- == 0)
+                close = i;
+            else if (c == QLatin1Char(',') && depth == 0 && comma < 0)
+                comma = i;
+        }
+        if (close < 0)
+            break;
+        const QString value = sql.mid(open, (comma < 0 ? close : comma) - open);
+        const QString separator = comma < 0 ? QStringLiteral("','") : sql.mid(comma + 1, close - comma - 1);
+        sql.replace(m.capturedStart(), close + 1 - m.capturedStart(),
+                    QStringLiteral("string_agg(CAST(%1 AS TEXT), %2)").arg(value, separator));
+    }
+    return sql;
+}
+} // namespace
+
+const QString &dialect(const QString &sql)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> made;
+    QMutexLocker lock(&mutex);
+    if (auto it = made.constFind(sql); it != made.constEnd())
+        return *it;
+    QString out = sql;
+    static const std::pair<QRegularExpression, QString> rules[] = {
+        // the columns compare without regard to case already
+        {QRegularExpression(QStringLiteral(R"(\s+COLLATE\s+NOCASE\b)"), QRegularExpression::CaseInsensitiveOption), QString()},
+        // an exact comparison of a case-insensitive column
+        {QRegularExpression(QStringLiteral(R"(("[^"]+"|\b\w+)\s*=\s*\?\s+COLLATE\s+BINARY\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("CAST(\\1 AS TEXT) = ?")},
+        // the file's way of keeping a column out of its index choice
+        {QRegularExpression(QStringLiteral(R"((\bAND\s+|\()\+(\w))"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("\\1\\2")},
+        {QRegularExpression(QStringLiteral(R"(\bifnull\s*\()"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("coalesce(")},
+        // the file's LIKE ignores the case of every column
+        {QRegularExpression(QStringLiteral(R"(\bLIKE\b)"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("ILIKE")},
+    };
+    for (const auto &[pattern, replacement] : rules)
+        out.replace(pattern, replacement);
+    out = groupConcat(out);
+    return *made.insert(sql, out);
+}
+
+bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriver &driver, QString *out, QString *error)
+{
+    // The values go in as literals the driver escapes for this connection: one round trip a
+    // statement instead of three for a prepared one. Marks inside quotes and comments stay.
+    out->clear();
+    out->reserve(sql.size() + 16 * params.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        qsizetype stop = -1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            stop = sql.indexOf(c, i + 1);
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            stop = sql.indexOf(QLatin1Char('\n'), i);
+        } else if (c == QLatin1Char('$')) {
+            static const QRegularExpression tag(QStringLiteral(R"(\$[A-Za-z_]*\$)"));
+            const auto m = tag.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                const qsizetype end = sql.indexOf(m.captured(), i + m.capturedLength());
+                stop = end < 0 ? -1 : end + m.capturedLength() - 1;
+            }
+        } else if (c == QLatin1Char(';')) {
+            // one statement a call, as on a file: nothing may follow it
+            if (!QStringView(sql).mid(i + 1).trimmed().isEmpty()) {
+                *error = QStringLiteral("Unable to execute multiple statements at a time");
+                return false;
+            }
+            continue;
+        }
+        if (stop >= 0 || c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            if (stop < 0)
+                stop = sql.size() - 1;
+            out->append(QStringView(sql).mid(i, stop - i + 1));
+            i = stop;
+            continue;
+        }
+        if (c != QLatin1Char('?')) {
+            out->append(c);
+            continue;
+        }
+        if (next >= params.size()) {
+            *error = QStringLiteral("Parameter count mismatch");
+            return false;
+        }
+        QVariant v = params.at(next++);
+        if (v.typeId() == QMetaType::Bool) // switches are -1/0 in every column
+            v = v.toBool() ? -1 : 0;
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) {
+            *error = QStringLiteral("The text holds a NUL character, which the database server cannot store.");
+            return false;
+        }
+        QSqlField field(QString(), v.metaType());
+        // an empty text that was never given is NULL, as the file stores it
+        const bool none = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())
+            || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
+        field.setValue(none ? QVariant() : v);
+        QString literal = none ? QStringLiteral("NULL") : driver.formatValue(field);
+        if (!none && v.typeId() == QMetaType::QByteArray) // bytes, not the text of their escape
+            literal = QStringLiteral("CAST(%1 AS BYTEA)").arg(literal);
+        // a negative number after a minus sign would read as a comment
+        if (literal.startsWith(QLatin1Char('-')))
+            out->append(QLatin1Char('(') + literal + QLatin1Char(')'));
+        else
+            out->append(literal);
+    }
+    if (next != params.size())
+        *error = QStringLiteral("Parameter count mismatch");
+    return next == params.size();
+}
+
+namespace {
+// The server's words without its framing: "ERROR:  " before them, the code after them.
+QString serverWords(const QString &raw)
+{
+    QString text = raw.trimmed();
+    static const QRegularExpression code(QStringLiteral(R"(\s*\([0-9A-Z]{5}\)$)"));
+    text.remove(code);
+    // The message and its detail; the statement's text and the caret under it are not for
+    // the operator.
+    QStringList kept;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression label(QStringLiteral(R"(^(ERROR|FATAL|DETAIL):\s+)"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (i > 0 && !line.startsWith(QLatin1String("DETAIL:")))
+            continue;
+        line.remove(label);
+        if (!line.trimmed().isEmpty())
+            kept << line.trimmed();
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+} // namespace
+
+DbError classify(const QString &sqlState, const QString &rawText, bool preparing)
+{
+    const QString text = serverWords(rawText);
+    if (sqlState == QLatin1String("23505"))
+        return DbError(DbError::DuplicateValue, text);
+    // lock wait past the timeout, deadlock, serialisation failure, cancelled on timeout
+    if (sqlState == QLatin1String("55P03") || sqlState == QLatin1String("40P01") || sqlState == QLatin1String("40001")
+        || sqlState == QLatin1String("57014"))
+        return DbError(DbError::Busy, QStringLiteral("Another workstation is using the database and did not let go of it in "
+                                                     "time. Nothing was changed; try again in a moment.\n(%1)")
+                                          .arg(text));
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
+        || sqlState == QLatin1String("57P03"))
+        return DbError(DbError::Unreachable, QStringLiteral("The database server cannot be reached. Nothing was changed; check "
+                                                            "the network and the server, then try again.\n(%1)")
+                                                 .arg(text));
+    if (sqlState == QLatin1String("42501"))
+        return DbError(DbError::Other, QStringLiteral("The database server refused the change: this login has no right to "
+                                                      "it.\n(%1)")
+                                           .arg(text));
+    if (preparing || sqlState.startsWith(QLatin1String("42")))
+        return DbError(DbError::MalformedSource, text);
+    return DbError(DbError::Other, text);
+}
+
+DbError connectFailure(const QString &target, const QString &rawText)
+{
+    const QString libpqText = serverWords(rawText);
+    const QString shown = Database::displayTarget(target);
+    static const QRegularExpression refused(QStringLiteral("password|authentication|does not exist|permission denied|no pg_hba|"
+                                                           "role \"|definition of service"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (refused.match(libpqText).hasMatch())
+        return DbError(DbError::Other, QStringLiteral("The database server refused the connection to %1. Check the "
+                                                      "workstation's server setting, and the login in libpq's password "
+                                                      "or service file.\n(%2)")
+                                           .arg(shown, libpqText.trimmed()));
+    return DbError(DbError::Unreachable, QStringLiteral("The database server %1 cannot be reached. Nothing was changed; "
+                                                        "check the network and the server, then try again.\n(%2)")
+                                             .arg(shown, libpqText.trimmed()));
+}
+
+Database::ObjectInfo objectInfo(Database &db, const QString &name)
+{
+    Database::ObjectInfo info;
+    const QString type = db.scalar(QStringLiteral("SELECT table_type FROM information_schema.tables "
+                                                  "WHERE table_schema = current_schema() AND table_name = ?"),
+                                   {name.toLower()})
+                             .toString();
+    if (type.isEmpty())
+        return info;
+    info.kind = type == QLatin1String("VIEW") ? Database::ObjectInfo::View : Database::ObjectInfo::Table;
+    const auto &layout = Schema::layoutObjects();
+    const auto known = layout.constFind(name.toLower());
+    QSqlQuery q = db.exec(QStringLiteral("SELECT column_name, upper(data_type) FROM information_schema.columns "
+                                         "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                          {name.toLower()});
+    while (q.next()) {
+        const QString column = Schema::layoutSpelling(q.value(0).toString());
+        // The row number the server keeps where the file has its implicit one stays as hidden.
+        if (column == QLatin1String("rowid"))
+            continue;
+        info.columns << column;
+        QString declared = q.value(1).toString();
+        if (known != layout.constEnd()) {
+            const qsizetype i = known->columns.indexOf(column);
+            if (i >= 0)
+                declared = known->types.value(i);
+        }
+        info.types << declared;
+    }
+    return info;
+}
+
+} // namespace server
+} // namespace stockora

@@ -1,0 +1,54 @@
+#pragma once
+// What a PostgreSQL server needs that a file does not: the program's SQL in the server's
+// dialect, its error codes in the callers' classes, and what it holds read from its catalogue.
+#include "store/Database.h"
+
+class QSqlDriver;
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <memory>
+
+namespace stockora::server {
+
+// A statement's rows read whole as they arrive: the connection is free for the next statement
+// at once (the driver keeps one running result a connection), and a query kept by a caller
+// reads on after the connection closed.
+class ReadResult : public QSqlResult
+{
+public:
+    // Reads nothing more once *connectionOpen turns false, as a file's statement would.
+    ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_ptr<const bool> connectionOpen);
+
+protected:
+    QVariant data(int i) override;
+    bool isNull(int i) override;
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override;
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(int(m_rows.size()) - 1); }
+    int size() override { return int(m_rows.size()); }
+    int numRowsAffected() override { return m_affected; }
+    QSqlRecord record() const override { return m_record; }
+
+private:
+    QSqlRecord m_record;
+    QList<QVariantList> m_rows;
+    int m_affected = -1;
+    std::shared_ptr<const bool> m_open;
+};
+
+// The program's SQL as the server reads it (made once per text and kept).
+const QString &dialect(const QString &sql);
+// The statement with its '?' marks replaced by the values as literals the driver escapes;
+// false, with the reason, when the marks and the values do not pair up, when more than one
+// statement is given, or a value cannot be stored.
+bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriver &driver, QString *out, QString *error);
+DbError classify(const QString &sqlState, const QString &text, bool preparing);
+// A failure to connect, in words an operator can act on.
+DbError connectFailure(const QString &target, const QString &libpqText);
+Database::ObjectInfo objectInfo(Database &db, const QString &name);
+
+} // namespace stockora::server
