@@ -7,6 +7,14 @@
 // its lines, and stock figures that agree with the orders that landed.
 //
 //   stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep]
+//                   [--server SETTING]
+//
+// With --server the same runs go to a PostgreSQL server instead of a file: SETTING is what a
+// workstation's server setting holds (libpq keywords such as "host=db dbname=postgres", a URI,
+// a service name; empty: libpq's environment, as pg_virtualenv sets it) and names the
+// maintenance database, in which a database of its own is created for each part and dropped at
+// the end. A killed client's open transaction is the server's to roll back; the checks after
+// each kill read what the others can see meanwhile.
 //
 // Without options: 8 processes x 500 operations and 60 kills. Prints its figures and exits
 // with 0 only when nothing disagreed and nothing failed; a write refused after waiting the busy
@@ -30,6 +38,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -57,6 +67,8 @@ struct Options
     quint32 seed = 20260315;
     QString dir;
     bool keep = false;
+    bool onServer = false;
+    QString server; // the setting naming the maintenance database
 };
 
 struct FixedDay : Clock
@@ -86,11 +98,87 @@ void out(const QString &line)
     std::fflush(stdout);
 }
 
-// The shipped empty database with the vendor, the shared item and the pool.
-bool makeDatabase(const QString &path, QString *error)
+// Fresh databases on the server, one for each part of the run, made from the maintenance
+// connection and dropped again when the run is over (kept for a look when asked).
+class ServerDatabases
 {
-    if (!Schema::createDatabase(path, error))
-        return false;
+public:
+    explicit ServerDatabases(const QString &setting)
+        : m_keywords(Database::connectionKeywords(Database::serverTarget(setting)))
+    {
+    }
+    ~ServerDatabases()
+    {
+        if (!keep) {
+            for (const QString &name : std::as_const(m_made)) {
+                QSqlQuery q(m_admin);
+                // Workers the run gave up on may still be connected.
+                if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)))
+                    out(QStringLiteral("stress: could not drop %1: %2").arg(name, q.lastError().text()));
+            }
+        }
+        m_admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("stockora-stress-admin"));
+    }
+    ServerDatabases(const ServerDatabases &) = delete;
+    ServerDatabases &operator=(const ServerDatabases &) = delete;
+
+    // The target of a new, empty database; empty with the reason when it could not be made.
+    QString make(const QString &part, QString *error)
+    {
+        if (!m_admin.isValid()) {
+            if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+                *error = QStringLiteral("the Qt PostgreSQL driver is not installed (libqt6sql6-psql)");
+                return {};
+            }
+            m_admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("stockora-stress-admin"));
+            m_admin.setConnectOptions(m_keywords);
+        }
+        if (!m_admin.isOpen()) {
+            if (!m_admin.open()) {
+                *error = m_admin.lastError().text();
+                return {};
+            }
+            // "does not exist, skipping" is no news in the run's output.
+            QSqlQuery(m_admin).exec(QStringLiteral("SET client_min_messages = warning"));
+        }
+        // The process id keeps runs that share a server apart.
+        const QString name = QStringLiteral("stockora_stress_%1_%2").arg(QCoreApplication::applicationPid()).arg(part);
+        QSqlQuery q(m_admin);
+        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name))
+            || !q.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
+            *error = q.lastError().text();
+            return {};
+        }
+        m_made << name;
+        // A keyword given twice counts with its last value: the maintenance setting's host and
+        // login, the new database.
+        return Database::serverTarget(m_keywords + QStringLiteral(" dbname=") + name);
+    }
+
+    QStringList made() const { return m_made; }
+    bool keep = false;
+
+private:
+    QString m_keywords;
+    QSqlDatabase m_admin;
+    QStringList m_made;
+};
+
+// The shipped empty database with the vendor, the shared item and the pool: a file in the
+// working folder, or a new database on the server. Returns what Database::open() takes.
+QString makeDatabase(const QString &folder, const QString &name, ServerDatabases *server, QString *error)
+{
+    QString path;
+    if (server) {
+        path = server->make(name, error);
+        if (path.isEmpty() || !Schema::createServerSchema(path, error))
+            return {};
+    } else {
+        path = QDir(folder).filePath(QStringLiteral("GL-%1.mdb").arg(name));
+        if (!Schema::createDatabase(path, error))
+            return {};
+    }
     try {
         Database db;
         db.open(path);
@@ -105,9 +193,9 @@ bool makeDatabase(const QString &path, QString *error)
         });
     } catch (const DbError &e) {
         *error = e.text();
-        return false;
+        return {};
     }
-    return true;
+    return path;
 }
 
 // ---- the worker: stock changes and order cycles ---------------------------------------------
@@ -123,7 +211,10 @@ struct Booked
     // whole and shown to the operator: counted apart from failures that should never happen.
     void failed(const QString &what, const QString &engineText)
     {
-        if (engineText.contains(QLatin1String("database is locked")) || engineText.contains(QLatin1String("database is busy")))
+        // The program's own words for it on either engine; on a server a deadlock between two
+        // orders that lock the same items in another order is refused the same way.
+        if (engineText.contains(QLatin1String("database is locked")) || engineText.contains(QLatin1String("database is busy"))
+            || engineText.contains(QLatin1String("did not let go of it in time")))
             ++busy;
         else
             ++errors;
@@ -356,6 +447,10 @@ struct Checker
 
 QString integrity(Database &db)
 {
+    // The server keeps its pages to itself and has no such check: what can be checked there
+    // are the rows, below.
+    if (db.onServer())
+        return QStringLiteral("ok");
     QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
     QStringList lines;
     while (q.next())
@@ -409,11 +504,11 @@ QStringList childArguments(const QString &role, const QString &path, const QStri
 }
 
 // N workers at once; then the file against their reports.
-int runStress(const Options &o, const QString &folder)
+int runStress(const Options &o, const QString &folder, ServerDatabases *server)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("GL.mdb"));
     QString error;
-    if (!makeDatabase(path, &error)) {
+    const QString path = makeDatabase(folder, QStringLiteral("stress"), server, &error);
+    if (path.isEmpty()) {
         out(QStringLiteral("stress: cannot make the database: ") + error);
         return 1;
     }
@@ -526,7 +621,7 @@ int runStress(const Options &o, const QString &folder)
                      .arg(db.scalar(QStringLiteral("SELECT SUM(Paid) FROM Orders")).toDouble())
                      .arg(paidCents));
     } catch (const DbError &e) {
-        c.expect(false, QStringLiteral("reading the file: ") + e.text());
+        c.expect(false, QStringLiteral("reading the database: ") + e.text());
     }
 
     out(QStringLiteral("stress: %1 processes x %2 operations = %3 operations (%4 stock changes, %5 order cycles) in %6 s")
@@ -553,11 +648,11 @@ int runStress(const Options &o, const QString &folder)
 }
 
 // Start, kill at a random moment, check; again and again.
-int runKills(const Options &o, const QString &folder)
+int runKills(const Options &o, const QString &folder, ServerDatabases *server)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("GL-kill.mdb"));
     QString error;
-    if (!makeDatabase(path, &error)) {
+    const QString path = makeDatabase(folder, QStringLiteral("kill"), server, &error);
+    if (path.isEmpty()) {
         out(QStringLiteral("kill: cannot make the database: ") + error);
         return 1;
     }
@@ -592,7 +687,10 @@ int runKills(const Options &o, const QString &folder)
 
         try {
             Database db;
-            db.open(path); // a hot journal left by the killed process is rolled back here
+            // A file: a hot journal left by the killed process is rolled back here. A server:
+            // the killed client's transaction is rolled back when its backend notices the
+            // connection gone; until then its rows are seen by nobody else, as checked here.
+            db.open(path);
             const QString check = integrity(db);
             if (check != QLatin1String("ok"))
                 ++notOk;
@@ -655,8 +753,15 @@ int main(int argc, char **argv)
     o.seed = quint32(number("--seed", int(o.seed)));
     o.dir = option("--dir");
     o.keep = args.contains(QStringLiteral("--keep"));
+    if (const qsizetype i = args.indexOf(QStringLiteral("--server")); i > 0) {
+        o.onServer = true;
+        // An empty setting may be left out altogether before the next option.
+        if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--")))
+            o.server = args.at(i + 1);
+    }
     if (!ok || args.contains(QStringLiteral("--help"))) {
-        out(QStringLiteral("usage: stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep]"));
+        out(QStringLiteral("usage: stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep] "
+                           "[--server SETTING]"));
         return ok ? 0 : 2;
     }
 
@@ -666,16 +771,25 @@ int main(int argc, char **argv)
         out(QStringLiteral("stress: cannot make a working folder: ") + temp.errorString());
         return 1;
     }
+    std::optional<ServerDatabases> server;
+    if (o.onServer)
+        server.emplace(o.server);
+    ServerDatabases *databases = server ? &*server : nullptr;
     int result = 0;
     if (o.processes > 0 && o.ops > 0)
-        result |= runStress(o, temp.path());
+        result |= runStress(o, temp.path(), databases);
     if (o.kills > 0)
-        result |= runKills(o, temp.path());
-    // The files stay for a look when something disagreed, or when asked.
+        result |= runKills(o, temp.path(), databases);
+    // The files and databases stay for a look when something disagreed, or when asked.
     if (result != 0 || o.keep) {
         temp.setAutoRemove(false);
         out(QStringLiteral("files kept in ") + temp.path());
+        if (server) {
+            server->keep = true;
+            out(QStringLiteral("server databases kept: ") + server->made().join(QStringLiteral(", ")));
+        }
     }
+    server.reset();
     out(result == 0 ? QStringLiteral("stress: all figures agree") : QStringLiteral("stress: FAILED"));
     return result;
 }
