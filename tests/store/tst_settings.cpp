@@ -1,5 +1,6 @@
 // The settings files: the value format, round trips of the three files and their bad shapes.
 #include "TestSupport.h"
+#include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/ValueFile.h"
@@ -15,6 +16,57 @@ class TestSettings : public QObject
     std::unique_ptr<test::ProgramFolderFixture> folder;
 
 private slots:
+    // What the operator types for a server becomes libpq's keywords; messages never show a
+    // password, should one have come in through a URI.
+    void serverTargets_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("keywords");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("service name") << "shop" << "service=shop" << "service=shop";
+        QTest::newRow("keywords") << "host=db1 dbname=stock user=clerk" << "host=db1 dbname=stock user=clerk"
+                                  << "host=db1 dbname=stock user=clerk";
+        QTest::newRow("URI") << "postgresql://clerk@db1:5433/stock?sslmode=require"
+                             << "host=db1 port=5433 user=clerk dbname=stock sslmode=require"
+                             << "postgresql://clerk@db1:5433/stock?sslmode=require";
+        QTest::newRow("URI with a space") << "postgresql://db1/my%20stock" << "host=db1 dbname='my stock'"
+                                          << "postgresql://db1/my%20stock";
+        QTest::newRow("URI password hidden") << "postgresql://clerk:secret@db1/stock"
+                                             << "host=db1 user=clerk password=secret dbname=stock"
+                                             << "postgresql://clerk:***@db1/stock";
+        QTest::newRow("keyword password hidden") << "host=db1 password='a b'" << "host=db1 password='a b'" << "host=db1 password=***";
+        QTest::newRow("libpq defaults") << "" << "" << "(the libpq defaults)";
+    }
+    void serverTargets()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, keywords);
+        QFETCH(QString, shown);
+        const QString target = setting.isEmpty() ? QStringLiteral("postgresql:") : Database::serverTarget(setting);
+        QVERIFY(Database::isServerTarget(target));
+        QCOMPARE(Database::connectionKeywords(target), keywords);
+        QCOMPARE(Database::displayTarget(target), shown);
+        QVERIFY(!Database::isServerTarget(QStringLiteral("/srv/shop/GL.mdb")));
+    }
+
+    // The workstation's server setting: written and read back as typed, refused with a
+    // password in it, removed when emptied (the workstation goes back to "GL.mdb").
+    void serverSettingFile()
+    {
+        test::ProgramFolderFixture here(false, true);
+        const QString file = here.file(QStringLiteral("Rivazurod.server"));
+        QVERIFY(ServerSetting::write(QStringLiteral(" host=db1 dbname='my stock' ")));
+        QCOMPARE(ServerSetting::read(), QStringLiteral("host=db1 dbname='my stock'"));
+        QCOMPARE(databaseTarget(QStringLiteral("/srv/shop")), QStringLiteral("postgresql:host=db1 dbname='my stock'"));
+        QString error;
+        QVERIFY(!ServerSetting::write(QStringLiteral("host=db1 PASSWORD = x"), &error));
+        QVERIFY(error.contains(QStringLiteral("must not hold a password")));
+        QCOMPARE(ServerSetting::read(), QStringLiteral("host=db1 dbname='my stock'"));
+        QVERIFY(ServerSetting::write(QString()));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(databaseTarget(QStringLiteral("/srv/shop")), QStringLiteral("/srv/shop/GL.mdb"));
+    }
+
     void init() { folder = std::make_unique<test::ProgramFolderFixture>(false, false); }
     void cleanup() { folder.reset(); }
 

@@ -242,6 +242,58 @@ private slots:
         QCOMPARE(c.dbFolder, folder->path());
     }
 
+    // The server box: typed and Enter pressed, the server is checked before anything is
+    // written; only a database of ours (or an empty one the operator agrees to lay out) is
+    // taken, and the program starts again on it. Empty goes back to the shared file.
+    void serverChosenOnSetupTab_data()
+    {
+        QTest::addColumn<QString>("setting"); // "<this>": the test's own server database
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("password refused") << "host=db1 dbname=stock password=secret" << "" << false << "must not hold a password";
+        QTest::newRow("URI password refused") << "postgresql://clerk:secret@db1/stock" << "" << false << "must not hold a password";
+        QTest::newRow("back to the file") << "" << "" << true << "";
+        QTest::newRow("server out of reach") << "host=127.0.0.1 port=9 connect_timeout=5" << "server" << false << "cannot be reached";
+        QTest::newRow("our database") << "<this>" << "server" << true << "";
+        QTest::newRow("empty database, No") << "<this>" << "empty" << false << "Do you want to initialize the Database on the server now?";
+        QTest::newRow("empty database, Yes") << "<this>" << "empty yes" << true << "Do you want to initialize the Database on the server now?";
+    }
+    void serverChosenOnSetupTab()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, prepare);
+        QFETCH(bool, taken);
+        QFETCH(QString, told);
+        if (!prepare.isEmpty() && !test::onServer())
+            QSKIP("a server's");
+        const QString before = ServerSetting::read();
+        if (setting == QLatin1String("<this>"))
+            setting = before;
+        if (prepare.startsWith(QLatin1String("empty"))) {
+            w->database().exec(QStringLiteral("DROP SCHEMA public CASCADE"));
+            w->database().exec(QStringLiteral("CREATE SCHEMA public"));
+            prompter.answers << (prepare.endsWith(QLatin1String("yes")) ? Prompter::Answer::Yes : Prompter::Answer::No);
+        }
+        QSignalSpy restart(w.get(), &MainWindow::restartRequested);
+        w->tabs()->setCurrentIndex(MainWindow::SetupTabIndex);
+        SetupTab *s = w->setupTab();
+        QVERIFY(keys::clickInto(s->serverSetting));
+        QVERIFY(keys::pressIn(s->serverSetting, Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(keys::pressIn(s->serverSetting, Qt::Key_Delete));
+        if (!setting.isEmpty())
+            QVERIFY(keys::typeIn(s->serverSetting, setting));
+        QVERIFY(keys::pressIn(s->serverSetting, Qt::Key_Return));
+        QCOMPARE(restart.count(), taken ? 1 : 0);
+        QCOMPARE(ServerSetting::read(), taken ? setting : before);
+        if (told.isEmpty())
+            QVERIFY2(prompter.asked.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(prompter.texts().value(0).contains(told), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        if (prepare == QLatin1String("empty yes"))
+            QCOMPARE(Schema::recognise(Database::serverTarget(setting)), Schema::Recognition::Ours);
+    }
+
     // Every click on "Do not show" saves and restarts at once.
     void doNotShowSavesAndRestarts()
     {
