@@ -22,6 +22,7 @@ struct ParsedSource {
     bool ordered = false; // the rest has its own ORDER BY
     // The statements run for the source, made for one key column.
     QString madeForKey;
+    bool madeForServer = false; // names are quoted in the engine's spelling
     QString keysSql, firstRowSql, rowSql;
 };
 
@@ -181,7 +182,7 @@ void RecordSet::refresh()
             rows << row;
         }
     } else {
-        if (parsed.madeForKey != key) {
+        if (parsed.madeForKey != key || parsed.madeForServer != m_db->onServer()) {
             const QString qObject = m_db->quoteIdentifier(object);
             const QString order = parsed.ordered ? QString() : QStringLiteral(" ORDER BY %1.%2").arg(qObject, key);
             parsed.keysSql = QStringLiteral("SELECT %1.%2 FROM %1").arg(qObject, key) + parsed.rest + order;
@@ -189,6 +190,7 @@ void RecordSet::refresh()
                 + QStringLiteral(" LIMIT 2");
             parsed.rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(qObject, key);
             parsed.madeForKey = key;
+            parsed.madeForServer = m_db->onServer();
             parseSource(m_source) = parsed;
         }
         auto run = [&](const QString &text) {

@@ -598,6 +598,27 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT sum(InStock) FROM Parts")).toInt(), 3);
     }
 
+    // A workstation that moves from the file to a server (or back) in one run: what was made
+    // of a record source for one engine is not used on the other.
+    void sameSourceOnTheOtherEngine()
+    {
+        if (!db->onServer())
+            QSKIP("needs a server as well as a file");
+        const QString file = folder->file(QStringLiteral("other.mdb"));
+        QVERIFY(Schema::createDatabase(file));
+        for (const QString &target : {file, folder->database(), file}) {
+            Database d;
+            d.open(target);
+            RecordSet rs(&d);
+            rs.open(QStringLiteral("UserPref"));
+            rs.addNew();
+            rs.setValue(QStringLiteral("LoginName"), QStringLiteral("clerk"));
+            rs.update();
+            rs.open(QStringLiteral("select * from UserPref where LoginName = ?"), {QStringLiteral("clerk")});
+            QVERIFY(rs.hasCurrentRow());
+        }
+    }
+
     // A file of an older release is brought up to the current version in place.
     void olderFileUpgraded()
     {

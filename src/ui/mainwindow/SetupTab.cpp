@@ -123,7 +123,7 @@ SetupTab::SetupTab(QWidget *parent)
     // One button a row: side by side they need more than the smallest window's width.
     dbGrid->addWidget(connectDatabase, 1, 1, 1, 2);
     dbGrid->addWidget(installDatabase, 2, 1, 1, 2);
-    auto *serverLabel = new QLabel(QStringLiteral("&Server:"), dbFrame);
+    auto *serverLabel = new QLabel(QStringLiteral("Ser&ver:"), dbFrame);
     serverSetting = box(dbFrame, QStringLiteral("Database server"));
     serverSetting->setPlaceholderText(QStringLiteral("empty: the shared GL.mdb; or a service, or host=... dbname=..."));
     serverSetting->setToolTip(QStringLiteral("A PostgreSQL database for this workstation: a service name of libpq's service "
