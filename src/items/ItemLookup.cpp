@@ -64,18 +64,16 @@ QString ItemLookup::byBarcode(const QString &code)
 QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after, int limit)
 {
     const QString prefix = text.toUpper(); // names are stored in upper case
-    if (after.isEmpty())
-        return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' "
-                                    "ORDER BY PartName LIMIT ?"),
-                     {likePattern(prefix), limit});
-    // A later page seeks from the last name read: given the prefix's LIKE, the engine would seek
-    // from the prefix's start and walk every name read before. The range ends above every name
+    // Every page seeks in the name index: from the prefix itself, or from the last name read
+    // (given the prefix's LIKE alone, an engine would seek from the prefix's start and walk
+    // every name read before; a server would not seek at all). The range ends above every name
     // that starts with the prefix (the highest character follows it); LIKE, kept out of the
     // seek by "+", still decides which names match.
     const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
-    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName > ? AND PartName < ? "
-                                "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?"),
-                 {after, end, likePattern(prefix), limit});
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName %1 ? AND PartName < ? "
+                                "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?")
+                     .arg(after.isEmpty() ? QStringLiteral(">=") : QStringLiteral(">")),
+                 {after.isEmpty() ? prefix : after, end, likePattern(prefix), limit});
 }
 
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)
@@ -90,9 +88,9 @@ QStringList ItemLookup::catalogPrefix(const QString &text)
     clear();
     // Walk the item-number index in its own order and sort the few names afterwards: sorting
     // every match by name would read them all.
-    return names(QStringLiteral("SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
-                                "ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName"),
-                 {likePattern(text), TypingListLimit});
+    return names(QStringLiteral("SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog >= ? AND Catalog < ? "
+                                "AND +Catalog LIKE ? ESCAPE '\\' ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName"),
+                 {text, text + QString::fromUcs4(U"\U0010FFFF"), likePattern(text), TypingListLimit});
 }
 
 void ItemLookup::openFirstOf(Field field, const QString &value)
