@@ -1,12 +1,14 @@
 #include "Compare.h"
 
 #include "store/Database.h"
+#include "store/Server.h"
 
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -69,10 +71,137 @@ void Raw::exec(const char *sql)
     drain((*this)(sql));
 }
 
+PgRaw::PgRaw(const QString &target)
+{
+    m_conn = PQconnectdb(Database::connectionKeywords(target).toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(m_conn));
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+}
+
+PgRaw::~PgRaw()
+{
+    PQfinish(m_conn);
+}
+
+void PgRaw::add(std::vector<std::string> &v, std::vector<bool> &n, double x)
+{
+    char buf[32];
+    // Shortest text that reads back as the same double; a whole number without a point, so
+    // that it also fits an integer column.
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    v.push_back(buf);
+    n.push_back(false);
+}
+
+PgRaw::Result PgRaw::runWith(const char *sql, const std::vector<std::string> &values, const std::vector<bool> &nulls)
+{
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        // The program's dialect, then the server's numbered marks for the file's '?'.
+        const QString text = server::dialect(QString::fromUtf8(sql));
+        QString numbered;
+        int mark = 0;
+        QChar quote;
+        for (const QChar c : text) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                quote = c;
+            } else if (c == QLatin1Char('?')) {
+                numbered += QLatin1Char('$') + QString::number(++mark);
+                continue;
+            }
+            numbered += c;
+        }
+        const std::string name = "s" + std::to_string(m_prepared.size());
+        PGresult *r = PQprepare(m_conn, name.c_str(), numbered.toUtf8().constData(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string(PQerrorMessage(m_conn)) + ": " + numbered.toStdString());
+        it = m_prepared.emplace(sql, name).first;
+    }
+    std::vector<const char *> pointers(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        pointers[i] = nulls[i] ? nullptr : values[i].c_str();
+    PGresult *r = PQexecPrepared(m_conn, it->second.c_str(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const std::string text = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(text + ": " + sql);
+    }
+    return Result(r);
+}
+
+int PgRaw::Result::drain() const
+{
+    const int rows = PQntuples(m_r), columns = PQnfields(m_r);
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(m_r, row, c))
+                continue;
+            benchmark::DoNotOptimize(PQgetvalue(m_r, row, c));
+            benchmark::DoNotOptimize(PQgetlength(m_r, row, c));
+        }
+    }
+    return rows;
+}
+
+void PgRaw::exec(const char *sql)
+{
+    PGresult *r = PQexec(m_conn, sql);
+    const ExecStatusType status = PQresultStatus(r);
+    PQclear(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw std::runtime_error(std::string(PQerrorMessage(m_conn)) + ": " + sql);
+}
+
+std::vector<Engine> enginesFromArguments(int *argc, char **argv)
+{
+    std::vector<Engine> engines{Engine::File};
+    for (int i = 1; i < *argc; ++i) {
+        std::string value;
+        int taken = 0;
+        if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < *argc) {
+            value = argv[i + 1];
+            taken = 2;
+        } else if (std::strncmp(argv[i], "--engine=", 9) == 0) {
+            value = argv[i] + 9;
+            taken = 1;
+        } else {
+            continue;
+        }
+        if (value == "file")
+            engines = {Engine::File};
+        else if (value == "postgres")
+            engines = {Engine::Postgres};
+        else if (value == "both")
+            engines = {Engine::File, Engine::Postgres};
+        else {
+            std::fprintf(stderr, "--engine takes file, postgres or both\n");
+            std::exit(2);
+        }
+        for (int k = i; k + taken < *argc; ++k)
+            argv[k] = argv[k + taken];
+        *argc -= taken;
+        --i;
+    }
+    return engines;
+}
+
+const char *engineName(Engine engine)
+{
+    return engine == Engine::File ? "file" : "postgres";
+}
+
 namespace {
 
 struct Row
 {
+    std::string engine;
     std::string operation;
     long long size;
     double programUs, rawUs;
@@ -96,23 +225,54 @@ int statementsOf(sqlite3 *db, const std::function<void(int)> &call)
     return count;
 }
 
-sqlite3 *nativeOf(Database &db)
+// The same on a server: the round trips that run a statement, as libpq's trace of the
+// messages sent shows them (a simple query, or the execution of a prepared one).
+int statementsOf(PGconn *conn, const std::function<void(int)> &call)
 {
-    const QVariant v = db.handle().driver()->handle();
-    return *static_cast<sqlite3 *const *>(v.constData());
+    FILE *trace = std::tmpfile();
+    if (!trace) {
+        call(1);
+        return -1;
+    }
+    PQtrace(conn, trace);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    call(1);
+    PQuntrace(conn);
+    std::rewind(trace);
+    int count = 0;
+    char line[512];
+    bool lineStart = true;
+    while (std::fgets(line, sizeof line, trace)) {
+        // A long message spans several reads: only the start of a line tells what it is.
+        if (lineStart && (std::strncmp(line, "F\t", 2) == 0)) {
+            const char *type = std::strchr(line + 2, '\t');
+            if (type && (std::strncmp(type + 1, "Query\t", 6) == 0 || std::strncmp(type + 1, "Execute\t", 8) == 0))
+                ++count;
+        }
+        lineStart = std::strchr(line, '\n') != nullptr;
+    }
+    std::fclose(trace);
+    return count;
 }
 
-} // namespace
+template<typename Handle>
+Handle nativeOf(Database &db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    return *static_cast<const Handle *>(v.constData());
+}
 
-void compare(benchmark::State &state, const std::string &operation, Database &program, Raw &raw,
-             const std::function<void(int)> &programCall, const std::function<void(int)> &rawCall)
+void compareCounted(benchmark::State &state, const std::string &operation, Database &program,
+                    const std::function<int(const std::function<void(int)> &)> &rawStatementsOf,
+                    const std::function<void(int)> &programCall, const std::function<void(int)> &rawCall)
 {
     using Clock = std::chrono::steady_clock;
     // Once untimed (first statements, schema read), then counted, then timed from call 2 on.
     programCall(0);
     rawCall(0);
-    const int programStatements = statementsOf(nativeOf(program), programCall);
-    const int rawStatements = statementsOf(raw.handle(), rawCall);
+    const int programStatements = program.onServer() ? statementsOf(nativeOf<PGconn *>(program), programCall)
+                                                     : statementsOf(nativeOf<sqlite3 *>(program), programCall);
+    const int rawStatements = rawStatementsOf(rawCall);
     double programNs = 0, rawNs = 0;
     long long calls = 0;
     int i = 2;
@@ -140,12 +300,30 @@ void compare(benchmark::State &state, const std::string &operation, Database &pr
     state.counters["stmts_program"] = programStatements;
     state.counters["stmts_raw"] = rawStatements;
     state.SetLabel(operation);
-    table.push_back({operation, state.range(0), p, r, programStatements, rawStatements});
+    table.push_back({program.onServer() ? "postgres" : "file", operation, state.range(0), p, r, programStatements, rawStatements});
+}
+
+} // namespace
+
+void compare(benchmark::State &state, const std::string &operation, Database &program, Raw &raw,
+             const std::function<void(int)> &programCall, const std::function<void(int)> &rawCall)
+{
+    compareCounted(
+        state, operation, program, [&](const std::function<void(int)> &call) { return statementsOf(raw.handle(), call); },
+        programCall, rawCall);
+}
+
+void compare(benchmark::State &state, const std::string &operation, Database &program, PgRaw &raw,
+             const std::function<void(int)> &programCall, const std::function<void(int)> &rawCall)
+{
+    compareCounted(
+        state, operation, program, [&](const std::function<void(int)> &call) { return statementsOf(raw.handle(), call); },
+        programCall, rawCall);
 }
 
 void printTable()
 {
-    std::printf("\n| operation | size | program | raw | ratio | statements program/raw |\n|---|---:|---:|---:|---:|---:|\n");
+    std::printf("\n| engine | operation | size | program | raw | ratio | statements program/raw |\n|---|---|---:|---:|---:|---:|---:|\n");
     for (const Row &row : table) {
         auto fmt = [](double us) {
             char buf[32];
@@ -155,7 +333,7 @@ void printTable()
                 std::snprintf(buf, sizeof buf, "%.1f µs", us);
             return std::string(buf);
         };
-        std::printf("| %s | %lld | %s | %s | %.2f | %d/%d |\n", row.operation.c_str(), row.size, fmt(row.programUs).c_str(),
+        std::printf("| %s | %s | %lld | %s | %s | %.2f | %d/%d |\n", row.engine.c_str(), row.operation.c_str(), row.size, fmt(row.programUs).c_str(),
                     fmt(row.rawUs).c_str(), row.rawUs > 0 ? row.programUs / row.rawUs : 0.0, row.programStatements,
                     row.rawStatements);
     }

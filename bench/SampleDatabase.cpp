@@ -3,11 +3,18 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
 
 namespace stockora::bench {
 
@@ -119,6 +126,185 @@ QString sampleDatabase(int items, const QString &folder)
     db.close();
     QFile::rename(partial, path);
     return path;
+}
+
+namespace {
+
+QStringList serverSamples;
+
+// A libpq connection that gives up the run when it fails: a sample half made means nothing.
+struct Pg
+{
+    PGconn *conn;
+    explicit Pg(const QString &keywords)
+        : conn(PQconnectdb(keywords.toUtf8().constData()))
+    {
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw DbError(DbError::Unreachable, QString::fromUtf8(PQerrorMessage(conn)));
+        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    }
+    ~Pg() { PQfinish(conn); }
+    Pg(const Pg &) = delete;
+    Pg &operator=(const Pg &) = delete;
+    // The first column of every row.
+    QStringList exec(const QString &sql)
+    {
+        PGresult *r = PQexec(conn, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(r);
+        QStringList values;
+        for (int i = 0; status == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+            values << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            throw DbError(DbError::Other, QString::fromUtf8(PQerrorMessage(conn)) + QStringLiteral(": ") + sql);
+        return values;
+    }
+};
+
+// A value of the file in COPY's text form.
+void appendCopyValue(std::string &line, sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+    case SQLITE_BLOB: // the sample holds none
+        line += "\\N";
+        return;
+    case SQLITE_INTEGER:
+        line += std::to_string(sqlite3_column_int64(st, c));
+        return;
+    case SQLITE_FLOAT: {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, c));
+        line += buf;
+        return;
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        for (int i = 0, n = sqlite3_column_bytes(st, c); i < n; ++i) {
+            switch (text[i]) {
+            case '\\': line += "\\\\"; break;
+            case '\t': line += "\\t"; break;
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            default: line += text[i];
+            }
+        }
+    }
+    }
+}
+
+// One table of the file into the same table on the server, by COPY; a table without a
+// counter gets the file's row numbers in its row-number column.
+void copyTable(sqlite3 *file, Pg &pg, const QString &table)
+{
+    const QStringList columns = pg.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                       "table_schema = current_schema() AND table_name = '%1' "
+                                                       "ORDER BY ordinal_position")
+                                            .arg(table.toLower()));
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QByteArray select = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1Char(',')), table).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(file, select.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(file)));
+    pg.exec(QStringLiteral("TRUNCATE %1").arg(table));
+    PGresult *r = PQexec(pg.conn, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, quoted.join(QLatin1Char(','))).toUtf8().constData());
+    const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    if (!copying) {
+        sqlite3_finalize(st);
+        throw DbError(DbError::Other, QString::fromUtf8(PQerrorMessage(pg.conn)));
+    }
+    std::string chunk;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            if (c > 0)
+                chunk += '\t';
+            appendCopyValue(chunk, st, c);
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            PQputCopyData(pg.conn, chunk.data(), int(chunk.size()));
+            chunk.clear();
+        }
+    }
+    sqlite3_finalize(st);
+    if (!chunk.empty())
+        PQputCopyData(pg.conn, chunk.data(), int(chunk.size()));
+    PQputCopyEnd(pg.conn, nullptr);
+    bool ok = true;
+    while (PGresult *done = PQgetResult(pg.conn)) {
+        ok = ok && PQresultStatus(done) == PGRES_COMMAND_OK;
+        PQclear(done);
+    }
+    if (!ok)
+        throw DbError(DbError::Other, QString::fromUtf8(PQerrorMessage(pg.conn)));
+    // The counters go on after the copied keys, as they would after the program's inserts.
+    const QStringList counters = pg.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                        "table_schema = current_schema() AND table_name = '%1' "
+                                                        "AND is_identity = 'YES'")
+                                             .arg(table.toLower()));
+    for (const QString &c : counters)
+        pg.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE(MAX(\"%2\"), 0) + 1, false) FROM %1")
+                    .arg(table.toLower(), c));
+}
+
+QString maintenanceKeywords()
+{
+    return Database::connectionKeywords(Database::serverTarget(qEnvironmentVariable("STOCKORA_BENCH_SERVER")));
+}
+
+} // namespace
+
+QString sampleServerDatabase(int items, const QString &folder)
+{
+    const QString file = sampleDatabase(items, folder);
+    const QString name = QStringLiteral("stockora_bench_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(items)
+                             .arg(serverSamples.size());
+    {
+        Pg admin(maintenanceKeywords());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+    }
+    serverSamples << name;
+    const QString keywords = maintenanceKeywords() + QStringLiteral(" dbname=") + name;
+    const QString target = Database::serverTarget(keywords);
+    QString error;
+    if (!Schema::createServerSchema(target, &error))
+        throw DbError(DbError::Other, error);
+    sqlite3 *source = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(source);
+        throw DbError(DbError::Other, QStringLiteral("cannot read ") + file);
+    }
+    try {
+        Pg pg(keywords);
+        pg.exec(QStringLiteral("BEGIN"));
+        for (const char *table : {"Category", "Location", "Vendors", "Parts", "bestprice", "Orders", "OrderDetails"})
+            copyTable(source, pg, QString::fromLatin1(table));
+        pg.exec(QStringLiteral("COMMIT"));
+        // Statistics for the planner, and the visibility map that lets an index answer alone.
+        pg.exec(QStringLiteral("VACUUM ANALYZE"));
+    } catch (...) {
+        sqlite3_close(source);
+        throw;
+    }
+    sqlite3_close(source);
+    return target;
+}
+
+void dropServerSamples()
+{
+    if (serverSamples.isEmpty())
+        return;
+    Pg admin(maintenanceKeywords());
+    for (const QString &name : std::as_const(serverSamples))
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    serverSamples.clear();
 }
 
 } // namespace stockora::bench

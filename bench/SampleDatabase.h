@@ -15,4 +15,11 @@ QString sampleDatabase(int items, const QString &folder);
 // The folder of the sample files: $STOCKORA_BENCH_DIR, else the system's temporary folder.
 QString sampleFolder();
 
+// The same catalogue in a fresh database on a PostgreSQL server, copied from the sample file
+// in one transaction; returns its server target. The database is made from the maintenance
+// database that $STOCKORA_BENCH_SERVER names (a workstation's server setting), else libpq's
+// environment. Every database made so goes again with dropServerSamples().
+QString sampleServerDatabase(int items, const QString &folder);
+void dropServerSamples();
+
 } // namespace stockora::bench

@@ -5,12 +5,17 @@
 // changed nothing there, as Backspace, until a repaint of it is done). Rounds of "clear, letter, letter,
 // letter, Backspace" over prefixes of the sample's words; the median, the 90th percentile and
 // the worst press are printed for one-letter prefixes, longer ones and Backspace.
+//
+// --engine postgres (or both) opens the window on the same catalogue in a fresh database on a
+// PostgreSQL server instead (see SampleDatabase.h), named by the program folder's server setting.
+#include "Compare.h"
 #include "Keys.h"
 #include "SampleDatabase.h"
 #include "WindowTest.h"
 #include "items/ResultList.h"
 #include "items/StockController.h"
 #include "items/StockTab.h"
+#include "store/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,16 +65,24 @@ public:
     ~KeyPressBench() { closeAll(); }
 
     // Opens the window on a copy of the sample; false when it did not come up.
-    bool open(int items)
+    bool open(int items, bench::Engine engine)
     {
         makeFolder();
-        const QString sample = bench::sampleDatabase(items, bench::sampleFolder());
-        QFile::remove(folder->database());
-        if (!QFile::copy(sample, folder->database()))
-            return false;
+        QString target;
+        if (engine == bench::Engine::File) {
+            const QString sample = bench::sampleDatabase(items, bench::sampleFolder());
+            QFile::remove(folder->database());
+            if (!QFile::copy(sample, folder->database()))
+                return false;
+            target = folder->database();
+        } else {
+            target = bench::sampleServerDatabase(items, bench::sampleFolder());
+            if (!ServerSetting::write(Database::connectionKeywords(target)))
+                return false;
+        }
         {
             Database db;
-            db.open(folder->database());
+            db.open(target);
             db.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'")); // the first start is decided
         }
         StockController *controller = nullptr;
@@ -121,6 +134,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<bench::Engine> engines = bench::enginesFromArguments(&argc, argv);
     QApplication app(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
@@ -131,43 +145,47 @@ int main(int argc, char **argv)
                                  "pipe", "cable", "switch", "relay", "fuse", "gasket", "spring"};
     constexpr int Rounds = 20; // each word this many times: 280 presses of each kind
 
-    std::printf("| items | key | presses | median | p90 | max | rows listed after the key (last round) |\n"
-                "|---:|---|---:|---:|---:|---:|---|\n");
+    std::printf("| engine | items | key | presses | median | p90 | max | rows listed after the key (last round) |\n"
+                "|---|---:|---|---:|---:|---:|---:|---|\n");
     for (int items : sizes) {
-        KeyPressBench b;
-        if (!b.open(items)) {
-            std::fprintf(stderr, "the main window did not open on the sample of %d items\n", items);
-            return 1;
-        }
-        std::map<std::string, Figures> figures;
-        std::map<std::string, int> rows;
-        for (int round = 0; round < Rounds; ++round) {
-            for (const char *word : words) {
-                if (!b.clearEntry()) {
-                    std::fprintf(stderr, "the name box lost the focus\n");
-                    return 1;
-                }
-                const char *kinds[] = {"1st letter", "2nd letter", "3rd letter"};
-                for (int k = 0; k < 3; ++k) {
-                    if (!b.timedPress(Qt::Key_unknown, word[k], figures[kinds[k]]))
-                        return 1;
-                    rows[kinds[k]] = b.tab->resultModel->rowCount();
-                }
-                if (!b.timedPress(Qt::Key_Backspace, 0, figures["Backspace"]))
-                    return 1;
-                rows["Backspace"] = b.tab->resultModel->rowCount();
+        for (const bench::Engine engine : engines) {
+            const char *const engineName = bench::engineName(engine);
+            KeyPressBench b;
+            if (!b.open(items, engine)) {
+                std::fprintf(stderr, "the main window did not open on the %s sample of %d items\n", engineName, items);
+                return 1;
             }
+            std::map<std::string, Figures> figures;
+            std::map<std::string, int> rows;
+            for (int round = 0; round < Rounds; ++round) {
+                for (const char *word : words) {
+                    if (!b.clearEntry()) {
+                        std::fprintf(stderr, "the name box lost the focus\n");
+                        return 1;
+                    }
+                    const char *kinds[] = {"1st letter", "2nd letter", "3rd letter"};
+                    for (int k = 0; k < 3; ++k) {
+                        if (!b.timedPress(Qt::Key_unknown, word[k], figures[kinds[k]]))
+                            return 1;
+                        rows[kinds[k]] = b.tab->resultModel->rowCount();
+                    }
+                    if (!b.timedPress(Qt::Key_Backspace, 0, figures["Backspace"]))
+                        return 1;
+                    rows["Backspace"] = b.tab->resultModel->rowCount();
+                }
+            }
+            Figures all;
+            for (const char *kind : {"1st letter", "2nd letter", "3rd letter", "Backspace"}) {
+                const Figures &f = figures[kind];
+                all.ms.insert(all.ms.end(), f.ms.begin(), f.ms.end());
+                std::printf("| %s | %d | %s | %zu | %.2f ms | %.2f ms | %.2f ms | %d |\n", engineName, items, kind, f.ms.size(),
+                            f.at(0.5), f.at(0.9), f.at(1.0), rows[kind]);
+            }
+            std::printf("| %s | %d | every key | %zu | %.2f ms | %.2f ms | %.2f ms | |\n", engineName, items, all.ms.size(),
+                        all.at(0.5), all.at(0.9), all.at(1.0));
+            std::fflush(stdout);
         }
-        Figures all;
-        for (const char *kind : {"1st letter", "2nd letter", "3rd letter", "Backspace"}) {
-            const Figures &f = figures[kind];
-            all.ms.insert(all.ms.end(), f.ms.begin(), f.ms.end());
-            std::printf("| %d | %s | %zu | %.2f ms | %.2f ms | %.2f ms | %d |\n", items, kind, f.ms.size(), f.at(0.5),
-                        f.at(0.9), f.at(1.0), rows[kind]);
-        }
-        std::printf("| %d | every key | %zu | %.2f ms | %.2f ms | %.2f ms | |\n", items, all.ms.size(), all.at(0.5),
-                    all.at(0.9), all.at(1.0));
-        std::fflush(stdout);
     }
+    bench::dropServerSamples();
     return 0;
 }

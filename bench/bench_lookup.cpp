@@ -3,6 +3,9 @@
 // a category, the low-level list) as its model reads them, the program's own code
 // against the same SQL through the plain sqlite3 C API (see Compare.h). Sample databases are
 // made once under $STOCKORA_BENCH_DIR (default: the system temporary folder) and reused.
+//
+// --engine postgres (or both, side by side) runs the same on a PostgreSQL server: the sample is
+// copied into a fresh database there (see SampleDatabase.h) and the raw side goes through libpq.
 #include "Compare.h"
 #include "SampleDatabase.h"
 #include "items/ItemEditor.h"
@@ -17,8 +20,11 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 using namespace stockora;
+using stockora::bench::Engine;
+using stockora::bench::PgRaw;
 using stockora::bench::Raw;
 
 namespace {
@@ -28,25 +34,30 @@ struct Fixture
     Database db;
     std::unique_ptr<RecordSet> item;
     std::unique_ptr<ItemLookup> lookup;
-    std::unique_ptr<Raw> raw;
+    std::unique_ptr<Raw> raw;  // on a file
+    std::unique_ptr<PgRaw> pg; // on a server
     std::vector<std::string> names;  // a spread of stored names
     std::vector<std::string> bNames; // those of them starting with B
     int items = 0;
 };
 
 // Released before the application object goes, with the database connections in them.
-std::map<int, std::unique_ptr<Fixture>> made;
+std::map<std::pair<Engine, int>, std::unique_ptr<Fixture>> made;
 
-Fixture &fixture(int items)
+Fixture &fixture(Engine engine, int items)
 {
-    auto &f = made[items];
+    auto &f = made[{engine, items}];
     if (!f) {
         f = std::make_unique<Fixture>();
-        const QString path = bench::sampleDatabase(items, bench::sampleFolder());
+        const QString path = engine == Engine::File ? bench::sampleDatabase(items, bench::sampleFolder())
+                                                    : bench::sampleServerDatabase(items, bench::sampleFolder());
         f->db.open(path);
         f->item = std::make_unique<RecordSet>(&f->db);
         f->lookup = std::make_unique<ItemLookup>(f->db, *f->item);
-        f->raw = std::make_unique<Raw>(path);
+        if (engine == Engine::File)
+            f->raw = std::make_unique<Raw>(path);
+        else
+            f->pg = std::make_unique<PgRaw>(path);
         f->items = items;
         QSqlQuery q = f->db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE PartID % 997 = 0 LIMIT 200"));
         while (q.next())
@@ -63,148 +74,196 @@ int spread(const Fixture &f, int i)
     return 1 + int((qint64(i) * 7919) % f.items);
 }
 
+// The program's call against the raw one on the fixture's engine; rawCall(raw, i) is written
+// once for either raw connection.
+template<typename RawCall>
+void compareOn(benchmark::State &state, Fixture &f, const std::string &operation, const std::function<void(int)> &programCall,
+               RawCall rawCall)
+{
+    if (f.pg)
+        bench::compare(state, operation, f.db, *f.pg, programCall, [&](int i) { rawCall(*f.pg, i); });
+    else
+        bench::compare(state, operation, f.db, *f.raw, programCall, [&](int i) { rawCall(*f.raw, i); });
+}
+
 // The statements the record set sends for an item lookup (fields and key in one query) and
 // for "no current item".
 const char *const kItemByName = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where PartName = ? ORDER BY \"Parts\".rowid LIMIT 2";
 const char *const kItemById = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where PartID = ? ORDER BY \"Parts\".rowid LIMIT 2";
 const char *const kItemByNumber = "SELECT \"Parts\".rowid, \"Parts\".* FROM \"Parts\" where Catalog = ? ORDER BY \"Parts\".rowid LIMIT 2";
-const char *const kNamePrefixPage = "SELECT PartName FROM Parts WHERE PartName LIKE ? ESCAPE '\\' AND PartName > ? "
-                                    "ORDER BY PartName LIMIT ?";
+// The same on a server, where the counter is the row key.
+const char *const kServerItemByName = "SELECT \"parts\".PartID, \"parts\".* FROM \"parts\" where PartName = ? ORDER BY \"parts\".PartID LIMIT 2";
+const char *const kServerItemById = "SELECT \"parts\".PartID, \"parts\".* FROM \"parts\" where PartID = ? ORDER BY \"parts\".PartID LIMIT 2";
+const char *const kServerItemByNumber = "SELECT \"parts\".PartID, \"parts\".* FROM \"parts\" where Catalog = ? ORDER BY \"parts\".PartID LIMIT 2";
+// A name-prefix page seeks in the name index from the prefix (first page) or from the last
+// name read, up to the highest character after the prefix; LIKE, kept out of the seek, decides.
+const char *const kNamePrefixFirst = "SELECT PartName FROM Parts WHERE PartName >= ? AND PartName < ? "
+                                     "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?";
+const char *const kNamePrefixLater = "SELECT PartName FROM Parts WHERE PartName > ? AND PartName < ? "
+                                     "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?";
+const std::string kHighest = "\xf4\x8f\xbf\xbf"; // U+10FFFF in UTF-8
 const char *const kCategoryPage = "SELECT PartName FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?";
 const char *const kLowLevelPage = "SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
                                   "ORDER BY PartName LIMIT ?";
-const char *const kNumberPrefix = "SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog LIKE ? ESCAPE '\\' "
-                                  "ORDER BY Catalog LIMIT ?) ORDER BY PartName";
+const char *const kNumberPrefix = "SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog >= ? AND Catalog < ? "
+                                  "AND +Catalog LIKE ? ESCAPE '\\' ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName";
 const char *const kBarcode = "SELECT PartName FROM Parts WHERE Sp3 = ? ORDER BY PartID LIMIT 1";
 
-void rawNoItem(Raw &raw)
+template<typename R>
+void rawNoItem(R &raw)
 {
-    Raw::drain(raw.run(kItemById, -1));
+    raw.query(R::Server ? kServerItemById : kItemById, -1);
 }
 
 // One key press in the name box: the first page of the result list, as the list's model
 // reads it.
-void BM_NamePrefixPage(benchmark::State &state, const char *prefix)
+void BM_NamePrefixPage(benchmark::State &state, Engine engine, const char *prefix)
 {
-    Fixture &f = fixture(int(state.range(0)));
+    Fixture &f = fixture(engine, int(state.range(0)));
     const QString text = QString::fromLatin1(prefix);
-    const std::string pattern = text.toUpper().toStdString() + "%";
-    bench::compare(
-        state, std::string("name prefix \"") + prefix + "\", first page", f.db, *f.raw,
+    const std::string upper = text.toUpper().toStdString();
+    compareOn(
+        state, f, std::string("name prefix \"") + prefix + "\", first page",
         [&](int) { benchmark::DoNotOptimize(f.lookup->namePrefixPage(text, {}, ResultModel::PageSize)); },
-        [&](int) { Raw::drain(f.raw->run(kNamePrefixPage, pattern, "", ResultModel::PageSize)); });
+        [&](auto &raw, int) { raw.query(kNamePrefixFirst, upper, upper + kHighest, upper + "%", ResultModel::PageSize); });
 }
 
 // Scrolling on through a one-letter prefix: the page after a name somewhere in the list.
-void BM_NamePrefixLaterPage(benchmark::State &state)
+void BM_NamePrefixLaterPage(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
+    Fixture &f = fixture(engine, int(state.range(0)));
     auto after = [&](int i) { return f.bNames.at(size_t(i) % f.bNames.size()); };
-    bench::compare(
-        state, "name prefix \"b\", a later page", f.db, *f.raw,
+    compareOn(
+        state, f, "name prefix \"b\", a later page",
         [&](int i) {
             benchmark::DoNotOptimize(f.lookup->namePrefixPage(QStringLiteral("b"), QString::fromStdString(after(i)),
                                                               ResultModel::PageSize));
         },
-        [&](int i) { Raw::drain(f.raw->run(kNamePrefixPage, "B%", after(i), ResultModel::PageSize)); });
+        [&](auto &raw, int i) { raw.query(kNamePrefixLater, after(i), "B" + kHighest, "B%", ResultModel::PageSize); });
 }
 
 // A category chosen from its list (about 2 % of the catalogue): the first page, then a later one.
-void BM_CategoryPage(benchmark::State &state)
+void BM_CategoryPage(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
+    Fixture &f = fixture(engine, int(state.range(0)));
     const QString category = QStringLiteral("CATEGORY 7");
     auto after = [&](int i) { return i % 2 ? std::string() : f.names.at(size_t(i) % f.names.size()); };
-    bench::compare(
-        state, "category list page", f.db, *f.raw,
+    compareOn(
+        state, f, "category list page",
         [&](int i) {
             benchmark::DoNotOptimize(f.lookup->listByPage(ItemLookup::Field::Category, category,
                                                           QString::fromStdString(after(i)), ResultModel::PageSize));
         },
-        [&](int i) { Raw::drain(f.raw->run(kCategoryPage, category.toStdString(), after(i), ResultModel::PageSize)); });
+        [&](auto &raw, int i) { raw.query(kCategoryPage, category.toStdString(), after(i), ResultModel::PageSize); });
 }
 
-void BM_ExactName(benchmark::State &state)
+void BM_ExactName(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    bench::compare(
-        state, "exact name", f.db, *f.raw,
+    Fixture &f = fixture(engine, int(state.range(0)));
+    compareOn(
+        state, f, "exact name",
         [&](int i) {
             f.lookup->byName(QString::fromStdString(f.names.at(size_t(i) % f.names.size())));
             benchmark::DoNotOptimize(f.item->text(1));
         },
-        [&](int i) { Raw::drain(f.raw->run(kItemByName, f.names.at(size_t(i) % f.names.size()))); });
+        [&](auto &raw, int i) {
+            raw.query(std::decay_t<decltype(raw)>::Server ? kServerItemByName : kItemByName, f.names.at(size_t(i) % f.names.size()));
+        });
 }
 
-void BM_ItemId(benchmark::State &state)
+void BM_ItemId(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    bench::compare(
-        state, "item ID", f.db, *f.raw,
+    Fixture &f = fixture(engine, int(state.range(0)));
+    compareOn(
+        state, f, "item ID",
         [&](int i) {
             f.lookup->byId(QString::number(spread(f, i)));
             benchmark::DoNotOptimize(f.item->text(1));
         },
-        [&](int i) { Raw::drain(f.raw->run(kItemById, spread(f, i))); });
+        [&](auto &raw, int i) { raw.query(std::decay_t<decltype(raw)>::Server ? kServerItemById : kItemById, spread(f, i)); });
 }
 
-void BM_ItemNumber(benchmark::State &state)
+void BM_ItemNumber(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
+    Fixture &f = fixture(engine, int(state.range(0)));
     auto number = [&](int i) { return QStringLiteral("cat-%1").arg(spread(f, i), 7, 10, QLatin1Char('0')); };
-    bench::compare(
-        state, "item number", f.db, *f.raw,
+    compareOn(
+        state, f, "item number",
         [&](int i) {
             f.lookup->byCatalog(number(i));
             benchmark::DoNotOptimize(f.item->text(1));
         },
-        [&](int i) { Raw::drain(f.raw->run(kItemByNumber, number(i).toStdString())); });
-}
-
-void BM_ItemNumberPrefix(benchmark::State &state)
-{
-    Fixture &f = fixture(int(state.range(0)));
-    auto prefix = [](int i) { return i % 2 ? QStringLiteral("cat-0") : QStringLiteral("cat-00012"); };
-    bench::compare(
-        state, "item-number prefix", f.db, *f.raw,
-        [&](int i) { benchmark::DoNotOptimize(f.lookup->catalogPrefix(prefix(i))); },
-        [&](int i) {
-            rawNoItem(*f.raw);
-            Raw::drain(f.raw->run(kNumberPrefix, prefix(i).toStdString() + "%", ItemLookup::TypingListLimit));
+        [&](auto &raw, int i) {
+            raw.query(std::decay_t<decltype(raw)>::Server ? kServerItemByNumber : kItemByNumber, number(i).toStdString());
         });
 }
 
-void BM_Barcode(benchmark::State &state)
+void BM_ItemNumberPrefix(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
+    Fixture &f = fixture(engine, int(state.range(0)));
+    auto prefix = [](int i) { return i % 2 ? QStringLiteral("cat-0") : QStringLiteral("cat-00012"); };
+    compareOn(
+        state, f, "item-number prefix",
+        [&](int i) { benchmark::DoNotOptimize(f.lookup->catalogPrefix(prefix(i))); },
+        [&](auto &raw, int i) {
+            rawNoItem(raw);
+            const std::string text = prefix(i).toStdString();
+            raw.query(kNumberPrefix, text, text + kHighest, text + "%", ItemLookup::TypingListLimit);
+        });
+}
+
+void BM_Barcode(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
     auto code = [&](int i) { return QString::number(400000000000LL + spread(f, i)); };
-    bench::compare(
-        state, "barcode", f.db, *f.raw, [&](int i) { benchmark::DoNotOptimize(f.lookup->byBarcode(code(i))); },
-        [&](int i) { Raw::drain(f.raw->run(kBarcode, code(i).toStdString())); });
+    compareOn(
+        state, f, "barcode", [&](int i) { benchmark::DoNotOptimize(f.lookup->byBarcode(code(i))); },
+        [&](auto &raw, int i) { raw.query(kBarcode, code(i).toStdString()); });
 }
 
 // The low-level list the stock tab shows at start: its first page, from the partial index.
-void BM_LowLevelPage(benchmark::State &state)
+void BM_LowLevelPage(benchmark::State &state, Engine engine)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    bench::compare(
-        state, "low-level list, first page", f.db, *f.raw,
+    Fixture &f = fixture(engine, int(state.range(0)));
+    compareOn(
+        state, f, "low-level list, first page",
         [&](int) { benchmark::DoNotOptimize(lowLevelNamesPage(f.db, {}, ResultModel::PageSize)); },
-        [&](int) { Raw::drain(f.raw->run(kLowLevelPage, "", ResultModel::PageSize)); });
+        [&](auto &raw, int) { raw.query(kLowLevelPage, "", ResultModel::PageSize); });
 }
 
-#define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
-BENCHMARK_CAPTURE(BM_NamePrefixPage, b, "b") SIZES->Iterations(5000);
-BENCHMARK_CAPTURE(BM_NamePrefixPage, bo, "bo") SIZES->Iterations(5000);
-BENCHMARK_CAPTURE(BM_NamePrefixPage, bol, "bol") SIZES->Iterations(5000);
-BENCHMARK(BM_NamePrefixLaterPage) SIZES->Iterations(5000);
-BENCHMARK(BM_CategoryPage) SIZES->Iterations(5000);
-BENCHMARK(BM_ExactName) SIZES->Iterations(20000);
-BENCHMARK(BM_ItemId) SIZES->Iterations(20000);
-BENCHMARK(BM_ItemNumber) SIZES->Iterations(20000);
-BENCHMARK(BM_ItemNumberPrefix) SIZES->Iterations(2000);
-BENCHMARK(BM_Barcode) SIZES->Iterations(20000);
-BENCHMARK(BM_LowLevelPage) SIZES->Iterations(5000);
+// Each benchmark on every engine asked for, one after the other, so that their rows stand
+// side by side. A server's round trip costs more than a file's read: fewer calls there.
+void registerAll(const std::vector<Engine> &engines)
+{
+    using Body = std::function<void(benchmark::State &, Engine)>;
+    const std::pair<const char *, Body> all[] = {
+        {"BM_NamePrefixPage/b", [](benchmark::State &s, Engine e) { BM_NamePrefixPage(s, e, "b"); }},
+        {"BM_NamePrefixPage/bo", [](benchmark::State &s, Engine e) { BM_NamePrefixPage(s, e, "bo"); }},
+        {"BM_NamePrefixPage/bol", [](benchmark::State &s, Engine e) { BM_NamePrefixPage(s, e, "bol"); }},
+        {"BM_NamePrefixLaterPage", BM_NamePrefixLaterPage},
+        {"BM_CategoryPage", BM_CategoryPage},
+        {"BM_ExactName", BM_ExactName},
+        {"BM_ItemId", BM_ItemId},
+        {"BM_ItemNumber", BM_ItemNumber},
+        {"BM_ItemNumberPrefix", BM_ItemNumberPrefix},
+        {"BM_Barcode", BM_Barcode},
+        {"BM_LowLevelPage", BM_LowLevelPage},
+    };
+    const std::map<std::string, int> iterations = {{"BM_ExactName", 20000}, {"BM_ItemId", 20000}, {"BM_ItemNumber", 20000},
+                                                   {"BM_Barcode", 20000}, {"BM_ItemNumberPrefix", 2000}};
+    for (const auto &[name, body] : all) {
+        const int n = iterations.count(name) ? iterations.at(name) : 5000;
+        for (const Engine engine : engines) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + bench::engineName(engine)).c_str(),
+                                         [engine, body = body](benchmark::State &s) { body(s, engine); })
+                ->Arg(10000)
+                ->Arg(100000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(engine == Engine::File ? n : n / 5);
+        }
+    }
+}
 
 } // namespace
 
@@ -212,11 +271,14 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     QApplication app(argc, argv);
+    registerAll(engines);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::printTable();
     made.clear();
+    bench::dropServerSamples();
     return 0;
 }
