@@ -538,7 +538,9 @@ void Database::close()
 
 bool Database::isOpen() const
 {
-    return !m_connection.isEmpty() && m_db.isOpen();
+    // A server connection stays open for the program while the server is away: the next
+    // statement connects again.
+    return !m_connection.isEmpty() && (m_engine == Engine::Server || m_db.isOpen());
 }
 
 DbError Database::classify(const QSqlError &error, bool preparing)
@@ -565,10 +567,11 @@ DbError Database::classify(const QSqlError &error, bool preparing)
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
+    // A server connection that went away is connected again by the next statement.
+    if (m_engine == Engine::Server && !m_connection.isEmpty())
+        return execServer(sql, params);
     if (!isOpen())
         throw DbError(DbError::Other, QStringLiteral("The database is not open."));
-    if (m_engine == Engine::Server)
-        return execServer(sql, params);
     if (!m_statements)
         return execGeneric(sql, params);
     auto *result = new StatementCache::Result(m_db.driver(), m_statements);

@@ -114,7 +114,7 @@ void Database::openServer(const QString &target)
 
 QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
 {
-    if (m_reconnect && m_txDepth == 0) {
+    if ((m_reconnect || !m_db.isOpen()) && m_txDepth == 0) {
         // The server went away under an earlier statement: connect again before this one.
         m_db.close();
         if (!m_db.open())

@@ -598,6 +598,28 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT sum(InStock) FROM Parts")).toInt(), 3);
     }
 
+    // The server drops the connection (restarted, or the network came and went): the step
+    // that meets it is told so and changes nothing; the next one connects again and works.
+    void serverConnectionLostAndFound()
+    {
+        if (!db->onServer())
+            QSKIP("a server's connection");
+        const qint64 pid = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        Database admin;
+        admin.open(folder->database());
+        QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+        try {
+            db->exec(QStringLiteral("UPDATE Parts SET InStock = 99"));
+            QFAIL("a write on a lost connection was taken for done");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Unreachable);
+            QVERIFY2(e.text().contains(QStringLiteral("cannot be reached")), qPrintable(e.text()));
+        }
+        QCOMPARE(admin.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE InStock = 99")).toInt(), 0);
+        db->exec(QStringLiteral("UPDATE Parts SET InStock = 7 WHERE PartName = 'NUT'"));
+        QCOMPARE(admin.scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = 'NUT'")).toInt(), 7);
+    }
+
     // A workstation that moves from the file to a server (or back) in one run: what was made
     // of a record source for one engine is not used on the other.
     void sameSourceOnTheOtherEngine()
