@@ -7,6 +7,7 @@
 #include "ui/startup/AppController.h"
 #include "items/StockController.h"
 #include "purchasing/PurchasingController.h"
+#include "sales/SalesController.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     stockora::AppController controller(services, [&services](stockora::MainWindow &main) {
         auto *stock = new stockora::StockController(main, services);
         new stockora::PurchasingController(main, services, *stock);
+        new stockora::SalesController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);
