@@ -13,10 +13,10 @@ class TstSaleTaxes : public QObject
     Q_OBJECT
 
     // "200 Y, 0.10 N": each line's ExtPrice and whether it is taxed.
-    static QList<SaleTaxLine> lines(const QString &spec)
+    static QList<SaleTaxLine> lines(const QString &written)
     {
         QList<SaleTaxLine> out;
-        for (const QString &part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString &part : written.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             out.append({words.at(0).toDouble(), words.at(1) == QLatin1String("Y")});
         }
