@@ -96,17 +96,17 @@ const char *const kServerItemByName = "SELECT \"parts\".PartID, \"parts\".* FROM
 const char *const kServerItemById = "SELECT \"parts\".PartID, \"parts\".* FROM \"parts\" where PartID = ? ORDER BY \"parts\".PartID LIMIT 2";
 const char *const kServerItemByNumber = "SELECT \"parts\".PartID, \"parts\".* FROM \"parts\" where Catalog = ? ORDER BY \"parts\".PartID LIMIT 2";
 // A name-prefix page seeks in the name index from the prefix (first page) or from the last
-// name read, up to the highest character after the prefix; LIKE, kept out of the seek, decides.
+// name read, up to the highest character after the prefix.
 const char *const kNamePrefixFirst = "SELECT PartName FROM Parts WHERE PartName >= ? AND PartName < ? "
-                                     "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?";
+                                     "ORDER BY PartName LIMIT ?";
 const char *const kNamePrefixLater = "SELECT PartName FROM Parts WHERE PartName > ? AND PartName < ? "
-                                     "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?";
+                                     "ORDER BY PartName LIMIT ?";
 const std::string kHighest = "\xf4\x8f\xbf\xbf"; // U+10FFFF in UTF-8
 const char *const kCategoryPage = "SELECT PartName FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?";
 const char *const kLowLevelPage = "SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
                                   "ORDER BY PartName LIMIT ?";
 const char *const kNumberPrefix = "SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog >= ? AND Catalog < ? "
-                                  "AND +Catalog LIKE ? ESCAPE '\\' ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName";
+                                  "ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName";
 const char *const kBarcode = "SELECT PartName FROM Parts WHERE Sp3 = ? ORDER BY PartID LIMIT 1";
 
 template<typename R>
@@ -125,7 +125,7 @@ void BM_NamePrefixPage(benchmark::State &state, Engine engine, const char *prefi
     compareOn(
         state, f, std::string("name prefix \"") + prefix + "\", first page",
         [&](int) { benchmark::DoNotOptimize(f.lookup->namePrefixPage(text, {}, ResultModel::PageSize)); },
-        [&](auto &raw, int) { raw.query(kNamePrefixFirst, upper, upper + kHighest, upper + "%", ResultModel::PageSize); });
+        [&](auto &raw, int) { raw.query(kNamePrefixFirst, upper, upper + kHighest, ResultModel::PageSize); });
 }
 
 // Scrolling on through a one-letter prefix: the page after a name somewhere in the list.
@@ -139,7 +139,7 @@ void BM_NamePrefixLaterPage(benchmark::State &state, Engine engine)
             benchmark::DoNotOptimize(f.lookup->namePrefixPage(QStringLiteral("b"), QString::fromStdString(after(i)),
                                                               ResultModel::PageSize));
         },
-        [&](auto &raw, int i) { raw.query(kNamePrefixLater, after(i), "B" + kHighest, "B%", ResultModel::PageSize); });
+        [&](auto &raw, int i) { raw.query(kNamePrefixLater, after(i), "B" + kHighest, ResultModel::PageSize); });
 }
 
 // A category chosen from its list (about 2 % of the catalogue): the first page, then a later one.
@@ -208,7 +208,7 @@ void BM_ItemNumberPrefix(benchmark::State &state, Engine engine)
         [&](auto &raw, int i) {
             rawNoItem(raw);
             const std::string text = prefix(i).toStdString();
-            raw.query(kNumberPrefix, text, text + kHighest, text + "%", ItemLookup::TypingListLimit);
+            raw.query(kNumberPrefix, text, text + kHighest, ItemLookup::TypingListLimit);
         });
 }
 

@@ -16,15 +16,6 @@ QString fieldColumn(ItemLookup::Field field)
 }
 } // namespace
 
-QString ItemLookup::likePattern(const QString &prefix)
-{
-    QString escaped = prefix;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped + QLatin1Char('%');
-}
-
 QStringList ItemLookup::names(const QString &sql, const QVariantList &params)
 {
     QStringList out;
@@ -64,16 +55,15 @@ QString ItemLookup::byBarcode(const QString &code)
 QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after, int limit)
 {
     const QString prefix = text.toUpper(); // names are stored in upper case
-    // Every page seeks in the name index: from the prefix itself, or from the last name read
-    // (given the prefix's LIKE alone, an engine would seek from the prefix's start and walk
-    // every name read before; a server would not seek at all). The range ends above every name
-    // that starts with the prefix (the highest character follows it); LIKE, kept out of the
-    // seek by "+", still decides which names match.
+    // Every page seeks in the name index: from the prefix itself, or from the last name read.
+    // The range ends above every name that starts with the prefix (the highest character
+    // follows it), so it holds exactly the names that start with it, without regard to case
+    // and with '%' and '_' as plain characters; no LIKE, whose guess of how many rows match
+    // turns a server's plan from walking the index into sorting every match.
     const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
-    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName %1 ? AND PartName < ? "
-                                "AND +PartName LIKE ? ESCAPE '\\' ORDER BY PartName LIMIT ?")
+    return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName %1 ? AND PartName < ? ORDER BY PartName LIMIT ?")
                      .arg(after.isEmpty() ? QStringLiteral(">=") : QStringLiteral(">")),
-                 {after.isEmpty() ? prefix : after, end, likePattern(prefix), limit});
+                 {after.isEmpty() ? prefix : after, end, limit});
 }
 
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)
@@ -89,8 +79,8 @@ QStringList ItemLookup::catalogPrefix(const QString &text)
     // Walk the item-number index in its own order and sort the few names afterwards: sorting
     // every match by name would read them all.
     return names(QStringLiteral("SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog >= ? AND Catalog < ? "
-                                "AND +Catalog LIKE ? ESCAPE '\\' ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName"),
-                 {text, text + QString::fromUcs4(U"\U0010FFFF"), likePattern(text), TypingListLimit});
+                                "ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName"),
+                 {text, text + QString::fromUcs4(U"\U0010FFFF"), TypingListLimit});
 }
 
 void ItemLookup::openFirstOf(Field field, const QString &value)

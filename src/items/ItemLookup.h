@@ -49,7 +49,6 @@ public:
     [[nodiscard]] QString assignBarcode(const QString &code);
 
 private:
-    static QString likePattern(const QString &prefix);
     QStringList names(const QString &sql, const QVariantList &params);
 
     Database &m_db;
