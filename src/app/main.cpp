@@ -7,6 +7,7 @@
 #include "ui/startup/AppController.h"
 #include "items/StockController.h"
 #include "purchasing/PurchasingController.h"
+#include "sales/CustomersController.h"
 #include "sales/SalesController.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         auto *stock = new stockora::StockController(main, services);
         new stockora::PurchasingController(main, services, *stock);
         new stockora::SalesController(main, services);
+        new stockora::CustomersController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);

@@ -1,0 +1,108 @@
+#include "sales/CustomerOrders.h"
+
+#include "store/Fields.h"
+#include "store/Values.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace stockora {
+
+namespace {
+
+QList<SaleRow> readRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    QList<SaleRow> rows;
+    QSqlQuery q = db.exec(sql, params);
+    while (q.next()) {
+        SaleRow row;
+        row.reserve(SalesField::FieldCount);
+        for (int i = 0; i < SalesField::FieldCount; ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+QString allFields()
+{
+    QStringList names;
+    for (const char *name : SalesField::Names)
+        names << QString::fromLatin1(name);
+    return names.join(QStringLiteral(", "));
+}
+
+// Dates are ISO text: the year is their first four characters, on either engine.
+QString yearOf(OrderDateField field)
+{
+    return QStringLiteral("substr(%1, 1, 4)").arg(orderDateFieldName(field));
+}
+
+} // namespace
+
+QStringList orderDateFieldNames()
+{
+    return {QStringLiteral("OrderDate"), QStringLiteral("InvoiceDate"), QStringLiteral("ShipDate"),
+            QStringLiteral("PaidDate"), QStringLiteral("IncomeDate")};
+}
+
+QString orderDateFieldName(OrderDateField field)
+{
+    return orderDateFieldNames().value(int(field), QStringLiteral("OrderDate"));
+}
+
+QStringList customerNames(Database &db)
+{
+    QStringList names;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Name FROM Customers ORDER BY Name, CustID"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QList<SaleRow> customerOrders(Database &db, const QString &customer, OrderDateField field, int year, bool hideSettled)
+{
+    const QString y = yearOf(field);
+    return readRows(db,
+                    QStringLiteral("SELECT %1 FROM Sales WHERE CustomerName = ? AND ((%2 = ?%3) OR (%2 = ? AND Balance <> 0)) "
+                                   "ORDER BY OrderNo")
+                        .arg(allFields(), y, hideSettled ? QStringLiteral(" AND Balance <> 0") : QString()),
+                    {customer, QString::number(year), QString::number(year - 1)});
+}
+
+QList<SaleRow> yearOrders(Database &db, OrderDateField field, int year)
+{
+    return readRows(db, QStringLiteral("SELECT %1 FROM Sales WHERE %2 = ? ORDER BY OrderNo").arg(allFields(), yearOf(field)),
+                    {QString::number(year)});
+}
+
+OrderSums sumOrders(const QList<SaleRow> &rows)
+{
+    static constexpr int fields[9] = {SalesField::Net,      SalesField::TPS,   SalesField::TVQ,
+                                      SalesField::Shipping, SalesField::Handling, SalesField::Discount,
+                                      SalesField::Total,    SalesField::Paid,  SalesField::Balance};
+    OrderSums out;
+    out.count = int(rows.size());
+    for (const SaleRow &row : rows)
+        for (int i = 0; i < 9; ++i)
+            out.sums[i] += row.value(fields[i]).toDouble();
+    return out;
+}
+
+RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
+{
+    RowPaint paint;
+    if (!row.value(SalesField::IncomeDate).toString().isEmpty())
+        paint.background = QColor(192, 255, 192);
+    const QDate invoiced = parseStoredDate(row.value(SalesField::InvoiceDate));
+    if (invoiced.isValid() && invoiced.year() < shownYear)
+        paint.text = QColor(255, 0, 0);
+    // A balance is settled when it shows as 0.00: a remainder below a cent is no debt.
+    const bool owing = formatAmount(row.value(SalesField::Balance).toDouble()) != QLatin1String("0.00")
+        && formatAmount(row.value(SalesField::Balance).toDouble()) != QLatin1String("-0.00");
+    if (owing && invoiced.isValid() && invoiced.addDays(30) < today)
+        paint.background = QColor(255, 192, 255);
+    return paint;
+}
+
+} // namespace stockora

@@ -1,0 +1,53 @@
+#pragma once
+// The sales tab's reading of customers and their sale orders: the customer list, a customer's
+// orders of a year (and the year before's unsettled ones), every customer's orders of a year,
+// the statement totals and the colour each listed order is painted in.
+#include "store/Database.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+
+namespace stockora {
+
+// The date an order listing goes by. Only these five names ever reach SQL.
+enum class OrderDateField { OrderDate, InvoiceDate, ShipDate, PaidDate, IncomeDate };
+QStringList orderDateFieldNames();
+QString orderDateFieldName(OrderDateField field);
+
+// Every customer's name, sorted, an empty one included (it can still be opened and mended).
+QStringList customerNames(Database &db);
+
+// One listed order: every field of Sales in stored order.
+using SaleRow = QVariantList;
+
+// A customer's orders dated in `year`, without the settled ones when hideSettled, and always
+// the unsettled orders of the year before, in table order.
+QList<SaleRow> customerOrders(Database &db, const QString &customer, OrderDateField field, int year, bool hideSettled);
+// Every customer's orders dated in `year`, in table order.
+QList<SaleRow> yearOrders(Database &db, OrderDateField field, int year);
+
+// The statement totals of the listed orders: their count, then the sums of Net, the two
+// taxes, Shipping, Handling, Discount, Total, Paid and Balance.
+struct OrderSums
+{
+    int count = 0;
+    std::array<double, 9> sums{};
+};
+OrderSums sumOrders(const QList<SaleRow> &rows);
+
+// How a listed order is painted: light green once its income was declared, red text when its
+// invoice is of an earlier year than the one shown, pink when its invoice is more than 30 days
+// old and not settled.
+struct RowPaint
+{
+    QColor background; // invalid: the grid's own
+    QColor text;       // invalid: the grid's own
+};
+RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today);
+
+} // namespace stockora

@@ -1,0 +1,32 @@
+#pragma once
+// Puts the customers and their orders on the main window's sales tab and opens the customer
+// window from it.
+#include "store/Seams.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace stockora {
+
+class MainWindow;
+class SalesTab;
+
+class CustomersController : public QObject
+{
+    Q_OBJECT
+public:
+    CustomersController(MainWindow &main, const Services &services);
+
+    // Made when the tab first shows.
+    SalesTab *salesTab();
+
+private:
+    void openCustomerWindow(const QString &name, bool blank);
+    void notYet(const QString &what);
+
+    MainWindow &m_main;
+    Services m_services;
+    QPointer<SalesTab> m_tab;
+};
+
+} // namespace stockora
