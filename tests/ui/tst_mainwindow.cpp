@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -55,6 +57,19 @@ private slots:
         QTest::newRow("summary") << 3 << "P&O Summary" << "Purchases Orders - Report";
         QTest::newRow("sales") << 5 << "S&IP" << "Sales, Income, Products, Customers, Cust. orders, Invoice, Statement";
     }
+    // Alt+M opens the toolbar's menu from wherever the hand is; Esc closes it again.
+    void menuFromTheKeyboard()
+    {
+        bool shown = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            shown = w->menu()->isVisible() && QApplication::activePopupWidget() == w->menu();
+            w->menu()->close();
+        });
+        QVERIFY(keys::press(Qt::Key_M, Qt::AltModifier));
+        QTRY_VERIFY(!w->menu()->isVisible());
+        QVERIFY(shown);
+    }
+
     void tabsCaptionsStatusAndFocus()
     {
         QFETCH(int, tab);

@@ -218,7 +218,7 @@ void MainWindow::buildToolBar()
         a->setObjectName(QString::fromLatin1(entry));
     }
     m_menuButton = new QToolButton(bar);
-    m_menuButton->setText(QStringLiteral("Menu"));
+    m_menuButton->setText(QStringLiteral("&Menu")); // Alt+M: the menu is reached from the keyboard too
     m_menuButton->setMenu(m_menu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(m_menuButton);

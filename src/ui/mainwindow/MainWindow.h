@@ -113,6 +113,7 @@ public:
     bool hasCurrentItem() const;
     QPushButton *calculatorButton() const { return m_calculator; }
     QAction *menuAction(const QString &caption) const;
+    QMenu *menu() const { return m_menu; }
     QAction *addToPoAction() const { return m_addToPo; }
     QAction *bestPriceAction() const { return m_bestPrice; }
     // A further button on the tool bar, for a subsystem's own command.
