@@ -151,6 +151,18 @@ void compare(benchmark::State &state, const std::string &operation, Database &pr
 void compare(benchmark::State &state, const std::string &operation, Database &program, PgRaw &raw,
              const std::function<void(int i)> &programCall, const std::function<void(int i)> &rawCall);
 
+// The program's call against the raw one on whichever engine the fixture holds (f.pg on a
+// server, f.raw on a file); rawCall(raw, i) is written once for either raw connection.
+template<typename Fixture, typename RawCall>
+void compareOn(benchmark::State &state, Fixture &f, const std::string &operation,
+               const std::function<void(int)> &programCall, RawCall rawCall)
+{
+    if (f.pg)
+        compare(state, operation, f.db, *f.pg, programCall, [&](int i) { rawCall(*f.pg, i); });
+    else
+        compare(state, operation, f.db, *f.raw, programCall, [&](int i) { rawCall(*f.raw, i); });
+}
+
 // The table of every comparison run so far, as Markdown.
 void printTable();
 

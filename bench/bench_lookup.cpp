@@ -23,6 +23,7 @@
 #include <type_traits>
 
 using namespace stockora;
+using bench::compareOn;
 using stockora::bench::Engine;
 using stockora::bench::PgRaw;
 using stockora::bench::Raw;
@@ -74,17 +75,6 @@ int spread(const Fixture &f, int i)
     return 1 + int((qint64(i) * 7919) % f.items);
 }
 
-// The program's call against the raw one on the fixture's engine; rawCall(raw, i) is written
-// once for either raw connection.
-template<typename RawCall>
-void compareOn(benchmark::State &state, Fixture &f, const std::string &operation, const std::function<void(int)> &programCall,
-               RawCall rawCall)
-{
-    if (f.pg)
-        bench::compare(state, operation, f.db, *f.pg, programCall, [&](int i) { rawCall(*f.pg, i); });
-    else
-        bench::compare(state, operation, f.db, *f.raw, programCall, [&](int i) { rawCall(*f.raw, i); });
-}
 
 // The statements the record set sends for an item lookup (fields and key in one query) and
 // for "no current item".

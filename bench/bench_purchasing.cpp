@@ -25,6 +25,7 @@
 #include <type_traits>
 
 using namespace stockora;
+using bench::compareOn;
 using stockora::bench::Engine;
 using stockora::bench::PgRaw;
 using stockora::bench::Raw;
@@ -93,17 +94,6 @@ Fixture &fixture(Engine engine, int size)
     return *f;
 }
 
-// The program's call against the raw one on the fixture's engine; rawCall(raw, i) is written
-// once for either raw connection.
-template<typename RawCall>
-void compareOn(benchmark::State &state, Fixture &f, const std::string &operation, const std::function<void(int)> &programCall,
-               RawCall rawCall)
-{
-    if (f.pg)
-        bench::compare(state, operation, f.db, *f.pg, programCall, [&](int i) { rawCall(*f.pg, i); });
-    else
-        bench::compare(state, operation, f.db, *f.raw, programCall, [&](int i) { rawCall(*f.raw, i); });
-}
 
 // What the tab reads when the list opens or is shown again: its first page (the tab reads 200
 // rows a page; the rest follow as the operator scrolls).
