@@ -1,13 +1,17 @@
 #include "sales/CustomersController.h"
 
 #include "sales/CustomerWindow.h"
+#include "sales/SaleOrderWindow.h"
 #include "sales/SalesTab.h"
 #include "ui/ModalByConvention.h"
 #include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/SetupTab.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,8 +45,8 @@ SalesTab *CustomersController::salesTab()
     m_tab->onMessage = [this](const QString &text) { m_services.prompter->message(text); };
     m_tab->onNewCustomer = [this] { openCustomerWindow({}, true); };
     m_tab->onEditCustomer = [this](const QString &name) { openCustomerWindow(name, false); };
-    m_tab->onCustomerOrders = [this](const QString &) { notYet(QStringLiteral("The sale-order window")); };
-    m_tab->onOpenOrder = [this](qint64) { notYet(QStringLiteral("The sale-order window")); };
+    m_tab->onCustomerOrders = [this](const QString &name) { openSaleOrders(name, 0); };
+    m_tab->onOpenOrder = [this](qint64 orderNo) { openSaleOrders({}, orderNo); };
     m_tab->onPrintStatement = [this] { notYet(QStringLiteral("Printing the statement of account")); };
     m_tab->fillCustomers();
     return m_tab;
@@ -63,6 +67,38 @@ void CustomersController::openCustomerWindow(const QString &name, bool blank)
     showModalByConvention(window, &m_main);
     if (blank)
         window->addNew();
+}
+
+void CustomersController::openSaleOrders(const QString &customer, qint64 orderNo)
+{
+    SaleOrderWindow::Setup setup;
+    MainWindow *main = &m_main;
+    setup.stockAdjustment = [main] { return main->salesStockAdjustment(); };
+    // The rates as the setup tab's boxes hold them at the moment of computing.
+    setup.rates = [main] {
+        if (SetupTab *tab = main->setupTab())
+            return SaleTaxRates{tab->tax1Rate->text(), tab->tax2Rate->text()};
+        return SaleTaxRates{main->config().tax1Rate, main->config().tax2Rate};
+    };
+    setup.taxSetup = [] { return currentTaxSetup(); };
+    setup.taxName1 = m_main.taxes().name1;
+    setup.taxName2 = m_main.taxes().name2;
+    auto *window = new SaleOrderWindow(m_main.database(), m_services, setup);
+    const auto reload = [this] {
+        // The orders grid follows what the window added, deleted or saved.
+        QTimer::singleShot(10, this, [this] {
+            if (m_tab && m_main.tabs()->currentIndex() == MainWindow::SalesTab)
+                m_tab->reload();
+        });
+    };
+    connect(window, &SaleOrderWindow::changed, this, reload);
+    if (orderNo > 0)
+        window->openOrder(orderNo);
+    else
+        window->openCustomer(customer);
+    if (m_main.openedMaximized())
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    showModalByConvention(window, &m_main);
 }
 
 void CustomersController::notYet(const QString &what)

@@ -22,6 +22,7 @@ public:
 
 private:
     void openCustomerWindow(const QString &name, bool blank);
+    void openSaleOrders(const QString &customer, qint64 orderNo);
     void notYet(const QString &what);
 
     MainWindow &m_main;
