@@ -48,7 +48,8 @@ QVariant CategoryItemsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
-    return value(index.row(), index.column());
+    const QVariant v = value(index.row(), index.column());
+    return m_format ? QVariant(m_format(index.column(), v)) : v;
 }
 
 QVariant CategoryItemsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -21,6 +21,8 @@ public:
     // A new list from fetch, its first page read at once. Throws what fetch throws.
     void reset(Fetch fetch);
     void clear();
+    // How a value shows in a column (default: its text).
+    void setFormat(std::function<QString(int column, const QVariant &value)> format) { m_format = std::move(format); }
     QVariant value(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -40,6 +42,7 @@ private:
     QStringList m_headers;
     int m_nameColumn;
     Fetch m_fetch;
+    std::function<QString(int, const QVariant &)> m_format;
     QList<QVariantList> m_rows;
     bool m_more = false;
 };

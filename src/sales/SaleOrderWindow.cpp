@@ -92,12 +92,12 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(buildHeader());
-    left->addWidget(buildOptionPanel());
     left->addStretch();
     top->addLayout(left);
     auto *right = new QVBoxLayout;
     right->addWidget(buildLinesView(), 1);
     right->addWidget(buildItemView(), 1);
+    right->addWidget(buildOptionPanel());
     top->addLayout(right, 1);
     layout->addLayout(top, 1);
 
@@ -262,13 +262,17 @@ QWidget *SaleOrderWindow::buildHeader()
             // Dates are chosen on the calendar only; the others are the database's or worked out.
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
+            // Shown as the window's own, so nobody tries to type into it.
+            QPalette p = box->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            box->setPalette(p);
         }
         if (isIn(kAmounts, f.field)) {
             box->setAlignment(Qt::AlignRight);
             commaBecomesPoint(box);
             const QString caption = f.caption;
             m_binder->bind(
-                box, name, [](const QVariant &v) { return formatAmount(v.toDouble()); },
+                box, name, [](const QVariant &v) { return v.isValid() ? formatAmount(v.toDouble()) : QString(); },
                 [caption](const QString &text, QString *error) -> QVariant {
                     const std::optional<double> n = SaleOrders::amount(text);
                     if (!n) {
@@ -381,6 +385,8 @@ QWidget *SaleOrderWindow::buildLinesView()
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->verticalHeader()->hide();
+    m_lines->verticalHeader()->setDefaultSectionSize(m_lines->fontMetrics().height() + 8);
+    m_lines->horizontalHeader()->setStretchLastSection(true);
     m_lines->setTabKeyNavigation(false);
     m_lines->setAccessibleName(QStringLiteral("CUSTOMER ORDER DETAILS"));
     title->setBuddy(m_lines);
@@ -420,11 +426,20 @@ QWidget *SaleOrderWindow::buildItemView()
     });
     m_items = new QTableView(m_itemView);
     m_items->setModel(m_itemModel);
+    m_itemModel->setFormat([](int column, const QVariant &value) {
+        const int field = itemColumns().value(column).field;
+        if (value.isValid() && (field == PartsField::UnitPrice || field == PartsField::VendorPrice))
+            return formatUnitPrice(value.toDouble());
+        if (field == PartsField::OrderDate)
+            return formatShortDate(value);
+        return value.toString();
+    });
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_items->setSelectionMode(QAbstractItemView::SingleSelection);
     m_items->verticalHeader()->hide();
     m_items->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_items->verticalHeader()->setDefaultSectionSize(m_items->fontMetrics().height() + 8);
     m_items->setTabKeyNavigation(false);
     m_items->setAccessibleName(QStringLiteral("ADD TO ORDER"));
     m_items->installEventFilter(this);
@@ -436,7 +451,7 @@ QWidget *SaleOrderWindow::buildItemView()
     auto *row = new QHBoxLayout;
     m_category = new QComboBox(m_itemView);
     m_category->setMinimumWidth(200);
-    auto *categoryLabel = new QLabel(QStringLiteral("Cate&gory:"), m_itemView);
+    auto *categoryLabel = new QLabel(QStringLiteral("Categor&y:"), m_itemView);
     categoryLabel->setBuddy(m_category);
     m_category->setAccessibleName(QStringLiteral("Category"));
     connect(m_category, &QComboBox::activated, this, [this](int index) {
@@ -575,6 +590,7 @@ void SaleOrderWindow::showLines()
         }
         m_lines->item(r, 0)->setData(Qt::UserRole, l.key);
     }
+    m_lines->resizeColumnsToContents();
     if (!lines.isEmpty())
         m_lines->setCurrentCell(0, 2);
 }
@@ -607,6 +623,7 @@ void SaleOrderWindow::loadCategory(const QString &category)
         Database *db = &m_db;
         m_itemModel->reset([db, category](const QString &after, int limit) { return categoryItems(*db, category, after, limit); });
     });
+    m_items->resizeColumnsToContents(); // the first page tells the widths
     if (m_itemModel->rowCount() > 0)
         m_items->setCurrentIndex(m_itemModel->index(0, 1));
 }

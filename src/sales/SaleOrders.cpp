@@ -389,8 +389,8 @@ bool SaleOrders::canConfirmStock(bool salesStockAdjustment) const
 QString SaleOrders::missingItemMessage(const QString &item)
 {
     return QStringLiteral("The item \"%1\" of this order is no longer in the catalogue (was it renamed or deleted?). "
-                          "No stock was decreased and the order stays unconfirmed. Replace the line with the item as "
-                          "it is named now, then confirm the stock again.")
+                          "No stock was decreased and the order stays unconfirmed. Delete that line, add the item again "
+                          "as it is named now, then confirm the stock again.")
         .arg(item);
 }
 

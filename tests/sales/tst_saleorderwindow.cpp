@@ -121,7 +121,7 @@ private slots:
         QVERIFY(keys::press(Qt::Key_O, Qt::AltModifier)); // "Add to order"
         QTRY_VERIFY(w->itemGrid()->isVisible() && !w->linesGrid()->isVisible());
         QVERIFY(keys::hasFocus(w->itemGrid()));
-        QVERIFY(keys::press(Qt::Key_G, Qt::AltModifier)); // "Category:"
+        QVERIFY(keys::press(Qt::Key_Y, Qt::AltModifier)); // "Category:"
         QTRY_VERIFY(keys::hasFocus(w->categoryBox()));
         QVERIFY(keys::pressIn(w->categoryBox(), Qt::Key_Down));
         QCOMPARE(w->categoryBox()->currentText(), QStringLiteral("TOOLS"));
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(prompter.asked.last().icon, Prompter::Icon::Information);
     }
 
-    // No two controls shown together answer the same Alt key.
+    // No two controls of the window answer the same Alt key, whichever view shows.
     void keysDoNotClash()
     {
         QPointer<SaleOrderWindow> w = orderWithALine();
@@ -278,10 +278,9 @@ private slots:
             for (QAction *a : w->findChild<QMenuBar *>()->actions())
                 texts << a->text();
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-                if (b->isVisible())
-                    texts << b->text();
+                texts << b->text();
             for (QLabel *l : w->findChildren<QLabel *>())
-                if (l->isVisible() && l->buddy())
+                if (l->buddy())
                     texts << l->text();
             for (const QString &t : texts) {
                 const int at = t.indexOf(QLatin1Char('&'));
