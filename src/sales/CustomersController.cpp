@@ -23,8 +23,11 @@ CustomersController::CustomersController(MainWindow &main, const Services &servi
     , m_services(services)
 {
     connect(&main, &MainWindow::tabShown, this, main.guarded([this](int index) {
-        if (index == MainWindow::SalesTab)
-            salesTab();
+        if (index == MainWindow::SalesTab && !m_tab) {
+            // The first visit makes the tab after the frame placed the focus: it goes to the
+            // customer list, as on every later visit.
+            salesTab()->customers->setFocus(Qt::OtherFocusReason);
+        }
     }));
 }
 
