@@ -524,6 +524,7 @@ void Database::close()
         *m_serverOpen = false;
         m_serverOpen.reset();
     }
+    forgetServerStatements();
     if (m_connection.isEmpty())
         return;
     m_db.close();
@@ -622,6 +623,7 @@ Database::WriteMark Database::writeMark()
 void Database::forgetSchema()
 {
     m_objects.clear();
+    forgetServerStatements();
     if (m_statements)
         m_statements->clearIdle();
 }
@@ -697,6 +699,7 @@ QString Database::quoteLiteral(const QString &text)
 void Database::createView(const QString &name, const QString &selectSql)
 {
     m_objects.clear(); // kept under more than one spelling
+    forgetServerStatements();
     if (m_statements)
         m_statements->clearIdle();
     exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), selectSql));
@@ -705,6 +708,7 @@ void Database::createView(const QString &name, const QString &selectSql)
 void Database::dropView(const QString &name)
 {
     m_objects.clear(); // kept under more than one spelling
+    forgetServerStatements();
     if (m_statements)
         m_statements->clearIdle();
     exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));

@@ -155,6 +155,10 @@ private:
     qint64 m_serverWrites = 0;
     bool m_reconnect = false;
     std::shared_ptr<bool> m_serverOpen; // false once closed: queries handed out read no more
+    // Statements with values, prepared once per text on the server (and per spot that takes
+    // bytes): planned once instead of on every call.
+    QHash<QString, QSqlQuery> m_serverPrepared;
+    void forgetServerStatements() { m_serverPrepared.clear(); }
     QString m_connection;
     QString m_path;
     int m_txDepth = 0;

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -115,7 +116,9 @@ void Database::openServer(const QString &target)
 QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
 {
     if ((m_reconnect || !m_db.isOpen()) && m_txDepth == 0) {
-        // The server went away under an earlier statement: connect again before this one.
+        // The server went away under an earlier statement: connect again before this one
+        // (the statements it had prepared went with the old session).
+        forgetServerStatements();
         m_db.close();
         if (!m_db.open())
             throw server::connectFailure(m_path, m_db.lastError().text());
@@ -123,25 +126,82 @@ QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
         QSqlQuery set(m_db);
         set.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_busyTimeoutMs)));
     }
-    QString text, refused;
-    if (!server::bindLiterals(server::dialect(sql), params, *m_db.driver(), &text, &refused))
-        throw DbError(DbError::MalformedSource, refused);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true); // read as it arrives, into the result handed out below
-    if (!q.exec(text)) {
-        const QSqlError error = q.lastError();
+    const QString &dialectText = server::dialect(sql);
+    auto fail = [this](const QSqlError &error) {
         DbError e = classify(error, false);
         if (error.nativeErrorCode().isEmpty() && error.type() == QSqlError::ConnectionError)
             e = server::connectFailure(m_path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
         if (e.kind() == DbError::Unreachable)
             m_reconnect = true;
-        throw e;
+        return e;
+    };
+    auto handOut = [this, &dialectText](QSqlQuery &q) {
+        if (!dialectText.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            ++m_serverWrites;
+        if (!m_serverOpen)
+            m_serverOpen = std::make_shared<bool>(true);
+        return QSqlQuery(new server::ReadResult(m_db.driver(), q, m_serverOpen));
+    };
+
+    // A statement with values is prepared once and planned once; a text the server will not
+    // prepare, or a plan gone stale, runs below with its values as literals.
+    if (!params.isEmpty() && server::preparable(dialectText)) {
+        QVariantList values;
+        QString signature, refused;
+        for (const QVariant &v : params) {
+            values << server::serverValue(v, &refused);
+            signature += v.typeId() == QMetaType::QByteArray ? QLatin1Char('b') : QLatin1Char('-');
+        }
+        if (!refused.isEmpty())
+            throw DbError(DbError::MalformedSource, refused);
+        const QString key = dialectText + QLatin1Char('\x1f') + signature;
+        auto it = m_serverPrepared.find(key);
+        if (it == m_serverPrepared.end()) {
+            QString marked;
+            if (!server::typedMarks(dialectText, params, &marked, &refused))
+                throw DbError(DbError::MalformedSource, refused);
+            // A text the server cannot prepare (a value whose type only its literal tells)
+            // must not spoil a transaction under way: it is tried under a savepoint there.
+            QSqlQuery prepared(m_db);
+            prepared.setForwardOnly(true);
+            QSqlQuery savepoint(m_db);
+            const bool inTx = m_txDepth > 0;
+            if (inTx)
+                savepoint.exec(QStringLiteral("SAVEPOINT stockora_prepare"));
+            const bool ok = prepared.prepare(marked);
+            if (inTx)
+                savepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT stockora_prepare")
+                                  : QStringLiteral("ROLLBACK TO SAVEPOINT stockora_prepare"));
+            if (m_serverPrepared.size() >= 512)
+                m_serverPrepared.clear();
+            // one the server would not prepare is kept as such: it is not asked again
+            it = ok ? m_serverPrepared.emplace(key, std::move(prepared)) : m_serverPrepared.emplace(key, QSqlQuery());
+        }
+        if (it->lastQuery().isEmpty())
+            it = m_serverPrepared.end();
+        if (it != m_serverPrepared.end()) {
+            QSqlQuery &q = *it;
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values.at(i));
+            if (q.exec())
+                return handOut(q);
+            const QSqlError error = q.lastError();
+            const QString code = error.nativeErrorCode();
+            // 0A000: the saved query under it changed its columns; 26000: the session lost it
+            if (code != QLatin1String("0A000") && code != QLatin1String("26000"))
+                throw fail(error);
+            m_serverPrepared.erase(it);
+        }
     }
-    if (!text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-        ++m_serverWrites;
-    if (!m_serverOpen)
-        m_serverOpen = std::make_shared<bool>(true);
-    return QSqlQuery(new server::ReadResult(m_db.driver(), q, m_serverOpen));
+
+    QString text, refused;
+    if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
+        throw DbError(DbError::MalformedSource, refused);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true); // read as it arrives, into the result handed out below
+    if (!q.exec(text))
+        throw fail(q.lastError());
+    return handOut(q);
 }
 
 qint64 Database::insert(const QString &sql, const QVariantList &params, const QString &keyColumn)
@@ -286,12 +346,16 @@ const QString &dialect(const QString &sql)
     return *made.insert(sql, out);
 }
 
-bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriver &driver, QString *out, QString *error)
+namespace {
+
+// The statement with each '?' outside quotes, dollar quotes and comments replaced by what
+// mark(n) gives for the n-th one; false with the reason when there are not `count` of them or
+// a second statement follows the first.
+bool replaceMarks(const QString &sql, qsizetype count, const std::function<bool(qsizetype n, QString *out)> &mark,
+                  QString *out, QString *error)
 {
-    // The values go in as literals the driver escapes for this connection: one round trip a
-    // statement instead of three for a prepared one. Marks inside quotes and comments stay.
     out->clear();
-    out->reserve(sql.size() + 16 * params.size());
+    out->reserve(sql.size() + 16 * count);
     qsizetype next = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
@@ -326,34 +390,84 @@ bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriv
             out->append(c);
             continue;
         }
-        if (next >= params.size()) {
+        if (next >= count) {
             *error = QStringLiteral("Parameter count mismatch");
             return false;
         }
-        QVariant v = params.at(next++);
-        if (v.typeId() == QMetaType::Bool) // switches are -1/0 in every column
-            v = v.toBool() ? -1 : 0;
-        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) {
-            *error = QStringLiteral("The text holds a NUL character, which the database server cannot store.");
+        if (!mark(next++, out)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("Parameter count mismatch");
             return false;
         }
-        QSqlField field(QString(), v.metaType());
-        // an empty text that was never given is NULL, as the file stores it
-        const bool none = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())
-            || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
-        field.setValue(none ? QVariant() : v);
-        QString literal = none ? QStringLiteral("NULL") : driver.formatValue(field);
-        if (!none && v.typeId() == QMetaType::QByteArray) // bytes, not the text of their escape
-            literal = QStringLiteral("CAST(%1 AS BYTEA)").arg(literal);
-        // a negative number after a minus sign would read as a comment
-        if (literal.startsWith(QLatin1Char('-')))
-            out->append(QLatin1Char('(') + literal + QLatin1Char(')'));
-        else
-            out->append(literal);
     }
-    if (next != params.size())
+    if (next != count)
         *error = QStringLiteral("Parameter count mismatch");
-    return next == params.size();
+    return next == count;
+}
+
+// An empty text that was never given is NULL, as the file stores it.
+bool isNone(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())
+        || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
+}
+
+} // namespace
+
+QVariant serverValue(const QVariant &value, QString *refused)
+{
+    if (value.typeId() == QMetaType::Bool) // switches are -1/0 in every column
+        return value.toBool() ? -1 : 0;
+    if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
+        *refused = QStringLiteral("The text holds a NUL character, which the database server cannot store.");
+        return {};
+    }
+    return isNone(value) ? QVariant(value.metaType()) : value;
+}
+
+bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriver &driver, QString *out, QString *error)
+{
+    // The values go in as literals the driver escapes for this connection.
+    return replaceMarks(
+        sql, params.size(),
+        [&](qsizetype n, QString *to) {
+            const QVariant v = serverValue(params.at(n), error);
+            if (!error->isEmpty())
+                return false;
+            QSqlField field(QString(), v.metaType());
+            field.setValue(v);
+            QString literal = v.isNull() ? QStringLiteral("NULL") : driver.formatValue(field);
+            if (!v.isNull() && v.typeId() == QMetaType::QByteArray) // bytes, not the text of their escape
+                literal = QStringLiteral("CAST(%1 AS BYTEA)").arg(literal);
+            // a negative number after a minus sign would read as a comment
+            if (literal.startsWith(QLatin1Char('-')))
+                to->append(QLatin1Char('(') + literal + QLatin1Char(')'));
+            else
+                to->append(literal);
+            return true;
+        },
+        out, error);
+}
+
+bool typedMarks(const QString &sql, const QVariantList &params, QString *out, QString *error)
+{
+    return replaceMarks(
+        sql, params.size(),
+        [&](qsizetype n, QString *to) {
+            const QVariant &v = params.at(n);
+            to->append(v.typeId() == QMetaType::QByteArray && !v.isNull() ? QStringLiteral("CAST(? AS BYTEA)")
+                                                                          : QStringLiteral("?"));
+            return true;
+        },
+        out, error);
+}
+
+bool preparable(const QString &sql)
+{
+    // What the server prepares; anything else (transactions, settings, layout) runs as it is.
+    static const QRegularExpression dml(QStringLiteral(R"(^\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch();
 }
 
 namespace {

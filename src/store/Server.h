@@ -46,6 +46,14 @@ const QString &dialect(const QString &sql);
 // false, with the reason, when the marks and the values do not pair up, when more than one
 // statement is given, or a value cannot be stored.
 bool bindLiterals(const QString &sql, const QVariantList &params, const QSqlDriver &driver, QString *out, QString *error);
+// A value as the server takes it: switches as -1/0, an empty text never given as NULL; a text
+// holding NUL is refused (the reason in *refused).
+QVariant serverValue(const QVariant &value, QString *refused);
+// The statement with its marks kept, those taking bytes cast to bytes; false as for
+// bindLiterals().
+bool typedMarks(const QString &sql, const QVariantList &params, QString *out, QString *error);
+// Whether the server prepares the statement (it holds rows to read or write).
+bool preparable(const QString &sql);
 DbError classify(const QString &sqlState, const QString &text, bool preparing);
 // A failure to connect, in words an operator can act on.
 DbError connectFailure(const QString &target, const QString &libpqText);

@@ -586,6 +586,32 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT CategoryName FROM Category WHERE CatId = ?"), {next}).toString(), QStringLiteral("Y"));
     }
 
+    // A value whose type only the value itself tells (the server cannot prepare "? IS NULL"),
+    // inside a transaction, with a statement run many times around it: every write lands.
+    void statementsOfEveryShapeInATransaction()
+    {
+        db->transaction([&] {
+            for (int i = 0; i < 3; ++i) {
+                db->exec(QStringLiteral("UPDATE Parts SET LowQty = ? WHERE PartName = ?"), {i, QStringLiteral("NUT")});
+                db->exec(QStringLiteral("UPDATE Parts SET Note = ? WHERE ? IS NULL AND PartName = ?"),
+                         {QStringLiteral("n%1").arg(i), QVariant(), QStringLiteral("BOLT")});
+            }
+        });
+        QCOMPARE(db->scalar(QStringLiteral("SELECT LowQty FROM Parts WHERE PartName = 'NUT'")).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Note FROM Parts WHERE PartName = 'BOLT'")).toString(), QStringLiteral("n2"));
+        // a saved query that changes its columns under a statement prepared on it
+        db->createView(QStringLiteral("Mine"), QStringLiteral("SELECT PartID, PartName FROM Parts"));
+        QCOMPARE(db->exec(QStringLiteral("SELECT * FROM Mine WHERE PartName = ?"), {QStringLiteral("NUT")}).record().count(), 2);
+        Database other;
+        other.open(folder->database());
+        other.dropView(QStringLiteral("Mine"));
+        other.createView(QStringLiteral("Mine"), QStringLiteral("SELECT PartID, PartName, Vendor FROM Parts"));
+        QSqlQuery q = db->exec(QStringLiteral("SELECT * FROM Mine WHERE PartName = ?"), {QStringLiteral("NUT")});
+        QCOMPARE(q.record().count(), 3);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Bravo"));
+    }
+
     // Closing with a query still held releases the file: it can be opened and written again.
     void closeWithQueryHeld()
     {

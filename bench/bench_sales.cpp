@@ -1,0 +1,245 @@
+// Sales at 100,000 sale orders: a customer's orders of a year with their statement totals (what
+// the sales tab shows when a customer is clicked), Confirm Stock of a 50-line order, and a page
+// of the sale-order window's item grid, on the sample catalogues of 100,000 and 1,000,000 items.
+// The program's own code against the same SQL through the plain sqlite3 C API or libpq (see
+// Compare.h); --engine postgres (or both) runs the same on a PostgreSQL server.
+#include "Compare.h"
+#include "SampleDatabase.h"
+#include "sales/CustomerOrders.h"
+#include "sales/SaleOrders.h"
+#include "store/Database.h"
+#include "store/Seams.h"
+#include "store/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <type_traits>
+
+using namespace stockora;
+using bench::compareOn;
+using stockora::bench::Engine;
+using stockora::bench::PgRaw;
+using stockora::bench::Raw;
+
+namespace {
+
+constexpr int SaleOrderCount = 100000;
+constexpr int Customers = 500; // 200 orders each
+
+struct FixedDay : Clock
+{
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 15), QTime(9, 0)); }
+};
+
+struct Fixture
+{
+    Database db;
+    FixedDay clock;
+    QStringList items; // 50 item names for the confirmed orders
+    std::unique_ptr<Raw> raw;
+    std::unique_ptr<PgRaw> pg;
+};
+
+std::map<std::pair<Engine, int>, std::unique_ptr<Fixture>> made;
+
+template<typename R>
+constexpr bool onServer = std::decay_t<R>::Server;
+
+// 100,000 sale orders of 500 customers over two years, a third of them still owing; made by
+// the engine itself from a counting query, the same SQL on either engine.
+void addSaleOrders(Database &db)
+{
+    db.transaction([&] {
+        db.exec(QStringLiteral(
+                    "INSERT INTO Sales (CustomerName, OrderDate, InvoiceDate, Net, TPS, TVQ, Total, Paid, Balance) "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "SELECT 'CUSTOMER ' || (i % %2), CASE WHEN i % 2 = 0 THEN '2026-02-10' ELSE '2025-11-20' END, "
+                    "CASE WHEN i % 2 = 0 THEN '2026-02-11' ELSE '2025-11-21' END, 100, 5, 9.98, 114.98, "
+                    "CASE WHEN i % 3 = 0 THEN 0 ELSE 114.98 END, CASE WHEN i % 3 = 0 THEN 114.98 ELSE 0 END FROM n")
+                    .arg(SaleOrderCount)
+                    .arg(Customers));
+    });
+}
+
+Fixture &fixture(Engine engine, int size)
+{
+    auto &f = made[{engine, size}];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        if (engine == Engine::File) {
+            const QString path = bench::sampleDatabase(size, bench::sampleFolder()) + QStringLiteral(".sales");
+            QFile::remove(path);
+            QFile::copy(bench::sampleDatabase(size, bench::sampleFolder()), path);
+            f->db.open(path);
+            addSaleOrders(f->db);
+            f->raw = std::make_unique<Raw>(path);
+        } else {
+            const QString target = bench::sampleServerDatabase(size, bench::sampleFolder());
+            f->db.open(target);
+            addSaleOrders(f->db);
+            f->db.exec(QStringLiteral("ANALYZE"));
+            f->pg = std::make_unique<PgRaw>(target);
+        }
+        QSqlQuery q = f->db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE Vendor = 'VENDOR 7' LIMIT 50"));
+        while (q.next())
+            f->items << q.value(0).toString();
+    }
+    return *f;
+}
+
+const char *const kCustomerOrders =
+    "SELECT OrderNo, CustomerName, CustomerPO, OrderDate, InvoiceNo, InvoiceDate, ShipMet, ShipDate, Net, TPS, TVQ, "
+    "Shipping, Handling, Discount, Total, Paid, PaidDate, PaidRef, Balance, TermDate, Note, ShipName, ShipAddress, "
+    "SameAddress, IncomeDate, F25, F26, F27, F28 FROM Sales WHERE CustomerName = ? AND ((substr(OrderDate, 1, 4) = ? "
+    "AND Balance <> 0) OR (substr(OrderDate, 1, 4) = ? AND Balance <> 0)) ORDER BY OrderNo";
+
+// A click on a customer: the year's unsettled orders and the year before's, then their sums.
+void BM_CustomerOrders(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
+    auto customer = [](int i) { return QStringLiteral("CUSTOMER %1").arg((i * 37) % Customers); };
+    compareOn(
+        state, f, "customer's orders and totals",
+        [&](int i) {
+            const QList<SaleRow> rows = customerOrders(f.db, customer(i), OrderDateField::OrderDate, 2026, true);
+            benchmark::DoNotOptimize(sumOrders(rows));
+        },
+        [&](auto &raw, int i) { raw.query(kCustomerOrders, customer(i).toStdString(), "2026", "2025"); });
+}
+
+// A sale order of 50 lines (3 of each item), not yet confirmed.
+qint64 enterSaleOrder(Fixture &f)
+{
+    const qint64 no = f.db.insert(QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate) VALUES ('CUSTOMER 1', '2026-03-15')"),
+                                  {}, QStringLiteral("OrderNo"));
+    f.db.transaction([&] {
+        for (const QString &item : std::as_const(f.items))
+            f.db.exec(QStringLiteral("INSERT INTO SalesDetails (OrderID, PartID, Part, UnitPrice, Qty, Discount, ExtPrice, "
+                                     "Taxable) VALUES (?, 0, ?, 1.25, 3, 0, 3.75, 'Yes')"),
+                      {no, item});
+    });
+    return no;
+}
+
+// Confirm Stock: the order's mark under its lock, its lines, each item found by name and its
+// stock lowered, the mark written; one transaction. The orders are made and opened beforehand.
+void BM_ConfirmStock50Lines(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
+    const int count = int(state.max_iterations) + 2;
+    std::vector<std::unique_ptr<SaleOrders>> forProgram;
+    QList<qint64> forRaw;
+    auto rates = [] { return SaleTaxRates{QStringLiteral("5"), QStringLiteral("9.975")}; };
+    for (int k = 0; k < count; ++k) {
+        auto orders = std::make_unique<SaleOrders>(f.db, f.clock, rates, [] { return TaxConfig(); });
+        orders->openOrder(enterSaleOrder(f));
+        forProgram.push_back(std::move(orders));
+        forRaw << enterSaleOrder(f);
+    }
+    compareOn(
+        state, f, "Confirm Stock, 50 lines",
+        [&](int i) {
+            QString message;
+            if (forProgram.at(std::size_t(i))->confirmStock(&message) != SaleOrders::ConfirmResult::Confirmed)
+                qFatal("a benchmark order was not confirmed: %s", qPrintable(message));
+        },
+        [&](auto &raw, int i) {
+            const sqlite3_int64 no = forRaw.at(i);
+            std::vector<std::string> parts;
+            const char *const linesOf = "SELECT rowid, OrderID, PartID, Part, CatalogNo, Description, UnitPrice, Qty, Discount, "
+                                        "ExtPrice, Taxable FROM SalesDetails WHERE OrderID = ? ORDER BY rowid";
+            if constexpr (onServer<decltype(raw)>) {
+                raw.exec("BEGIN");
+                raw.query("SELECT F26 FROM Sales WHERE OrderNo = ? FOR UPDATE", no);
+                const PgRaw::Result q = raw.run(linesOf, no);
+                for (int row = 0; row < q.rows(); ++row)
+                    parts.emplace_back(q.text(row, 3));
+            } else {
+                raw.exec("BEGIN IMMEDIATE");
+                raw.query("SELECT F26 FROM Sales WHERE OrderNo = ?", no);
+                sqlite3_stmt *q = raw.run(linesOf, no);
+                while (sqlite3_step(q) == SQLITE_ROW)
+                    parts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(q, 3)));
+                sqlite3_reset(q);
+            }
+            const char *const findItem = "SELECT PartID FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1";
+            const char *const lower = "UPDATE Parts SET InStock = CASE WHEN InStock - ? < 0 THEN 0 ELSE InStock - ? END "
+                                      "WHERE PartID = ?";
+            for (const std::string &part : parts) {
+                sqlite3_int64 id = 0;
+                if constexpr (onServer<decltype(raw)>) {
+                    id = std::atoll(raw.run(findItem, part).text(0, 0));
+                } else {
+                    sqlite3_stmt *q = raw.run(findItem, part);
+                    if (sqlite3_step(q) == SQLITE_ROW)
+                        id = sqlite3_column_int64(q, 0);
+                    sqlite3_reset(q);
+                }
+                raw.query(lower, 3, 3, id);
+            }
+            raw.query("UPDATE Sales SET F26 = ? WHERE OrderNo = ?", "Stock decreased", no);
+            raw.exec("COMMIT");
+        });
+}
+
+const char *const kItemPage = "SELECT PartID, PartName, Catalog, Description, Category, Location, InStock, UnitPrice, Vendor, "
+                              "CatalogNo, VendorPrice, InOrder, OrderNo, OrderDate, Picture, Note FROM Parts "
+                              "WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?";
+
+// The item grid of the sale-order window: one page of a category, deeper each call, as the
+// operator scrolls.
+void BM_ItemGridPage(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
+    auto after = [](int i) { return QStringLiteral("ITEM %1").arg((i * 7919) % 90000); };
+    compareOn(
+        state, f, "item grid page of a category",
+        [&](int i) { benchmark::DoNotOptimize(categoryItems(f.db, QStringLiteral("CATEGORY 7"), after(i), 200)); },
+        [&](auto &raw, int i) { raw.query(kItemPage, "CATEGORY 7", after(i).toStdString(), 200); });
+}
+
+void registerAll(const std::vector<Engine> &engines)
+{
+    struct Entry
+    {
+        const char *name;
+        std::function<void(benchmark::State &, Engine)> body;
+        int iterations;
+    };
+    const Entry all[] = {
+        {"BM_CustomerOrders", BM_CustomerOrders, 500},
+        {"BM_ConfirmStock50Lines", BM_ConfirmStock50Lines, 30},
+        {"BM_ItemGridPage", BM_ItemGridPage, 500},
+    };
+    for (const Entry &entry : all) {
+        for (const Engine engine : engines) {
+            benchmark::RegisterBenchmark((std::string(entry.name) + "/" + bench::engineName(engine)).c_str(),
+                                         [engine, body = entry.body](benchmark::State &s) { body(s, engine); })
+                ->Arg(100000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(entry.iterations);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
+    QCoreApplication app(argc, argv);
+    registerAll(engines);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::printTable();
+    made.clear();
+    bench::dropServerSamples();
+    return 0;
+}
