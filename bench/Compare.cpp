@@ -1,4 +1,5 @@
 #include "Compare.h"
+#include "SampleDatabase.h"
 
 #include "store/Database.h"
 #include "store/Server.h"
@@ -338,6 +339,30 @@ void printTable()
                     row.rawStatements);
     }
     std::fflush(stdout);
+}
+
+void registerOnEngines(const std::string &name, const std::function<void(benchmark::State &, Engine)> &body,
+                       const std::vector<Engine> &engines, const std::vector<int> &sizes, benchmark::TimeUnit unit,
+                       int fileIterations, int serverIterations)
+{
+    for (const Engine engine : engines) {
+        auto *b = benchmark::RegisterBenchmark((name + "/" + engineName(engine)).c_str(),
+                                               [engine, body](benchmark::State &s) { body(s, engine); });
+        for (const int size : sizes)
+            b->Arg(size);
+        b->Unit(unit)->Iterations(engine == Engine::File ? fileIterations : serverIterations);
+    }
+}
+
+int runAndReport(int *argc, char **argv, const std::function<void()> &release)
+{
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable();
+    release();
+    dropServerSamples();
+    return 0;
 }
 
 } // namespace stockora::bench

@@ -166,4 +166,14 @@ void compareOn(benchmark::State &state, Fixture &f, const std::string &operation
 // The table of every comparison run so far, as Markdown.
 void printTable();
 
+// Registers a benchmark once per engine asked for, one after the other, so that their rows
+// stand side by side, at every size given.
+void registerOnEngines(const std::string &name, const std::function<void(benchmark::State &, Engine)> &body,
+                       const std::vector<Engine> &engines, const std::vector<int> &sizes, benchmark::TimeUnit unit,
+                       int fileIterations, int serverIterations);
+
+// Runs what was registered, prints the table, lets `release` close what holds connections
+// and drops the server samples; the program's exit code.
+int runAndReport(int *argc, char **argv, const std::function<void()> &release);
+
 } // namespace stockora::bench

@@ -243,15 +243,7 @@ void registerAll(const std::vector<Engine> &engines)
                                                    {"BM_Barcode", 20000}, {"BM_ItemNumberPrefix", 2000}};
     for (const auto &[name, body] : all) {
         const int n = iterations.count(name) ? iterations.at(name) : 5000;
-        for (const Engine engine : engines) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + bench::engineName(engine)).c_str(),
-                                         [engine, body = body](benchmark::State &s) { body(s, engine); })
-                ->Arg(10000)
-                ->Arg(100000)
-                ->Arg(1000000)
-                ->Unit(benchmark::kMicrosecond)
-                ->Iterations(engine == Engine::File ? n : n / 5);
-        }
+        bench::registerOnEngines(name, body, engines, {10000, 100000, 1000000}, benchmark::kMicrosecond, n, n / 5);
     }
 }
 
@@ -264,11 +256,5 @@ int main(int argc, char **argv)
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     QApplication app(argc, argv);
     registerAll(engines);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::printTable();
-    made.clear();
-    bench::dropServerSamples();
-    return 0;
+    return bench::runAndReport(&argc, argv, [] { made.clear(); });
 }

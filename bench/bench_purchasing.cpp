@@ -267,16 +267,9 @@ void registerAll(const std::vector<Engine> &engines)
         {"BM_Submit50Lines", BM_Submit50Lines, 40, false},
         {"BM_Receive50Lines", BM_Receive50Lines, 40, false},
     };
-    for (const Entry &entry : all) {
-        for (const Engine engine : engines) {
-            benchmark::RegisterBenchmark((std::string(entry.name) + "/" + bench::engineName(engine)).c_str(),
-                                         [engine, body = entry.body](benchmark::State &s) { body(s, engine); })
-                ->Arg(100000)
-                ->Arg(1000000)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(engine == Engine::Postgres && entry.fewerOnServer ? entry.iterations / 5 : entry.iterations);
-        }
-    }
+    for (const Entry &entry : all)
+        bench::registerOnEngines(entry.name, entry.body, engines, {100000, 1000000}, benchmark::kMillisecond, entry.iterations,
+                                 entry.fewerOnServer ? entry.iterations / 5 : entry.iterations);
 }
 
 } // namespace
@@ -286,11 +279,5 @@ int main(int argc, char **argv)
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     QCoreApplication app(argc, argv);
     registerAll(engines);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::printTable();
-    made.clear();
-    bench::dropServerSamples();
-    return 0;
+    return bench::runAndReport(&argc, argv, [] { made.clear(); });
 }

@@ -216,16 +216,9 @@ void registerAll(const std::vector<Engine> &engines)
         {"BM_ConfirmStock50Lines", BM_ConfirmStock50Lines, 30},
         {"BM_ItemGridPage", BM_ItemGridPage, 500},
     };
-    for (const Entry &entry : all) {
-        for (const Engine engine : engines) {
-            benchmark::RegisterBenchmark((std::string(entry.name) + "/" + bench::engineName(engine)).c_str(),
-                                         [engine, body = entry.body](benchmark::State &s) { body(s, engine); })
-                ->Arg(100000)
-                ->Arg(1000000)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(entry.iterations);
-        }
-    }
+    for (const Entry &entry : all)
+        bench::registerOnEngines(entry.name, entry.body, engines, {100000, 1000000}, benchmark::kMillisecond, entry.iterations,
+                                 entry.iterations);
 }
 
 } // namespace
@@ -235,11 +228,5 @@ int main(int argc, char **argv)
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     QCoreApplication app(argc, argv);
     registerAll(engines);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::printTable();
-    made.clear();
-    bench::dropServerSamples();
-    return 0;
+    return bench::runAndReport(&argc, argv, [] { made.clear(); });
 }

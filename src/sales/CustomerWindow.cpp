@@ -2,6 +2,7 @@
 
 #include "store/Fields.h"
 #include "ui/FieldBinder.h"
+#include "ui/widgets/RecordNavigator.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,21 +71,7 @@ CustomerWindow::CustomerWindow(Database &db, const Services &services, QWidget *
         });
     });
 
-    m_first = new QPushButton(QStringLiteral("|<"), this);
-    m_previous = new QPushButton(QStringLiteral("<"), this);
-    m_record = new QLabel(this);
-    m_next = new QPushButton(QStringLiteral(">"), this);
-    m_last = new QPushButton(QStringLiteral(">|"), this);
-    m_first->setAccessibleName(QStringLiteral("First record"));
-    m_previous->setAccessibleName(QStringLiteral("Previous record"));
-    m_next->setAccessibleName(QStringLiteral("Next record"));
-    m_last->setAccessibleName(QStringLiteral("Last record"));
-    auto *navigator = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_previous)})
-        navigator->addWidget(w);
-    navigator->addWidget(m_record, 1, Qt::AlignCenter);
-    navigator->addWidget(m_next);
-    navigator->addWidget(m_last);
+    m_navigator = new RecordNavigator(m_customers, [this](const std::function<void()> &work) { guarded(work); }, this);
 
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_delete = new QPushButton(QStringLiteral("&Delete"), this);
@@ -97,30 +84,13 @@ CustomerWindow::CustomerWindow(Database &db, const Services &services, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(navigator);
+    layout->addWidget(m_navigator);
     layout->addLayout(buttons);
 
     connect(&m_customers, &RecordSet::repositioned, this, [this] {
         m_binder->show();
         showPosition();
     });
-    auto move = [this](void (RecordSet::*step)()) {
-        return [this, step] {
-            guarded([&] {
-                if (m_customers.isEmpty())
-                    return;
-                (m_customers.*step)();
-                if (m_customers.eof())
-                    m_customers.moveLast();
-                if (m_customers.bof())
-                    m_customers.moveFirst();
-            });
-        };
-    };
-    connect(m_first, &QPushButton::clicked, this, move(&RecordSet::moveFirst));
-    connect(m_previous, &QPushButton::clicked, this, move(&RecordSet::movePrevious));
-    connect(m_next, &QPushButton::clicked, this, move(&RecordSet::moveNext));
-    connect(m_last, &QPushButton::clicked, this, move(&RecordSet::moveLast));
     connect(m_add, &QPushButton::clicked, this, &CustomerWindow::addNew);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         guarded([&] {
@@ -158,6 +128,11 @@ QLineEdit *CustomerWindow::box(int field) const
     return nullptr;
 }
 
+QLabel *CustomerWindow::recordLabel() const
+{
+    return m_navigator->label();
+}
+
 void CustomerWindow::guarded(const std::function<void()> &work)
 {
     try {
@@ -170,8 +145,7 @@ void CustomerWindow::guarded(const std::function<void()> &work)
 
 void CustomerWindow::showPosition()
 {
-    m_record->setText(QStringLiteral("Record: ")
-                      + (m_customers.hasCurrentRow() ? QString::number(m_customers.absolutePosition() + 1) : QString()));
+    m_navigator->showPosition();
 }
 
 bool CustomerWindow::saveEdits()

@@ -13,6 +13,7 @@ class QPushButton;
 namespace stockora {
 
 class FieldBinder;
+class RecordNavigator;
 
 class CustomerWindow : public ConventionWindow
 {
@@ -30,11 +31,8 @@ public:
 
     // The fields in the window's order: CustID first (read-only).
     QLineEdit *box(int field) const;
-    QLabel *recordLabel() const { return m_record; }
-    QPushButton *firstButton() const { return m_first; }
-    QPushButton *previousButton() const { return m_previous; }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *lastButton() const { return m_last; }
+    RecordNavigator *navigator() const { return m_navigator; }
+    QLabel *recordLabel() const;
     QPushButton *addButton() const { return m_add; }
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *refreshButton() const { return m_refresh; }
@@ -61,8 +59,7 @@ private:
     QVariant m_added; // the customer "Add" made
     FieldBinder *m_binder = nullptr;
     QList<QPair<int, QLineEdit *>> m_boxes;
-    QLabel *m_record = nullptr;
-    QPushButton *m_first = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_last = nullptr;
+    RecordNavigator *m_navigator = nullptr;
     QPushButton *m_add = nullptr, *m_delete = nullptr, *m_refresh = nullptr, *m_update = nullptr, *m_close = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "sales/SaleOrderWindow.h"
 
+#include "ui/widgets/RecordNavigator.h"
+
 #include "sales/CategoryItemsModel.h"
 #include "store/Fields.h"
 #include "store/Values.h"
@@ -102,45 +104,15 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
     layout->addLayout(top, 1);
 
     // The record navigator, with the order's stock mark beside it.
-    m_first = new QPushButton(QStringLiteral("|<"), this);
-    m_previous = new QPushButton(QStringLiteral("<"), this);
-    m_record = new QLabel(QStringLiteral("Record: "), this);
-    m_next = new QPushButton(QStringLiteral(">"), this);
-    m_last = new QPushButton(QStringLiteral(">|"), this);
-    m_first->setAccessibleName(QStringLiteral("First record"));
-    m_previous->setAccessibleName(QStringLiteral("Previous record"));
-    m_next->setAccessibleName(QStringLiteral("Next record"));
-    m_last->setAccessibleName(QStringLiteral("Last record"));
+    m_navigator = new RecordNavigator(m_logic.orders(), [this](const std::function<void()> &work) { guarded(work); }, this);
     m_stockMark = new QLabel(this);
     m_stockMark->setAccessibleName(QStringLiteral("Stock"));
     auto *navigator = new QHBoxLayout;
-    navigator->addWidget(m_first);
-    navigator->addWidget(m_previous);
-    navigator->addWidget(m_record);
-    navigator->addWidget(m_next);
-    navigator->addWidget(m_last);
+    navigator->addWidget(m_navigator);
     navigator->addSpacing(20);
     navigator->addWidget(m_stockMark);
     navigator->addStretch();
     layout->addLayout(navigator);
-    auto move = [this](void (RecordSet::*step)()) {
-        return [this, step] {
-            guarded([&] {
-                RecordSet &o = m_logic.orders();
-                if (o.isEmpty())
-                    return;
-                (o.*step)();
-                if (o.eof())
-                    o.moveLast();
-                if (o.bof())
-                    o.moveFirst();
-            });
-        };
-    };
-    connect(m_first, &QPushButton::clicked, this, move(&RecordSet::moveFirst));
-    connect(m_previous, &QPushButton::clicked, this, move(&RecordSet::movePrevious));
-    connect(m_next, &QPushButton::clicked, this, move(&RecordSet::moveNext));
-    connect(m_last, &QPushButton::clicked, this, move(&RecordSet::moveLast));
 
     // The order buttons; the printing and payment ones come with their own windows.
     m_orderButtons = new QWidget(this);
@@ -523,6 +495,11 @@ QGroupBox *SaleOrderWindow::buildQuantityPanel()
     return m_panel;
 }
 
+QLabel *SaleOrderWindow::recordLabel() const
+{
+    return m_navigator->label();
+}
+
 bool SaleOrderWindow::guarded(const std::function<void()> &work)
 {
     try {
@@ -566,9 +543,7 @@ void SaleOrderWindow::orderChanged()
 
 void SaleOrderWindow::showPosition()
 {
-    const RecordSet &o = m_logic.orders();
-    const bool has = o.isOpen() && o.hasCurrentRow();
-    m_record->setText(QStringLiteral("Record: ") + (has ? QString::number(o.absolutePosition() + 1) : QString()));
+    m_navigator->showPosition();
     m_stockMark->setText(m_logic.stockMark());
 }
 

@@ -24,6 +24,8 @@ class QWidget;
 
 namespace stockora {
 
+class RecordNavigator;
+
 class CategoryItemsModel;
 class FieldBinder;
 
@@ -75,7 +77,7 @@ public:
     QCheckBox *sameAddressBox() const { return m_sameAddress; }
     QLineEdit *shipToBox() const { return m_shipTo; }
     QPlainTextEdit *shipAddressBox() const { return m_shipAddress; }
-    QLabel *recordLabel() const { return m_record; }
+    QLabel *recordLabel() const;
     QLabel *stockMarkLabel() const { return m_stockMark; }
     QAction *confirmStockAction() const { return m_confirm; }
     QAction *shippingAction() const { return m_shipping; }
@@ -165,8 +167,8 @@ private:
     QLabel *m_shipToLabel = nullptr, *m_shipAddressLabel = nullptr;
     QPlainTextEdit *m_shipAddress = nullptr;
     QPushButton *m_optionOk = nullptr;
-    QLabel *m_record = nullptr, *m_stockMark = nullptr;
-    QPushButton *m_first = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_last = nullptr;
+    QLabel *m_stockMark = nullptr;
+    RecordNavigator *m_navigator = nullptr;
     QList<QPushButton *> m_buttons;
     QAction *m_confirm = nullptr, *m_shipping = nullptr;
 };
