@@ -1,12 +1,15 @@
 #include "sales/SaleOrderWindow.h"
 
+#include "ui/widgets/CalendarPopup.h"
 #include "ui/widgets/RecordNavigator.h"
 
 #include "sales/CategoryItemsModel.h"
 #include "store/Fields.h"
 #include "store/Values.h"
 #include "ui/FieldBinder.h"
+#include "ui/ModalByConvention.h"
 #include "ui/QtSeams.h"
+#include "sales/CustomerPaymentsWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -140,17 +143,12 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
         if (m_logic.orderNo() > 0)
             notYet(QStringLiteral("Printing the invoice"));
     });
-    addButton(QStringLiteral("New &Payment"), [this] { notYet(QStringLiteral("The customer payments window")); });
+    addButton(QStringLiteral("New &Payment"), [this] { openPayments(CustomerPayments::Mode::NewPayment); });
     layout->addWidget(m_orderButtons);
 
     // The calendar floats over the window beside the button that opened it.
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setAccessibleName(QStringLiteral("Calendar"));
-    m_calendar->setAutoFillBackground(true);
-    m_calendar->setGridVisible(true);
-    m_calendar->hide();
-    connect(m_calendar, &QCalendarWidget::clicked, this, &SaleOrderWindow::calendarChosen);
-    connect(m_calendar, &QCalendarWidget::activated, this, &SaleOrderWindow::calendarChosen);
+    m_calendar = new CalendarPopup(this);
+    connect(m_calendar, &CalendarPopup::chosen, this, &SaleOrderWindow::calendarChosen);
 
     connect(&m_logic.orders(), &RecordSet::repositioned, this, &SaleOrderWindow::orderChanged);
     m_itemView->hide();
@@ -288,7 +286,7 @@ QWidget *SaleOrderWindow::buildHeader()
             h->setAccessibleName(QStringLiteral("Historic of payments"));
             h->setFixedWidth(28);
             h->setAutoDefault(true);
-            connect(h, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("The history of payments")); });
+            connect(h, &QPushButton::clicked, this, [this] { openPayments(CustomerPayments::Mode::History); });
             grid->addWidget(h, row, 2);
         }
         if (!box->isReadOnly())
@@ -806,6 +804,44 @@ void SaleOrderWindow::refreshOrders()
     emit changed();
 }
 
+void SaleOrderWindow::openPayments(CustomerPayments::Mode mode)
+{
+    if (m_logic.orderNo() <= 0) {
+        m_services.prompter->message(noOrderMessage(), Prompter::Buttons::Ok, Prompter::Icon::Information);
+        return;
+    }
+    // The order as the operator sees it is stored first: reading it again after the payment
+    // would otherwise lose what was typed into it.
+    recomputeTotals();
+    bool saved = false;
+    guarded([&] { saved = m_binder->save(); });
+    if (!saved)
+        return;
+    const double balance = SaleOrders::amount(m_boxes.value(S::Balance)->text()).value_or(0.0);
+    auto *payments = new CustomerPaymentsWindow(m_db, m_services, m_logic.orderNo(), mode, balance);
+    m_paymentsWindow = payments;
+    connect(payments, &CustomerPaymentsWindow::booked, this, [this] {
+        QTimer::singleShot(100, this, &SaleOrderWindow::paymentBooked);
+    });
+    showModalByConvention(payments, this);
+}
+
+void SaleOrderWindow::paymentBooked()
+{
+    guarded([&] {
+        RecordSet &o = m_logic.orders();
+        const int at = o.absolutePosition();
+        o.refresh();
+        if (at > 0 && !o.isEmpty())
+            o.setAbsolutePosition(std::min(at, o.recordCount() - 1));
+    });
+    recomputeTotals();
+    emit changed();
+    // One key stores the order as it now shows.
+    if (QPushButton *update = button(QStringLiteral("&Update")))
+        update->setFocus(Qt::OtherFocusReason);
+}
+
 void SaleOrderWindow::updateOrder()
 {
     if (!m_logic.orders().isOpen() || !m_logic.orders().hasCurrentRow()) {
@@ -844,24 +880,12 @@ void SaleOrderWindow::showCalendar(int field)
     m_calendarField = field;
     QDate date;
     guarded([&] { date = parseStoredDate(m_logic.orders().value(fieldName(field))); });
-    m_calendar->setSelectedDate(date.isValid() ? date : m_services.clock->today());
-    m_calendar->adjustSize();
-    QPushButton *b = m_dateButtons.value(field);
-    QPoint at = b->mapTo(this, QPoint(b->width() + 4, 0));
-    at.setX(std::min(at.x(), width() - m_calendar->width()));
-    at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-    m_calendar->move(at);
-    m_calendar->show();
-    m_calendar->raise();
-    m_calendar->setFocus(Qt::OtherFocusReason);
+    m_calendar->popUp(m_dateButtons.value(field), date.isValid() ? date : m_services.clock->today());
 }
 
 void SaleOrderWindow::calendarChosen(const QDate &date)
 {
-    if (!m_calendar->isVisible())
-        return;
     const int field = m_calendarField;
-    m_calendar->hide();
     guarded([&] {
         m_binder->save();
         m_logic.setDate(field, date);
@@ -955,9 +979,7 @@ void SaleOrderWindow::checkNoOrders()
 void SaleOrderWindow::escapePressed()
 {
     if (m_calendar->isVisible()) {
-        m_calendar->hide();
-        if (QPushButton *b = m_dateButtons.value(m_calendarField))
-            b->setFocus(Qt::OtherFocusReason);
+        m_calendar->dismiss();
     } else if (m_panel->isVisible()) {
         closePanel();
     } else if (m_itemView->isVisible()) {

@@ -2,11 +2,14 @@
 // "SALE ORDERS": one customer's orders, one at a time with a record navigator; the lines of
 // the current order, the catalogue to add them from, the charges, totals and balance, and
 // the stock the order takes once it is confirmed. The rules live in SaleOrders.
+#include "sales/CustomerPaymentsWindow.h"
 #include "sales/SaleOrders.h"
 #include "store/Seams.h"
 #include "ui/ConventionWindow.h"
+#include "ui/widgets/CalendarPopup.h"
 
 #include <QHash>
+#include <QPointer>
 
 class QAction;
 class QCalendarWidget;
@@ -79,6 +82,8 @@ public:
     QPlainTextEdit *shipAddressBox() const { return m_shipAddress; }
     QLabel *recordLabel() const;
     QLabel *stockMarkLabel() const { return m_stockMark; }
+    // The "Payments" window while it is open.
+    CustomerPaymentsWindow *paymentsWindow() const { return m_paymentsWindow; }
     QAction *confirmStockAction() const { return m_confirm; }
     QAction *shippingAction() const { return m_shipping; }
     QPushButton *button(const QString &caption) const;
@@ -126,6 +131,8 @@ private:
     void deleteOrder();
     void refreshOrders();
     void updateOrder();
+    void openPayments(CustomerPayments::Mode mode);
+    void paymentBooked();
     void confirmStock();
     void showCalendar(int salesField);
     void calendarChosen(const QDate &date);
@@ -149,7 +156,7 @@ private:
     QHash<int, QLabel *> m_labels;
     QHash<int, QPushButton *> m_dateButtons;
     QPlainTextEdit *m_note = nullptr;
-    QCalendarWidget *m_calendar = nullptr;
+    CalendarPopup *m_calendar = nullptr;
     QWidget *m_linesView = nullptr, *m_itemView = nullptr, *m_orderButtons = nullptr, *m_lineButtons = nullptr;
     QTableWidget *m_lines = nullptr;
     QTableView *m_items = nullptr;
@@ -169,6 +176,7 @@ private:
     QPushButton *m_optionOk = nullptr;
     QLabel *m_stockMark = nullptr;
     RecordNavigator *m_navigator = nullptr;
+    QPointer<CustomerPaymentsWindow> m_paymentsWindow;
     QList<QPushButton *> m_buttons;
     QAction *m_confirm = nullptr, *m_shipping = nullptr;
 };

@@ -261,10 +261,7 @@ private slots:
     {
         QPointer<SaleOrderWindow> w = orderWithALine();
         QVERIFY(keys::press(Qt::Key_I, Qt::AltModifier));
-        QTRY_COMPARE(prompter.texts().size(), 1);
-        QVERIFY(keys::press(Qt::Key_P, Qt::AltModifier));
-        QTRY_COMPARE(prompter.texts(), (QStringList{QStringLiteral("Printing the invoice is not available yet."),
-                                                QStringLiteral("The customer payments window is not available yet.")}));
+        QTRY_COMPARE(prompter.texts(), QStringList{QStringLiteral("Printing the invoice is not available yet.")});
         QCOMPARE(prompter.asked.last().icon, Prompter::Icon::Information);
     }
 
