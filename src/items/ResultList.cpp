@@ -12,22 +12,18 @@ ResultModel::ResultModel(QObject *parent)
 void ResultModel::reset(Fetch fetch)
 {
     beginResetModel();
-    m_fetch = std::move(fetch);
+    m_pages.reset(std::move(fetch));
     m_names.clear();
-    m_last.clear();
-    m_more = bool(m_fetch);
     endResetModel();
-    if (m_more)
+    if (m_pages.more())
         appendPage(); // the first page throws to the caller, who says why
 }
 
 void ResultModel::show(const QStringList &names)
 {
     beginResetModel();
-    m_fetch = nullptr;
+    m_pages.reset({});
     m_names = names;
-    m_last.clear();
-    m_more = false;
     endResetModel();
 }
 
@@ -49,7 +45,7 @@ bool ResultModel::remove(const QString &name)
 
 void ResultModel::fetchAll()
 {
-    while (m_more)
+    while (m_pages.more())
         appendPage();
 }
 
@@ -69,29 +65,20 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const
 
 bool ResultModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_more;
+    return !parent.isValid() && m_pages.more();
 }
 
 void ResultModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_more)
-        return;
-    // The view asks while it paints or scrolls: a failure is reported, never thrown there.
-    try {
-        appendPage();
-    } catch (const DbError &e) {
-        m_more = false;
-        emit fetchFailed(e.text());
-    }
+    if (!parent.isValid())
+        m_pages.nextForView([this] { appendPage(); }, [this](const QString &text) { emit fetchFailed(text); });
 }
 
 void ResultModel::appendPage()
 {
-    const QStringList page = m_fetch(m_last, PageSize);
-    m_more = page.size() >= PageSize;
+    const QStringList page = m_pages.next();
     if (page.isEmpty())
         return;
-    m_last = page.last();
     beginInsertRows({}, int(m_names.size()), int(m_names.size() + page.size()) - 1);
     m_names += page;
     endInsertRows();

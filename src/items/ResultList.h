@@ -1,4 +1,6 @@
 #pragma once
+#include "store/KeysetPages.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -15,8 +17,8 @@ class ResultModel : public QAbstractListModel
     Q_OBJECT
 public:
     // The next names after `after` (empty: from the start), at most `limit`, in list order.
-    using Fetch = std::function<QStringList(const QString &after, int limit)>;
-    static constexpr int PageSize = 200;
+    using Fetch = KeysetPages<QString>::Fetch;
+    static constexpr int PageSize = KeysetPages<QString>::PageSize;
 
     explicit ResultModel(QObject *parent = nullptr);
 
@@ -44,10 +46,8 @@ signals:
 private:
     void appendPage();
 
-    Fetch m_fetch;
+    KeysetPages<QString> m_pages{[](const QString &name) { return name; }};
     QStringList m_names;
-    QString m_last;      // the last name read, where the next page starts
-    bool m_more = false;
 };
 
 } // namespace stockora

@@ -8,6 +8,7 @@ CategoryItemsModel::CategoryItemsModel(QStringList headers, int nameColumn, QObj
     : QAbstractTableModel(parent)
     , m_headers(std::move(headers))
     , m_nameColumn(nameColumn)
+    , m_pages([this](const QVariantList &row) { return row.value(m_nameColumn).toString(); })
 {
 }
 
@@ -15,10 +16,9 @@ void CategoryItemsModel::reset(Fetch fetch)
 {
     beginResetModel();
     m_rows.clear();
-    m_fetch = std::move(fetch);
-    m_more = bool(m_fetch);
+    m_pages.reset(std::move(fetch));
     endResetModel();
-    if (m_more)
+    if (m_pages.more())
         appendPage();
 }
 
@@ -61,27 +61,18 @@ QVariant CategoryItemsModel::headerData(int section, Qt::Orientation orientation
 
 bool CategoryItemsModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_more;
+    return !parent.isValid() && m_pages.more();
 }
 
 void CategoryItemsModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_more)
-        return;
-    // The view asks while it paints or scrolls: a failure is reported, never thrown there.
-    try {
-        appendPage();
-    } catch (const DbError &e) {
-        m_more = false;
-        emit fetchFailed(e.text());
-    }
+    if (!parent.isValid())
+        m_pages.nextForView([this] { appendPage(); }, [this](const QString &text) { emit fetchFailed(text); });
 }
 
 void CategoryItemsModel::appendPage()
 {
-    const QString after = m_rows.isEmpty() ? QString() : m_rows.last().value(m_nameColumn).toString();
-    const QList<QVariantList> page = m_fetch(after, PageSize);
-    m_more = page.size() >= PageSize;
+    const QList<QVariantList> page = m_pages.next();
     if (page.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size()) - 1);

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/KeysetPages.h"
+
 #include <QAbstractTableModel>
 #include <QVariantList>
 
@@ -13,8 +15,8 @@ class CategoryItemsModel : public QAbstractTableModel
     Q_OBJECT
 public:
     // The rows after the name `after` (empty: from the start), at most `limit`.
-    using Fetch = std::function<QList<QVariantList>(const QString &after, int limit)>;
-    static constexpr int PageSize = 200;
+    using Fetch = KeysetPages<QVariantList>::Fetch;
+    static constexpr int PageSize = KeysetPages<QVariantList>::PageSize;
 
     CategoryItemsModel(QStringList headers, int nameColumn, QObject *parent = nullptr);
 
@@ -41,10 +43,9 @@ private:
 
     QStringList m_headers;
     int m_nameColumn;
-    Fetch m_fetch;
+    KeysetPages<QVariantList> m_pages;
     std::function<QString(int, const QVariant &)> m_format;
     QList<QVariantList> m_rows;
-    bool m_more = false;
 };
 
 } // namespace stockora
