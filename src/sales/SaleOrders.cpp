@@ -21,6 +21,20 @@ struct Refused
     QString message;
 };
 
+// Runs the work in one transaction; a refusal it raises undoes everything and gives its
+// message. True when the work landed.
+bool landed(Database &db, const std::function<void()> &work, QString *message)
+{
+    try {
+        db.transaction(work);
+        return true;
+    } catch (const Refused &r) {
+        if (message)
+            *message = r.message;
+        return false;
+    }
+}
+
 double money(double value)
 {
     return formatAmount(value).toDouble();
@@ -316,43 +330,38 @@ bool SaleOrders::putLine(const SaleItem &item, const LineEntry &entry, QString *
     const qint64 number = orderNo();
     if (number <= 0)
         return false;
-    try {
-        m_db.transaction([&] {
-            const QString key = m_db.rowKey(QStringLiteral("SalesDetails"));
-            const QVariant same = m_db.scalar(
-                QStringLiteral("SELECT %1 FROM SalesDetails WHERE OrderID = ? AND Part = ? ORDER BY %1 LIMIT 1").arg(key),
-                {number, item.name});
-            const QVariantList values{number,
-                                      item.partId,
-                                      item.name,
-                                      item.catalog.isEmpty() ? QVariant() : QVariant(item.catalog),
-                                      item.description.isEmpty() ? QVariant() : QVariant(item.description),
-                                      item.unitPrice,
-                                      *qty,
-                                      *off,
-                                      lineTotal(item.unitPrice, *qty, *off),
-                                      entry.taxable ? QStringLiteral("Yes") : QStringLiteral("No")};
-            if (same.isValid()) {
-                // The same item twice replaces its line: two lines never name one item.
-                QVariantList params = values;
-                params << same;
-                m_db.exec(QStringLiteral("UPDATE SalesDetails SET OrderID = ?, PartID = ?, Part = ?, CatalogNo = ?, "
-                                         "Description = ?, UnitPrice = ?, Qty = ?, Discount = ?, ExtPrice = ?, "
-                                         "Taxable = ? WHERE %1 = ?")
-                              .arg(key),
-                          params);
-            } else {
-                m_db.exec(QStringLiteral("INSERT INTO SalesDetails (OrderID, PartID, Part, CatalogNo, Description, "
-                                         "UnitPrice, Qty, Discount, ExtPrice, Taxable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          values);
-            }
-            writeFigures(number, lines(number), true, message);
-        });
-    } catch (const Refused &r) {
-        if (message)
-            *message = r.message;
+    if (!landed(m_db, [&] {
+        const QString key = m_db.rowKey(QStringLiteral("SalesDetails"));
+        const QVariant same = m_db.scalar(
+            QStringLiteral("SELECT %1 FROM SalesDetails WHERE OrderID = ? AND Part = ? ORDER BY %1 LIMIT 1").arg(key),
+            {number, item.name});
+        const QVariantList values{number,
+                                  item.partId,
+                                  item.name,
+                                  item.catalog.isEmpty() ? QVariant() : QVariant(item.catalog),
+                                  item.description.isEmpty() ? QVariant() : QVariant(item.description),
+                                  item.unitPrice,
+                                  *qty,
+                                  *off,
+                                  lineTotal(item.unitPrice, *qty, *off),
+                                  entry.taxable ? QStringLiteral("Yes") : QStringLiteral("No")};
+        if (same.isValid()) {
+            // The same item twice replaces its line: two lines never name one item.
+            QVariantList params = values;
+            params << same;
+            m_db.exec(QStringLiteral("UPDATE SalesDetails SET OrderID = ?, PartID = ?, Part = ?, CatalogNo = ?, "
+                                     "Description = ?, UnitPrice = ?, Qty = ?, Discount = ?, ExtPrice = ?, "
+                                     "Taxable = ? WHERE %1 = ?")
+                          .arg(key),
+                      params);
+        } else {
+            m_db.exec(QStringLiteral("INSERT INTO SalesDetails (OrderID, PartID, Part, CatalogNo, Description, "
+                                     "UnitPrice, Qty, Discount, ExtPrice, Taxable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values);
+        }
+        writeFigures(number, lines(number), true, message);
+        }, message))
         return false;
-    }
     showAgain();
     return true;
 }
@@ -362,18 +371,13 @@ bool SaleOrders::removeLine(qint64 lineKey, QString *message)
     const qint64 number = orderNo();
     if (number <= 0)
         return false;
-    try {
-        m_db.transaction([&] {
-            m_db.exec(QStringLiteral("DELETE FROM SalesDetails WHERE %1 = ? AND OrderID = ?")
-                          .arg(m_db.rowKey(QStringLiteral("SalesDetails"))),
-                      {lineKey, number});
-            writeFigures(number, lines(number), false, message);
-        });
-    } catch (const Refused &r) {
-        if (message)
-            *message = r.message;
+    if (!landed(m_db, [&] {
+        m_db.exec(QStringLiteral("DELETE FROM SalesDetails WHERE %1 = ? AND OrderID = ?")
+                      .arg(m_db.rowKey(QStringLiteral("SalesDetails"))),
+                  {lineKey, number});
+        writeFigures(number, lines(number), false, message);
+        }, message))
         return false;
-    }
     showAgain();
     return true;
 }
@@ -406,35 +410,30 @@ SaleOrders::ConfirmResult SaleOrders::confirmStock(QString *message)
     if (number <= 0)
         return ConfirmResult::NoOrder;
     ConfirmResult result = ConfirmResult::Confirmed;
-    try {
-        m_db.transaction([&] {
-            // Read under the lock: two workstations confirming at once decrease the stock once.
-            QSqlQuery q = m_db.exec(QStringLiteral("SELECT F26 FROM Sales WHERE OrderNo = ?") + m_db.forUpdate(), {number});
-            if (!q.next()) {
-                result = ConfirmResult::NoOrder;
-                return;
-            }
-            if (!q.value(0).toString().isEmpty()) {
-                result = ConfirmResult::AlreadyDone;
-                return;
-            }
-            for (const SaleLine &line : lines(number)) {
-                const QVariant partId = m_db.scalar(
-                    QStringLiteral("SELECT PartID FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1"), {line.part});
-                if (!partId.isValid())
-                    throw Refused{missingItemMessage(line.part)};
-                m_db.exec(QStringLiteral("UPDATE Parts SET InStock = CASE WHEN InStock - ? < 0 THEN 0 ELSE InStock - ? END "
-                                         "WHERE PartID = ?"),
-                          {line.qty, line.qty, partId});
-            }
-            m_db.exec(QStringLiteral("UPDATE Sales SET F26 = ? WHERE OrderNo = ?"),
-                      {QString::fromLatin1(StockDecreased), number});
-        });
-    } catch (const Refused &r) {
-        if (message)
-            *message = r.message;
+    if (!landed(m_db, [&] {
+        // Read under the lock: two workstations confirming at once decrease the stock once.
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT F26 FROM Sales WHERE OrderNo = ?") + m_db.forUpdate(), {number});
+        if (!q.next()) {
+            result = ConfirmResult::NoOrder;
+            return;
+        }
+        if (!q.value(0).toString().isEmpty()) {
+            result = ConfirmResult::AlreadyDone;
+            return;
+        }
+        for (const SaleLine &line : lines(number)) {
+            const QVariant partId = m_db.scalar(
+                QStringLiteral("SELECT PartID FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1"), {line.part});
+            if (!partId.isValid())
+                throw Refused{missingItemMessage(line.part)};
+            m_db.exec(QStringLiteral("UPDATE Parts SET InStock = CASE WHEN InStock - ? < 0 THEN 0 ELSE InStock - ? END "
+                                     "WHERE PartID = ?"),
+                      {line.qty, line.qty, partId});
+        }
+        m_db.exec(QStringLiteral("UPDATE Sales SET F26 = ? WHERE OrderNo = ?"),
+                  {QString::fromLatin1(StockDecreased), number});
+        }, message))
         return ConfirmResult::MissingItem;
-    }
     if (result == ConfirmResult::AlreadyDone && message)
         *message = alreadyConfirmedMessage();
     showAgain();
