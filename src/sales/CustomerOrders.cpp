@@ -76,6 +76,23 @@ QList<SaleRow> yearOrders(Database &db, OrderDateField field, int year)
                     {QString::number(year)});
 }
 
+QList<SaleRow> statementOrders(Database &db, const QString &customer, bool hideSettled)
+{
+    // An order whose balance was never computed is not known to be settled: it stays listed.
+    return readRows(db,
+                    QStringLiteral("SELECT %1 FROM Sales WHERE CustomerName = ?%2 ORDER BY OrderNo")
+                        .arg(allFields(), hideSettled ? QStringLiteral(" AND (Balance <> 0 OR Balance IS NULL)") : QString()),
+                    {customer});
+}
+
+std::optional<SaleRow> saleOrder(Database &db, qint64 orderNo)
+{
+    const QList<SaleRow> rows = readRows(db, QStringLiteral("SELECT %1 FROM Sales WHERE OrderNo = ?").arg(allFields()), {orderNo});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 OrderSums sumOrders(const QList<SaleRow> &rows)
 {
     static constexpr int fields[9] = {SalesField::Net,      SalesField::TPS,   SalesField::TVQ,
@@ -89,6 +106,13 @@ OrderSums sumOrders(const QList<SaleRow> &rows)
     return out;
 }
 
+bool isSettled(const QVariant &balance)
+{
+    // Settled when it shows as 0.00: a remainder below a cent is no debt.
+    const QString shown = formatAmount(balance.toDouble());
+    return shown == QLatin1String("0.00") || shown == QLatin1String("-0.00");
+}
+
 RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
 {
     RowPaint paint;
@@ -97,10 +121,7 @@ RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
     const QDate invoiced = parseStoredDate(row.value(SalesField::InvoiceDate));
     if (invoiced.isValid() && invoiced.year() < shownYear)
         paint.text = QColor(255, 0, 0);
-    // A balance is settled when it shows as 0.00: a remainder below a cent is no debt.
-    const bool owing = formatAmount(row.value(SalesField::Balance).toDouble()) != QLatin1String("0.00")
-        && formatAmount(row.value(SalesField::Balance).toDouble()) != QLatin1String("-0.00");
-    if (owing && invoiced.isValid() && invoiced.addDays(30) < today)
+    if (!isSettled(row.value(SalesField::Balance)) && invoiced.isValid() && invoiced.addDays(30) < today)
         paint.background = QColor(255, 192, 255);
     return paint;
 }

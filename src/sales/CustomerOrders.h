@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <optional>
 
 namespace stockora {
 
@@ -31,6 +32,12 @@ QList<SaleRow> customerOrders(Database &db, const QString &customer, OrderDateFi
 // Every customer's orders dated in `year`, in table order.
 QList<SaleRow> yearOrders(Database &db, OrderDateField field, int year);
 
+// A customer's orders of every year for the statement of account, in table order; with
+// hideSettled, only those still owing.
+QList<SaleRow> statementOrders(Database &db, const QString &customer, bool hideSettled);
+// One order as stored, or nothing when it is gone.
+std::optional<SaleRow> saleOrder(Database &db, qint64 orderNo);
+
 // The statement totals of the listed orders: their count, then the sums of Net, the two
 // taxes, Shipping, Handling, Discount, Total, Paid and Balance.
 struct OrderSums
@@ -48,6 +55,8 @@ struct RowPaint
     QColor background; // invalid: the grid's own
     QColor text;       // invalid: the grid's own
 };
+// A balance that shows as 0.00 (an empty one too, as the grid shows it).
+bool isSettled(const QVariant &balance);
 RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today);
 
 } // namespace stockora
