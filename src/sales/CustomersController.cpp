@@ -2,7 +2,9 @@
 
 #include "sales/CustomerWindow.h"
 #include "sales/SaleOrderWindow.h"
+#include "sales/SalesDocuments.h"
 #include "sales/SalesTab.h"
+#include "purchasing/PurchaseDocuments.h"
 #include "ui/ModalByConvention.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
@@ -12,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QCheckBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,7 +54,7 @@ SalesTab *CustomersController::salesTab()
     m_tab->onEditCustomer = [this](const QString &name) { openCustomerWindow(name, false); };
     m_tab->onCustomerOrders = [this](const QString &name) { openSaleOrders(name, 0); };
     m_tab->onOpenOrder = [this](qint64 orderNo) { openSaleOrders({}, orderNo); };
-    m_tab->onPrintStatement = [this] { notYet(QStringLiteral("Printing the statement of account")); };
+    m_tab->onPrintStatement = [this] { printStatement(); };
     m_tab->fillCustomers();
     return m_tab;
 }
@@ -84,6 +88,8 @@ void CustomersController::openSaleOrders(const QString &customer, qint64 orderNo
         return SaleTaxRates{main->config().tax1Rate, main->config().tax2Rate};
     };
     setup.taxSetup = [] { return currentTaxSetup(); };
+    setup.printInvoiceSet = [this](qint64 number) { return printing()->printInvoiceSet(number); };
+    setup.printPackingSlip = [this](qint64 number) { return printing()->printPackingSlip(number); };
     setup.taxName1 = m_main.taxes().name1;
     setup.taxName2 = m_main.taxes().name2;
     auto *window = new SaleOrderWindow(m_main.database(), m_services, setup);
@@ -102,6 +108,47 @@ void CustomersController::openSaleOrders(const QString &customer, qint64 orderNo
     if (m_main.openedMaximized())
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     showModalByConvention(window, &m_main);
+}
+
+SalesPrinting *CustomersController::printing()
+{
+    if (m_printing)
+        return m_printing;
+    MainWindow *main = &m_main;
+    Clock *clock = m_services.clock;
+    m_printing = new SalesPrinting(m_main.database(), m_services, [main, clock] {
+        DocumentSetting s;
+        s.config = main->config();
+        s.taxes = main->taxes();
+        s.options = InvoiceOptions::read(main->database());
+        s.today = clock ? clock->today() : QDate::currentDate();
+        if (s.options.printLogo)
+            s.logo = documentLogo();
+        return s;
+    }, this);
+    // The orders grid shows the numbers and dates an order was just given.
+    connect(m_printing, &SalesPrinting::ordersChanged, this, [this] {
+        QTimer::singleShot(10, this, [this] {
+            if (m_tab && m_tab->isVisible())
+                m_tab->reload();
+        });
+    });
+    return m_printing;
+}
+
+void CustomersController::printStatement()
+{
+    // Only for one customer's listing: the totals beside it are that customer's.
+    if (!m_tab || m_tab->allCustomers() || m_tab->shownCustomer().isEmpty())
+        return;
+    StatementRequest request;
+    request.customer = m_tab->shownCustomer();
+    request.hideSettled = m_tab->hideSettled->isChecked();
+    request.note = m_tab->statementNote->text();
+    for (int i = 0; i < 9; ++i)
+        if (QTableWidgetItem *item = m_tab->totals->item(i + 1, 1))
+            request.totals[std::size_t(i)] = item->text();
+    printing()->printStatement(request);
 }
 
 void CustomersController::notYet(const QString &what)

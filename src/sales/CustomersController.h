@@ -9,6 +9,7 @@
 namespace stockora {
 
 class MainWindow;
+class SalesPrinting;
 class SalesTab;
 
 class CustomersController : public QObject
@@ -24,10 +25,14 @@ private:
     void openCustomerWindow(const QString &name, bool blank);
     void openSaleOrders(const QString &customer, qint64 orderNo);
     void notYet(const QString &what);
+    void printStatement();
+    // The sales documents' printing, made when first needed.
+    SalesPrinting *printing();
 
     MainWindow &m_main;
     Services m_services;
     QPointer<SalesTab> m_tab;
+    SalesPrinting *m_printing = nullptr;
 };
 
 } // namespace stockora

@@ -1,5 +1,7 @@
 #include "sales/SaleOrderWindow.h"
 
+#include "sales/CustomerOrders.h"
+
 #include "ui/widgets/CalendarPopup.h"
 #include "ui/widgets/RecordNavigator.h"
 
@@ -135,14 +137,8 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
     addButton(QStringLiteral("&Update"), [this] { updateOrder(); });
     addButton(QStringLiteral("&Close"), [this] { close(); });
     buttons->addStretch();
-    addButton(QStringLiteral("Print Packin&g Slip"), [this] {
-        if (m_logic.orderNo() > 0)
-            notYet(QStringLiteral("Printing the packing slip"));
-    });
-    addButton(QStringLiteral("Print &Invoice"), [this] {
-        if (m_logic.orderNo() > 0)
-            notYet(QStringLiteral("Printing the invoice"));
-    });
+    addButton(QStringLiteral("Print Packin&g Slip"), [this] { printDocument(false); });
+    addButton(QStringLiteral("Print &Invoice"), [this] { printDocument(true); });
     addButton(QStringLiteral("New &Payment"), [this] { openPayments(CustomerPayments::Mode::NewPayment); });
     layout->addWidget(m_orderButtons);
 
@@ -840,6 +836,35 @@ void SaleOrderWindow::paymentBooked()
     // One key stores the order as it now shows.
     if (QPushButton *update = button(QStringLiteral("&Update")))
         update->setFocus(Qt::OtherFocusReason);
+}
+
+void SaleOrderWindow::printDocument(bool invoiceSet)
+{
+    const qint64 number = m_logic.orderNo();
+    const auto &print = invoiceSet ? m_setup.printInvoiceSet : m_setup.printPackingSlip;
+    if (number <= 0 || !print)
+        return;
+    print(number);
+    documentsNumbered(number);
+}
+
+void SaleOrderWindow::documentsNumbered(qint64 number)
+{
+    emit changed();
+    if (!m_binder->isModified()) {
+        guarded([&] { m_logic.showAgain(); });
+        return;
+    }
+    // Edits not yet stored stay on screen: only what printing gave the order is shown, and
+    // these boxes are never written back by the next save.
+    std::optional<SaleRow> stored;
+    if (!guarded([&] { stored = saleOrder(m_db, number); }) || !stored)
+        return;
+    if (QLineEdit *b = box(S::InvoiceNo))
+        b->setText(stored->value(S::InvoiceNo).toString());
+    for (int field : kDates)
+        if (QLineEdit *b = box(field))
+            b->setText(formatShortDate(stored->value(field)));
 }
 
 void SaleOrderWindow::updateOrder()

@@ -42,6 +42,8 @@ public:
         SaleOrders::Rates rates;               // the setup tab's rates when computing
         std::function<TaxConfig()> taxSetup;   // "tax.ini" when computing
         QString taxName1, taxName2;            // the names read at startup
+        // "Print &Invoice" and "Print Packin&g Slip": number the order, then print it as stored.
+        std::function<bool(qint64 orderNo)> printInvoiceSet, printPackingSlip;
     };
     SaleOrderWindow(Database &db, const Services &services, Setup setup, QWidget *parent = nullptr);
 
@@ -133,6 +135,8 @@ private:
     void updateOrder();
     void openPayments(CustomerPayments::Mode mode);
     void paymentBooked();
+    void printDocument(bool invoiceSet);
+    void documentsNumbered(qint64 orderNo);
     void confirmStock();
     void showCalendar(int salesField);
     void calendarChosen(const QDate &date);

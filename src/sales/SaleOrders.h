@@ -141,9 +141,11 @@ public:
     // Writes a date field (OrderDate, InvoiceDate, ShipDate or TermDate) of the current order.
     void setDate(int salesField, const QDate &date);
 
+    // Reads the orders again and stays on the current one (what another writer changed shows).
+    void showAgain();
+
 private:
     void writeFigures(qint64 orderNo, const QList<SaleLine> &lines, bool orderDateToday, QString *refusal);
-    void showAgain();
 
     Database &m_db;
     const Clock &m_clock;
