@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace stockora {
 
 namespace {
@@ -93,6 +95,48 @@ std::optional<SaleRow> saleOrder(Database &db, qint64 orderNo)
     return rows.first();
 }
 
+QList<SaleRow> incomeOrders(Database &db, IncomeListing listing, OrderDateField field, int year)
+{
+    switch (listing) {
+    case IncomeListing::Income:
+        return yearOrders(db, field, year);
+    case IncomeListing::TaxPaid:
+        return readRows(db, QStringLiteral("SELECT %1 FROM Sales WHERE %2 = ? ORDER BY OrderNo")
+                                .arg(allFields(), yearOf(OrderDateField::IncomeDate)),
+                        {QString::number(year)});
+    case IncomeListing::TaxToPay:
+        return readRows(db,
+                        QStringLiteral("SELECT %1 FROM Sales WHERE (IncomeDate IS NULL OR IncomeDate = '') "
+                                       "AND (%2 = ? OR %2 = ?) ORDER BY OrderNo")
+                            .arg(allFields(), yearOf(field)),
+                        {QString::number(year), QString::number(year - 1)});
+    }
+    return {};
+}
+
+QList<SaleRow> ordersOfIncomeDate(Database &db, const QString &isoDate)
+{
+    return readRows(db, QStringLiteral("SELECT %1 FROM Sales WHERE IncomeDate = ? ORDER BY OrderNo").arg(allFields()),
+                    {isoDate});
+}
+
+QStringList incomeDates(Database &db)
+{
+    QStringList dates;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT IncomeDate FROM Sales WHERE IncomeDate IS NOT NULL AND IncomeDate <> ''"));
+    while (q.next())
+        dates << q.value(0).toString();
+    // Sorted here rather than by the engine: a server's collation need not order text by its characters.
+    std::sort(dates.begin(), dates.end());
+    dates.removeDuplicates();
+    return dates;
+}
+
+bool hasIncomeDate(const SaleRow &row)
+{
+    return !row.value(SalesField::IncomeDate).toString().isEmpty();
+}
+
 OrderSums sumOrders(const QList<SaleRow> &rows)
 {
     static constexpr int fields[9] = {SalesField::Net,      SalesField::TPS,   SalesField::TVQ,
@@ -116,7 +160,7 @@ bool isSettled(const QVariant &balance)
 RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
 {
     RowPaint paint;
-    if (!row.value(SalesField::IncomeDate).toString().isEmpty())
+    if (hasIncomeDate(row))
         paint.background = QColor(192, 255, 192);
     const QDate invoiced = parseStoredDate(row.value(SalesField::InvoiceDate));
     if (invoiced.isValid() && invoiced.year() < shownYear)

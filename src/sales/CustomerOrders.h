@@ -32,6 +32,18 @@ QList<SaleRow> customerOrders(Database &db, const QString &customer, OrderDateFi
 // Every customer's orders dated in `year`, in table order.
 QList<SaleRow> yearOrders(Database &db, OrderDateField field, int year);
 
+// The listings of the income report, in table order. Income: every order dated in `year` (as
+// yearOrders). TaxPaid: the orders given an income date in `year`. TaxToPay: the orders without
+// an income date dated in `year` or in the year before.
+enum class IncomeListing { Income, TaxPaid, TaxToPay };
+QList<SaleRow> incomeOrders(Database &db, IncomeListing listing, OrderDateField field, int year);
+// The orders given the income date `isoDate` (as stored), in table order.
+QList<SaleRow> ordersOfIncomeDate(Database &db, const QString &isoDate);
+// Every income date given so far, as stored, once each, sorted as text.
+QStringList incomeDates(Database &db);
+// Whether the order was given an income date (its income tax has been handled).
+bool hasIncomeDate(const SaleRow &row);
+
 // A customer's orders of every year for the statement of account, in table order; with
 // hideSettled, only those still owing.
 QList<SaleRow> statementOrders(Database &db, const QString &customer, bool hideSettled);

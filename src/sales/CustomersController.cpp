@@ -56,6 +56,8 @@ SalesTab *CustomersController::salesTab()
     m_tab->onOpenOrder = [this](qint64 orderNo) { openSaleOrders({}, orderNo); };
     m_tab->onPrintStatement = [this] { printStatement(); };
     m_tab->fillCustomers();
+    m_tab->prompter = m_services.prompter;
+    m_tab->fillIncomeDates();
     return m_tab;
 }
 

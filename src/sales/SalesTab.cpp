@@ -1,19 +1,24 @@
 #include "sales/SalesTab.h"
 
+#include "sales/IncomeReport.h"
 #include "store/Fields.h"
 #include "store/Seams.h"
 #include "store/Values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -27,6 +32,37 @@ namespace S = SalesField;
 bool isMoneyColumn(int column)
 {
     return column >= S::Net && column <= S::Balance && column != S::PaidDate && column != S::PaidRef;
+}
+
+const QColor PickedYellow(255, 255, 0);
+const QColor HistoryBlue(120, 191, 222);
+const QString HistoryPrefix = QStringLiteral("ALL From");
+
+// A two-column totals grid: the captions, and their values right-aligned; the TOTAL row bold,
+// the last row bold red.
+QTableWidget *totalsGrid(const QStringList &captions, const QString &name, QWidget *parent)
+{
+    auto *grid = new QTableWidget(int(captions.size()), 2, parent);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setAccessibleName(name);
+    for (int r = 0; r < captions.size(); ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(captions.at(r)));
+        auto *value = new QTableWidgetItem;
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(r, 1, value);
+    }
+    for (int r : {7, 9})
+        for (int c = 0; c < 2; ++c) {
+            QFont f = grid->item(r, c)->font();
+            f.setBold(true);
+            grid->item(r, c)->setFont(f);
+            if (r == 9)
+                grid->item(r, c)->setForeground(QColor(255, 0, 0));
+        }
+    return grid;
 }
 } // namespace
 
@@ -52,12 +88,51 @@ void SaleOrdersModel::setRows(const QList<SaleRow> &rows, int shownYear, const Q
     m_paint.reserve(rows.size());
     for (const SaleRow &row : rows)
         m_paint << paintOrder(row, shownYear, today);
+    m_selected.assign(std::size_t(rows.size()), 0);
     endResetModel();
 }
 
 qint64 SaleOrdersModel::orderNo(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(S::OrderNo).toLongLong() : -1;
+}
+
+bool SaleOrdersModel::isSelected(int row) const
+{
+    return row >= 0 && std::size_t(row) < m_selected.size() && m_selected[std::size_t(row)];
+}
+
+bool SaleOrdersModel::toggleSelected(int row)
+{
+    if (row < 0 || row >= m_rows.size() || hasIncomeDate(m_rows.at(row)))
+        return false;
+    m_selected[std::size_t(row)] = !m_selected[std::size_t(row)];
+    emit dataChanged(index(row, 0), index(row, S::FieldCount - 1), {Qt::BackgroundRole});
+    return true;
+}
+
+void SaleOrdersModel::selectAll()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_selected[std::size_t(i)] = !hasIncomeDate(m_rows.at(i));
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, S::FieldCount - 1), {Qt::BackgroundRole});
+}
+
+void SaleOrdersModel::clearSelection()
+{
+    std::fill(m_selected.begin(), m_selected.end(), 0);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, S::FieldCount - 1), {Qt::BackgroundRole});
+}
+
+QList<qint64> SaleOrdersModel::selectedOrderNos() const
+{
+    QList<qint64> out;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_selected[std::size_t(i)])
+            out << orderNo(int(i));
+    return out;
 }
 
 int SaleOrdersModel::rowCount(const QModelIndex &parent) const
@@ -84,6 +159,8 @@ QVariant SaleOrdersModel::data(const QModelIndex &index, int role) const
         return isMoneyColumn(index.column()) || index.column() == S::OrderNo ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                                : QVariant();
     case Qt::BackgroundRole: {
+        if (m_selected[std::size_t(index.row())])
+            return PickedYellow;
         const QColor c = m_paint.at(index.row()).background;
         return c.isValid() ? QVariant(c) : QVariant();
     }
@@ -135,11 +212,16 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     customers = new QListWidget(this);
     customers->setAccessibleName(QStringLiteral("Customers"));
     listLabel->setBuddy(customers);
+    incomeDateList = new QListWidget(this);
+    incomeDateList->setObjectName(QStringLiteral("List4"));
+    incomeDateList->setAccessibleName(QStringLiteral("Income dates"));
+    incomeDateList->hide();
     newCustomer = new QPushButton(QStringLiteral("New Customer"), this);
     editCustomer = new QPushButton(QStringLiteral("Edit Customer"), this);
     orders = new QPushButton(QStringLiteral("<    ORDERS"), this);
     left->addWidget(listLabel);
     left->addWidget(customers, 1);
+    left->addWidget(incomeDateList, 1);
     left->addWidget(newCustomer);
     left->addWidget(editCustomer);
     left->addWidget(orders);
@@ -177,32 +259,23 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setAccessibleName(QStringLiteral("Orders"));
+    grid->installEventFilter(this);
+
+    incomeButton = new QPushButton(QStringLiteral("INCOME"), ordersFrame);
+    taxPaidButton = new QPushButton(QStringLiteral("Tax - Paid"), ordersFrame);
+    taxToPayButton = new QPushButton(QStringLiteral("Tax - To Pay"), ordersFrame);
+    historicButton = new QPushButton(QStringLiteral("Historic"), ordersFrame);
+    historicButton->setAutoFillBackground(true);
+    auto *incomeRow = new QHBoxLayout;
+    for (QPushButton *b : {incomeButton, taxPaidButton, taxToPayButton, historicButton})
+        incomeRow->addWidget(b);
+    incomeRow->addStretch(1);
 
     statementFrame = new QGroupBox(QStringLiteral("Statement of account "), ordersFrame);
-    totals = new QTableWidget(10, 2, statementFrame);
-    totals->horizontalHeader()->hide();
-    totals->verticalHeader()->hide();
-    totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    totals->setAccessibleName(QStringLiteral("Statement totals"));
-    const QStringList captions = {QStringLiteral("Count records in Orders"), QStringLiteral("NET"), m_taxes.name1,
-                                  m_taxes.name2, QStringLiteral("Shipping"), QStringLiteral("Handling"),
-                                  QStringLiteral("Discount"), QStringLiteral("TOTAL"), QStringLiteral("PAID"),
-                                  QStringLiteral("PAYMENT DUE")};
-    for (int r = 0; r < 10; ++r) {
-        totals->setItem(r, 0, new QTableWidgetItem(captions.at(r)));
-        auto *value = new QTableWidgetItem;
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->setItem(r, 1, value);
-    }
-    for (int r : {7, 9})
-        for (int c = 0; c < 2; ++c) {
-            QFont f = totals->item(r, c)->font();
-            f.setBold(true);
-            totals->item(r, c)->setFont(f);
-            if (r == 9)
-                totals->item(r, c)->setForeground(QColor(255, 0, 0));
-        }
+    totals = totalsGrid({QStringLiteral("Count records in Orders"), QStringLiteral("NET"), m_taxes.name1, m_taxes.name2,
+                         QStringLiteral("Shipping"), QStringLiteral("Handling"), QStringLiteral("Discount"),
+                         QStringLiteral("TOTAL"), QStringLiteral("PAID"), QStringLiteral("PAYMENT DUE")},
+                        QStringLiteral("Statement totals"), statementFrame);
     hideSettled = new QCheckBox(QStringLiteral("Do not show the orders with zero balance"), statementFrame);
     hideSettled->setChecked(true);
     statementNote = new QLineEdit(statementFrame);
@@ -216,6 +289,36 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     statement->addWidget(statementNote, 2, 1);
     statement->addWidget(printStatement, 3, 1, Qt::AlignRight);
 
+    incomeFrame = new QGroupBox(QStringLiteral("INCOME REPORT"), ordersFrame);
+    incomeTotals = totalsGrid({QStringLiteral("Count records"), QStringLiteral("NET"), m_taxes.name1, m_taxes.name2,
+                               QStringLiteral("Shipping"), QStringLiteral("Handling"), QStringLiteral("Discount"),
+                               QStringLiteral("TOTAL"), QStringLiteral("Customers - PAID"),
+                               QStringLiteral("Customers - PAYMENT DUE")},
+                              QStringLiteral("Income totals"), incomeFrame);
+    incomeTotals->setObjectName(QStringLiteral("IncCalc"));
+    selectAllButton = new QPushButton(QStringLiteral("Select All"), incomeFrame);
+    reinitializeButton = new QPushButton(QStringLiteral("Reinitialize"), incomeFrame);
+    incomeDate = new QDateEdit(incomeFrame);
+    incomeDate->setObjectName(QStringLiteral("IncDate"));
+    incomeDate->setCalendarPopup(true);
+    // As the orders grid and the list of past reports show dates.
+    incomeDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    incomeDate->setAccessibleName(QStringLiteral("Income Date"));
+    auto *incomeDateLabel = new QLabel(QStringLiteral("Income Date"), incomeFrame);
+    incomeDateLabel->setBuddy(incomeDate);
+    printReport = new QPushButton(QStringLiteral("Print Report"), incomeFrame);
+    saveIncome = new QPushButton(QStringLiteral("SAVE (click to print before)"), incomeFrame);
+    saveIncome->setEnabled(false);
+    auto *income = new QGridLayout(incomeFrame);
+    income->addWidget(incomeTotals, 0, 0, 1, 2);
+    income->addWidget(selectAllButton, 1, 0);
+    income->addWidget(reinitializeButton, 1, 1);
+    income->addWidget(incomeDateLabel, 2, 0);
+    income->addWidget(incomeDate, 2, 1);
+    income->addWidget(printReport, 3, 0);
+    income->addWidget(saveIncome, 3, 1);
+    incomeFrame->hide();
+
     auto *swatch = new QLabel(ordersFrame);
     swatch->setFixedSize(24, 14);
     swatch->setAutoFillBackground(true);
@@ -227,11 +330,16 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     legendRow->addWidget(swatch);
     legendRow->addWidget(legend, 1);
 
+    auto *side = new QVBoxLayout;
+    side->addWidget(statementFrame);
+    side->addWidget(incomeFrame);
+    side->addStretch(0);
     auto *frame = new QGridLayout(ordersFrame);
     frame->addLayout(top, 0, 0, 1, 2);
-    frame->addWidget(grid, 1, 0);
-    frame->addWidget(statementFrame, 1, 1);
-    frame->addLayout(legendRow, 2, 0, 1, 2);
+    frame->addLayout(incomeRow, 1, 0, 1, 2);
+    frame->addWidget(grid, 2, 0);
+    frame->addLayout(side, 2, 1);
+    frame->addLayout(legendRow, 3, 0, 1, 2);
     frame->setColumnStretch(0, 3);
     frame->setColumnStretch(1, 1);
 
@@ -240,17 +348,21 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     layout->addWidget(ordersFrame, 4);
 
     year->setValue(today().year());
+    incomeDate->setDate(today());
     showColumns();
     fillTotals();
-    for (QPushButton *b : {editCustomer, orders})
-        b->setEnabled(false);
+    fillIncomeTotals();
+    enableModeControls();
 
-    connect(customers, &QListWidget::currentTextChanged, this, [this](const QString &) {
-        editCustomer->setEnabled(customers->currentItem() && !m_all);
-        orders->setEnabled(customers->currentItem() && !m_all);
+    connect(customers, &QListWidget::currentTextChanged, this, [this](const QString &) { enableModeControls(); });
+    connect(customers, &QListWidget::itemClicked, this, [this] {
+        showStatement();
+        reload();
     });
-    connect(customers, &QListWidget::itemClicked, this, [this] { reload(); });
-    connect(customers, &QListWidget::itemActivated, this, [this] { reload(); });
+    connect(customers, &QListWidget::itemActivated, this, [this] {
+        showStatement();
+        reload();
+    });
     connect(newCustomer, &QPushButton::clicked, this, [this] {
         if (onNewCustomer)
             onNewCustomer();
@@ -275,12 +387,57 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
         if (window()->isVisible())
             reload();
     });
-    connect(grid, &QTableView::clicked, this, &SalesTab::openRow);
-    connect(grid, &QTableView::activated, this, &SalesTab::openRow);
+    connect(grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (incomeShown())
+            toggleRow(index.row());
+        else
+            openRow(index);
+    });
+    // Return and Space pick a row while the income report shows (the key filter below); an
+    // activation by the mouse there is a click, already counted.
+    connect(grid, &QTableView::activated, this, [this](const QModelIndex &index) {
+        if (!incomeShown())
+            openRow(index);
+    });
     connect(printStatement, &QPushButton::clicked, this, [this] {
         if (onPrintStatement)
             onPrintStatement();
     });
+
+    connect(incomeButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::Income); });
+    connect(taxPaidButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::TaxPaid); });
+    connect(taxToPayButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::TaxToPay); });
+    connect(historicButton, &QPushButton::clicked, this, [this] { setHistory(!m_history); });
+    connect(incomeDateList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { listIncomeDate(item->text()); });
+    connect(incomeDateList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { listIncomeDate(item->text()); });
+    connect(selectAllButton, &QPushButton::clicked, this, [this] {
+        model->selectAll();
+        saveIncome->setEnabled(false);
+        fillIncomeTotals();
+    });
+    connect(reinitializeButton, &QPushButton::clicked, this, [this] {
+        model->clearSelection();
+        saveIncome->setEnabled(false);
+        fillIncomeTotals();
+    });
+    // SAVE writes what was printed: another date than the printed one needs a new print.
+    connect(incomeDate, &QDateEdit::dateChanged, this, [this] { saveIncome->setEnabled(false); });
+    connect(printReport, &QPushButton::clicked, this, &SalesTab::printIncomeReport);
+    connect(saveIncome, &QPushButton::clicked, this, &SalesTab::saveIncomeDate);
+}
+
+bool SalesTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress && incomeShown()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+            && key->modifiers() == Qt::NoModifier) {
+            if (grid->currentIndex().isValid())
+                toggleRow(grid->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SalesTab::addCustomerButton(QPushButton *button)
@@ -344,10 +501,15 @@ void SalesTab::load(const std::function<QList<SaleRow>()> &read)
     guarded([&] { rows = read(); });
     model->setRows(rows, shownYear(), today());
     fillTotals();
+    fillIncomeTotals();
 }
 
 void SalesTab::reload()
 {
+    if (incomeShown()) {
+        relistIncome(true);
+        return;
+    }
     const OrderDateField field = OrderDateField(std::max(0, dateField->currentIndex()));
     if (m_all) {
         load([&] { return yearOrders(m_db, field, shownYear()); });
@@ -357,19 +519,39 @@ void SalesTab::reload()
         return;
     const QString name = customers->currentItem()->text();
     ordersFrame->setTitle(QStringLiteral("Customer's Orders (Click to open)"));
-    statementFrame->show();
-    load([&] { return customerOrders(m_db, name, field, shownYear(), hideSettled->isChecked()); });
     customerLabel->setText(name);
+    load([&] { return customerOrders(m_db, name, field, shownYear(), hideSettled->isChecked()); });
+}
+
+void SalesTab::enableModeControls()
+{
+    // Every customer's orders, and the past reports, are listed by their own rules: the
+    // controls of one customer's listing and of the year's listings rest meanwhile.
+    const bool free = !m_all && !m_history;
+    for (QWidget *w : std::initializer_list<QWidget *>{year, dateField, hideSettled, newCustomer, incomeButton,
+                                                        taxPaidButton, taxToPayButton})
+        w->setEnabled(free);
+    editCustomer->setEnabled(free && customers->currentItem());
+    orders->setEnabled(free && customers->currentItem());
+    historicButton->setEnabled(!m_all);
+    allButton->setEnabled(!m_history);
+    incomeDate->setEnabled(!m_history);
+}
+
+void SalesTab::showStatement()
+{
+    incomeFrame->hide();
+    statementFrame->show();
+    m_listing.reset();
+    m_listedDate.clear();
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void SalesTab::setAll(bool on)
 {
     m_all = on;
-    for (QWidget *w : {static_cast<QWidget *>(year), static_cast<QWidget *>(dateField), static_cast<QWidget *>(hideSettled),
-                       static_cast<QWidget *>(newCustomer)})
-        w->setEnabled(!on);
-    editCustomer->setEnabled(!on && customers->currentItem());
-    orders->setEnabled(!on && customers->currentItem());
+    showStatement();
+    enableModeControls();
     QPalette p = allButton->palette();
     p.setColor(QPalette::Button, on ? QColor(Qt::yellow) : palette().color(QPalette::Button));
     allButton->setPalette(p);
@@ -378,9 +560,8 @@ void SalesTab::setAll(bool on)
         customerLabel->setText(QStringLiteral("ALL"));
         grid->setFocus(Qt::OtherFocusReason);
     } else {
-        model->setRows({}, shownYear(), today());
-        fillTotals();
         customerLabel->clear();
+        load([] { return QList<SaleRow>(); });
     }
 }
 
@@ -403,6 +584,173 @@ void SalesTab::openRow(const QModelIndex &index)
     }
     if (onOpenOrder)
         onOpenOrder(model->orderNo(index.row()));
+}
+
+} // namespace stockora
+
+// ---- the income report ---------------------------------------------------------------------
+
+namespace stockora {
+
+void SalesTab::fillIncomeDates()
+{
+    guarded([&] {
+        incomeDateList->clear();
+        incomeDateList->addItems(incomeDates(m_db));
+    });
+}
+
+bool SalesTab::incomeShown() const
+{
+    return !incomeFrame->isHidden();
+}
+
+void SalesTab::showIncome(const std::function<QList<SaleRow>()> &read, const QString &label)
+{
+    statementFrame->hide();
+    incomeFrame->show();
+    // The yellow of a picked row shows only when the grid paints no selection of its own.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    customerLabel->setText(label);
+    load(read);
+    if (model->rowCount() > 0)
+        grid->setCurrentIndex(model->index(0, S::OrderNo));
+    saveIncome->setEnabled(false);
+}
+
+void SalesTab::listIncome(IncomeListing listing)
+{
+    const OrderDateField field = OrderDateField(std::max(0, dateField->currentIndex()));
+    const int y = shownYear();
+    m_listing = listing;
+    m_listedDate.clear();
+    showIncome([&] { return incomeOrders(m_db, listing, field, y); }, QStringLiteral("ALL"));
+    if (listing != IncomeListing::TaxPaid)
+        ordersFrame->setTitle(QStringLiteral("INCOME - click on the records which you want to add"));
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void SalesTab::listIncomeDate(const QString &isoDate)
+{
+    m_listing.reset();
+    m_listedDate = isoDate;
+    const QSignalBlocker quiet(incomeDate);
+    incomeDate->setDate(parseStoredDate(isoDate));
+    showIncome([&] { return ordersOfIncomeDate(m_db, isoDate); }, HistoryPrefix + QLatin1Char(' ') + isoDate);
+    ordersFrame->setTitle(QStringLiteral("INCOME - click on the records which you want to add"));
+}
+
+void SalesTab::relistIncome(bool keepSelection)
+{
+    const QList<qint64> picked = keepSelection ? model->selectedOrderNos() : QList<qint64>();
+    if (!m_listedDate.isEmpty())
+        listIncomeDate(m_listedDate);
+    else if (m_listing)
+        listIncome(*m_listing);
+    else
+        return;
+    if (picked.isEmpty())
+        return;
+    // The orders picked before stay picked where they are still listed and still unmarked.
+    const QSet<qint64> wanted(picked.cbegin(), picked.cend());
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (wanted.contains(model->orderNo(r)))
+            model->toggleSelected(r);
+    fillIncomeTotals();
+}
+
+void SalesTab::toggleRow(int row)
+{
+    if (!model->toggleSelected(row))
+        return;
+    saveIncome->setEnabled(false);
+    fillIncomeTotals();
+}
+
+void SalesTab::setHistory(bool on)
+{
+    m_history = on;
+    customers->setVisible(!on);
+    incomeDateList->setVisible(on);
+    QPalette p = historicButton->palette();
+    p.setColor(QPalette::Button, on ? HistoryBlue : palette().color(QPalette::Button));
+    historicButton->setPalette(p);
+    enableModeControls();
+    // A listing of one mode is never printed or marked under the other's rules.
+    m_listing.reset();
+    m_listedDate.clear();
+    statementFrame->hide();
+    incomeFrame->show();
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    customerLabel->clear();
+    saveIncome->setEnabled(false);
+    load([] { return QList<SaleRow>(); });
+    if (on) {
+        incomeDateList->setFocus(Qt::OtherFocusReason);
+    } else {
+        incomeDate->setDate(today());
+        historicButton->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SalesTab::fillIncomeTotals()
+{
+    const QList<SaleRow> counted = countedOrders(model->rows(), model->selection(),
+                                                 customerLabel->text().startsWith(HistoryPrefix));
+    const std::array<QString, 10> texts = incomeTotalTexts(sumOrders(counted), m_config.currency);
+    for (int r = 0; r < 10; ++r)
+        incomeTotals->item(r, 1)->setText(texts[std::size_t(r)]);
+}
+
+IncomeReportRequest SalesTab::incomeReport() const
+{
+    std::array<QString, 10> shown;
+    for (int r = 0; r < 10; ++r)
+        shown[std::size_t(r)] = incomeTotals->item(r, 1)->text();
+    return incomeReportRequest(countedOrders(model->rows(), model->selection(), customerLabel->text().startsWith(HistoryPrefix)),
+                               shown, incomeDate->date());
+}
+
+void SalesTab::printIncomeReport()
+{
+    if (!onPrintIncomeReport)
+        return;
+    bool printed = false;
+    guarded([&] { printed = onPrintIncomeReport(incomeReport()); });
+    if (!printed || m_history)
+        return;
+    saveIncome->setEnabled(true);
+    // Marking cannot be taken back: Enter alone answers No.
+    if (prompter
+        && prompter->message(QStringLiteral("Do you want to enlight this lines <<Tax paid>>?"), Prompter::Buttons::YesNo,
+                             Prompter::Icon::Question, {}, Prompter::Answer::No)
+            == Prompter::Answer::Yes)
+        saveIncomeDate();
+}
+
+bool SalesTab::saveIncomeDate()
+{
+    const QList<qint64> picked = model->selectedOrderNos();
+    const QDate date = incomeDate->date();
+    try {
+        giveIncomeDate(m_db, picked, date);
+    } catch (const DbError &e) {
+        if (onMessage)
+            onMessage(e.text());
+        return false;
+    }
+    saveIncome->setEnabled(false);
+    // The new date can be reprinted at once, without waiting for the next start.
+    const QString stored = storedDate(date);
+    if (!picked.isEmpty() && incomeDateList->findItems(stored, Qt::MatchExactly).isEmpty()) {
+        int at = 0;
+        while (at < incomeDateList->count() && incomeDateList->item(at)->text() < stored)
+            ++at;
+        incomeDateList->insertItem(at, stored);
+    }
+    // Listed again so the marked orders show green.
+    relistIncome(false);
+    return true;
 }
 
 } // namespace stockora

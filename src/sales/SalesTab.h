@@ -2,15 +2,19 @@
 // The sales tab: the customers, and the sale orders of the chosen one (or of every customer)
 // with their statement totals.
 #include "sales/CustomerOrders.h"
+#include "sales/SalesDocuments.h"
 #include "store/Settings.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +28,7 @@ class QVBoxLayout;
 namespace stockora {
 
 class Clock;
+class Prompter;
 
 // The listed orders: every field of Sales, painted as paintOrder() says.
 class SaleOrdersModel : public QAbstractTableModel
@@ -36,6 +41,15 @@ public:
     const QList<SaleRow> &rows() const { return m_rows; }
     qint64 orderNo(int row) const;
 
+    // The orders picked for the income report, painted yellow. A listing starts with none; an
+    // order that has an income date is never picked.
+    bool isSelected(int row) const;
+    bool toggleSelected(int row); // false: the row cannot be picked
+    void selectAll();
+    void clearSelection();
+    const std::vector<char> &selection() const { return m_selected; }
+    QList<qint64> selectedOrderNos() const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -44,6 +58,7 @@ public:
 private:
     QList<SaleRow> m_rows;
     QList<RowPaint> m_paint;
+    std::vector<char> m_selected;
     QString m_firstTax, m_secondTax;
 };
 
@@ -62,6 +77,15 @@ public:
     bool allCustomers() const { return m_all; }
     // Another button under the customer buttons (the main window's calculator).
     void addCustomerButton(QPushButton *button);
+    // Reads the income dates given so far into the list of past reports (at load).
+    void fillIncomeDates();
+    // The income report's listings ("INCOME", "Tax - Paid", "Tax - To Pay") and a past report.
+    void listIncome(IncomeListing listing);
+    void listIncomeDate(const QString &isoDate);
+    bool incomeShown() const;
+    bool historyMode() const { return m_history; }
+    // What "Print Report" prints now: the counted orders and the income totals as shown.
+    IncomeReportRequest incomeReport() const;
 
     QListWidget *customers = nullptr;
     QPushButton *newCustomer = nullptr, *editCustomer = nullptr, *orders = nullptr;
@@ -79,16 +103,32 @@ public:
     QPushButton *printStatement = nullptr;
     QLabel *legend = nullptr;
 
+    QPushButton *incomeButton = nullptr, *taxPaidButton = nullptr, *taxToPayButton = nullptr, *historicButton = nullptr;
+    QListWidget *incomeDateList = nullptr; // the past reports, in the customer list's place in history mode
+    QGroupBox *incomeFrame = nullptr;
+    QTableWidget *incomeTotals = nullptr;
+    QPushButton *selectAllButton = nullptr, *reinitializeButton = nullptr;
+    QDateEdit *incomeDate = nullptr;
+    QPushButton *printReport = nullptr, *saveIncome = nullptr;
+
+    // Asks the questions of the income report (Yes/No); null: the answer is No.
+    Prompter *prompter = nullptr;
+
     std::function<void()> onNewCustomer;
     std::function<void(const QString &name)> onEditCustomer;
     std::function<void(const QString &name)> onCustomerOrders;
     std::function<void(qint64 orderNo)> onOpenOrder;
     std::function<void()> onPrintStatement;
     std::function<void(const QString &text)> onMessage;
+    // Prints the income report; true when it was printed.
+    std::function<bool(const IncomeReportRequest &request)> onPrintIncomeReport;
 
     // The columns a listing shows: the order number and its figures; the dates on demand.
     static QStringList figureColumns();
     static QStringList dateColumns();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showColumns();
@@ -96,6 +136,15 @@ private:
     void load(const std::function<QList<SaleRow>()> &read);
     void fillTotals();
     void openRow(const QModelIndex &index);
+    void showStatement();
+    void showIncome(const std::function<QList<SaleRow>()> &read, const QString &label);
+    void relistIncome(bool keepSelection);
+    void toggleRow(int row);
+    void fillIncomeTotals();
+    void setHistory(bool on);
+    void printIncomeReport();
+    bool saveIncomeDate();
+    void enableModeControls();
     void guarded(const std::function<void()> &work);
     int shownYear() const;
     QDate today() const;
@@ -107,6 +156,10 @@ private:
     QVBoxLayout *m_buttons = nullptr;
     bool m_all = false;
     bool m_datesShown = false;
+    bool m_history = false;
+    // What the income frame lists, to list it again: a listing of the year, or a past report.
+    std::optional<IncomeListing> m_listing;
+    QString m_listedDate;
 };
 
 } // namespace stockora
