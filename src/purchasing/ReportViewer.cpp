@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "ui/print/QtPrintSurface.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -36,6 +38,7 @@ QString ReportViewer::pdfFailedMessage(const QString &folder)
 
 bool ReportViewer::open()
 {
+    m_returnTo = QApplication::activeWindow();
     setEnabled(false);
     showMinimized();
     return printReport();
@@ -44,6 +47,17 @@ bool ReportViewer::open()
 bool ReportViewer::PrintAnotherReport()
 {
     return printReport();
+}
+
+void ReportViewer::closeEvent(QCloseEvent *event)
+{
+    // The operator goes on where printing started: a window system that activated this window
+    // (or none, once it is gone) would leave the keys going nowhere.
+    if (m_returnTo && m_returnTo != this && m_returnTo->isVisible()) {
+        QWidget *back = m_returnTo;
+        QTimer::singleShot(0, back, [back] { back->activateWindow(); });
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void ReportViewer::startCloseViewer()

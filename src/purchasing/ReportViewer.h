@@ -70,11 +70,15 @@ signals:
     void reportPrinted(const QString &name, int pages);
     void reportFailed(const QString &name);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     bool printReport();
 
     Services m_services;
     QMdiArea *m_area = nullptr;
+    QPointer<QWidget> m_returnTo; // the window that was active when printing began
     QStringList m_pdfFiles;
     int m_printedPages = 0;
 };

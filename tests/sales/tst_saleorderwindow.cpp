@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "sales/CategoryItemsModel.h"
 #include "sales/SaleOrderWindow.h"
+#include "sales/SalesDocuments.h"
+#include "RecordingPrintSurface.h"
 #include "store/Database.h"
 #include "store/Fields.h"
 #include "store/Values.h"
@@ -47,9 +49,9 @@ class TstSaleOrderWindow : public QObject
                  {name, category, price, inStock});
     }
     QVariant stored(const QString &sql, const QVariantList &params = {}) { return db->scalar(sql, params); }
+    SaleOrderWindow::Setup setup; // the printing callbacks a test sets before opening
     QPointer<SaleOrderWindow> openWindow(const QString &customer)
     {
-        SaleOrderWindow::Setup setup;
         setup.stockAdjustment = [] { return true; };
         setup.rates = [] { return SaleTaxRates{QStringLiteral("10"), QStringLiteral("5")}; };
         setup.taxSetup = [] { return TaxConfig(); };
@@ -81,6 +83,7 @@ private slots:
         db->open(folder->database());
         prompter = {};
         shell = {};
+        setup = {};
         db->exec(QStringLiteral("DELETE FROM Category"));
         db->exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('PRODUCTS'), ('TOOLS')"));
         db->exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('ACME')"));
@@ -256,13 +259,48 @@ private slots:
         QCOMPARE(prompter.texts().last(), SaleOrderWindow::noOrderMessage());
     }
 
-    // The buttons that belong to later work say so.
-    void laterWork()
+    // "Print &Invoice" numbers the order and prints it as stored. A PO typed and not yet saved is
+    // not printed and stays on screen with the invoice number beside it; Update then stores
+    // both. Without edits the window simply shows the order again.
+    void printKeepsUnsavedEdits()
     {
+        test::RecordingPrintSurface surface;
+        DocumentSetting setting;
+        setting.today = clock.today();
+        SalesPrinting printing(*db, {&prompter, nullptr, &shell, &clock, &surface}, [&] {
+            setting.options = InvoiceOptions::read(*db);
+            return setting;
+        });
+        setup.printInvoiceSet = [&](qint64 n) { return printing.printInvoiceSet(n); };
+        setup.printPackingSlip = [&](qint64 n) { return printing.printPackingSlip(n); };
         QPointer<SaleOrderWindow> w = orderWithALine();
+        const qint64 n = w->orders().orderNo();
+        QVERIFY(keys::clickInto(w->box(S::CustomerPO)));
+        QVERIFY(keys::typeIn(w->box(S::CustomerPO), QStringLiteral("PO-NEW")));
         QVERIFY(keys::press(Qt::Key_I, Qt::AltModifier));
-        QTRY_COMPARE(prompter.texts(), QStringList{QStringLiteral("Printing the invoice is not available yet.")});
-        QCOMPARE(prompter.asked.last().icon, Prompter::Icon::Information);
+        QTRY_COMPARE(surface.compositions.size(), 1);
+        QVERIFY(!surface.compositions[0].composition.findText(QStringLiteral("PO-NEW")));
+        QCOMPARE(w->box(S::InvoiceNo)->text(), QStringLiteral("1"));
+        QCOMPARE(w->box(S::CustomerPO)->text(), QStringLiteral("PO-NEW"));
+        QCOMPARE(w->box(S::TermDate)->text(), formatShortDate(QStringLiteral("2026-04-14")));
+        // The printing window goes, and the keys go to the order again.
+        QPointer<ReportViewer> viewer = printing.viewer();
+        QTRY_VERIFY(viewer.isNull());
+        QTRY_VERIFY(w->isActiveWindow());
+        QVERIFY(keys::press(Qt::Key_U, Qt::AltModifier));
+        QTRY_COMPARE(stored(QStringLiteral("SELECT CustomerPO FROM Sales WHERE OrderNo = ?"), {n}).toString(),
+                     QStringLiteral("PO-NEW"));
+        QCOMPARE(stored(QStringLiteral("SELECT InvoiceNo FROM Sales WHERE OrderNo = ?"), {n}).toString(), QStringLiteral("1"));
+
+        // Packing slip with nothing typed: the window reads the order again.
+        db->exec(QStringLiteral("UPDATE Sales SET ShipMet = 'Truck' WHERE OrderNo = ?"), {n});
+        QVERIFY(keys::press(Qt::Key_G, Qt::AltModifier));
+        QTRY_COMPARE(surface.compositions.size(), 2);
+        viewer = printing.viewer();
+        QTRY_VERIFY(viewer.isNull());
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(w->box(S::ShipMet)->text(), QStringLiteral("Truck"));
+        QVERIFY(prompter.asked.size() <= 1); // at most the opening's no-order message
     }
 
     // No two controls of the window answer the same Alt key, whichever view shows.
