@@ -12,6 +12,7 @@
 #include "ui/ModalByConvention.h"
 #include "ui/QtSeams.h"
 #include "sales/CustomerPaymentsWindow.h"
+#include "sales/InvoiceOptionsWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -170,7 +171,7 @@ void SaleOrderWindow::buildMenus(QLayout *layout)
             notYet(QStringLiteral("Printing the invoice"));
     });
     connect(invoice->addAction(QStringLiteral("Invoice options")), &QAction::triggered, this,
-            [this] { notYet(QStringLiteral("The invoice options window")); });
+            [this] { showModalByConvention(new InvoiceOptionsWindow(m_db, m_services), this); });
     m_shipping = bar->addAction(QStringLiteral("&Shipping"));
     connect(m_shipping, &QAction::triggered, this, [this] {
         if (m_logic.orderNo() <= 0)

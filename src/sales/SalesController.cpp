@@ -1,5 +1,6 @@
 #include "sales/SalesController.h"
 
+#include "sales/InvoiceOptionsWindow.h"
 #include "sales/TaxFormulaWindow.h"
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
@@ -16,6 +17,8 @@ SalesController::SalesController(MainWindow &main, const Services &services)
     , m_services(services)
 {
     connect(main.menuAction(QStringLiteral("TAX SETUP")), &QAction::triggered, this, [this] { openTaxSetup(); });
+    connect(main.menuAction(QStringLiteral("Invoice options")), &QAction::triggered, this,
+            [this] { openInvoiceOptions(); });
 }
 
 TaxFormulaWindow *SalesController::taxWindow() const
@@ -32,6 +35,22 @@ void SalesController::openTaxSetup()
     }
     m_taxWindow = new TaxFormulaWindow(m_services, ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName)));
     showModalByConvention(m_taxWindow, &m_main);
+}
+
+InvoiceOptionsWindow *SalesController::invoiceOptionsWindow() const
+{
+    return m_optionsWindow;
+}
+
+void SalesController::openInvoiceOptions()
+{
+    if (m_optionsWindow) {
+        m_optionsWindow->raise();
+        m_optionsWindow->activateWindow();
+        return;
+    }
+    m_optionsWindow = new InvoiceOptionsWindow(m_main.database(), m_services);
+    showModalByConvention(m_optionsWindow, &m_main);
 }
 
 } // namespace stockora
