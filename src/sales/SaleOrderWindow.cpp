@@ -166,10 +166,7 @@ void SaleOrderWindow::buildMenus(QLayout *layout)
 {
     auto *bar = new QMenuBar(this);
     QMenu *invoice = bar->addMenu(QStringLiteral("In&voice"));
-    connect(invoice->addAction(QStringLiteral("Print Invoice")), &QAction::triggered, this, [this] {
-        if (m_logic.orderNo() > 0)
-            notYet(QStringLiteral("Printing the invoice"));
-    });
+    connect(invoice->addAction(QStringLiteral("Print Invoice")), &QAction::triggered, this, [this] { printDocument(true); });
     connect(invoice->addAction(QStringLiteral("Invoice options")), &QAction::triggered, this,
             [this] { showModalByConvention(new InvoiceOptionsWindow(m_db, m_services), this); });
     m_shipping = bar->addAction(QStringLiteral("&Shipping"));

@@ -154,13 +154,18 @@ void soldTo(PageComposition &c, int boxX, int x, int provX, const QVariantList &
     boxText(c, QRect(x, 3960, 2355, 240), customer.value(C::Pays).toString(), style(12));
 }
 
-// The title in its black box, centred between the box's sides.
-void titleBox(PageComposition &c, int boxX, int titleX, const QString &title, double points)
+// The title in its black box, centred across the box: a title as wide as the box still shows
+// whole whatever the printer's font.
+void titleBox(PageComposition &c, int boxX, const QString &title, double points)
 {
     c.addRect(QRect(boxX, 0, 3615, 1815));
-    const int right = boxX + 3615 - (titleX - boxX);
-    TextStyle s = style(points, Qt::black, true);
-    boxText(c, QRect(titleX, 120, std::max(right - titleX, 600), lineHeight(points)), title, s, HAlign::Center);
+    boxText(c, QRect(boxX + 60, 120, 3615 - 120, lineHeight(points)), title, style(points, Qt::black, true), HAlign::Center);
+}
+
+// A caption that ends where its value box begins, so a wide font never runs under the box.
+TextBox &captionBefore(PageComposition &c, int left, int y, int valueX, const QString &value, const TextStyle &s = style())
+{
+    return boxText(c, QRect(left, y, valueX - 30 - left, lineHeight(s.pointSize)), value, s, HAlign::Right);
 }
 
 // Nine totals rows: grey captions and bordered values; the last value stands out.
@@ -303,12 +308,12 @@ PageComposition invoicePage(SaleDocument kind, const SaleRow &order, const QVari
     companyBlock(c, 3720, 5760, setting.config);
 
     if (slip)
-        titleBox(c, 7200, 7755, QStringLiteral("PACKING SLIP"), 18);
+        titleBox(c, 7200, QStringLiteral("PACKING SLIP"), 18);
     else
-        titleBox(c, 7200, 8040, QStringLiteral("INVOICE"), 24);
+        titleBox(c, 7200, QStringLiteral("INVOICE"), 24);
     const QString invoiceNo = order.value(S::InvoiceNo).toString();
     boxText(c, QRect(7320, 600, 3480, 435), invoiceNo, style(18, kRed), HAlign::Center);
-    autoText(c, 7560, 1080, QStringLiteral("Invoice Date:"));
+    captionBefore(c, 7320, 1080, 8520, QStringLiteral("Invoice Date:"));
     TextBox &date = boxText(c, QRect(8520, 1080, 2055, 255), shortDate(order.value(S::InvoiceDate)),
                             style(kText, Qt::black, true), HAlign::Center);
     date.background = kDateYellow;
@@ -419,11 +424,12 @@ PageComposition statementPage(const QVariantList &customer, const QList<SaleRow>
     leftBand(c, 615, kOrange, Hatch::Horizontal);
     logo(c, 1080, setting);
     companyBlock(c, 3720, 5760, setting.config);
-    titleBox(c, 7200, 7530, QStringLiteral("STATEMENT"), 24);
+    titleBox(c, 7200, QStringLiteral("STATEMENT"), 24);
     caption(c, 7320, 840, QStringLiteral("Account #"));
     boxText(c, QRect(8400, 840, 2355, 240), customer.value(C::Account).toString(), style(kText, Qt::black, true));
-    autoText(c, 7320, 1440, QStringLiteral("Date:"));
-    TextBox &date = boxText(c, QRect(8160, 1440, 2055, 255), longDate(setting.today), style(kText, Qt::black, true),
+    captionBefore(c, 7320, 1440, 8160, QStringLiteral("Date:"));
+    // Wider than the box the layout gives it: a long date names the weekday and the month.
+    TextBox &date = boxText(c, QRect(8160, 1440, 10755 - 8160, 255), longDate(setting.today), style(kText, Qt::black, true),
                             HAlign::Center);
     date.background = kDateYellow;
     taxNumbers(c, {1200, 2400, 2040, 4440, 5640, 2040}, setting);
@@ -488,9 +494,9 @@ PageComposition incomePage(const QList<SaleRow> &orders, const QDate &incomeDate
     leftBand(c, 495, kOrange, Hatch::Horizontal);
     logo(c, 1200, setting);
     companyBlock(c, 4440, 6480, setting.config);
-    titleBox(c, 7680, 7890, QStringLiteral("Income Report"), 24);
-    autoText(c, 7920, 765, QStringLiteral("Income Date:"));
-    TextBox &date = boxText(c, QRect(9000, 720, 2055, 255), longDate(incomeDate), style(kText, Qt::black, true),
+    titleBox(c, 7680, QStringLiteral("Income Report"), 24);
+    captionBefore(c, 7800, 765, 9000, QStringLiteral("Income Date:"));
+    TextBox &date = boxText(c, QRect(9000, 720, 11235 - 9000, 255), longDate(incomeDate), style(kText, Qt::black, true),
                             HAlign::Center);
     date.background = kDateYellow;
     taxNumbers(c, {7920, 9120, 1080, 7920, 9120, 1320}, setting);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -406,6 +407,17 @@ QImage loadPicture(const QString &path)
     return img;
 }
 
+
+// A text a little wider than its box (a date in the printer's font) is set a little smaller
+// rather than cut; only what is much wider still runs past the box.
+QFont fitted(QFont font, const QString &text, int width)
+{
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide > width && width > 0 && font.pixelSize() > 0)
+        font.setPixelSize(std::max(qRound(font.pixelSize() * 0.7), int(font.pixelSize() * width / wide)));
+    return font;
+}
+
 struct RenderVisitor {
     QPainter &p;
 
@@ -420,7 +432,9 @@ struct RenderVisitor {
             p.drawRect(insideRect(t.rect, t.borderWidth));
         }
         if (!t.text.isEmpty()) {
-            p.setFont(twipsFont(t.style));
+            // A framed or filled one-line box keeps its text inside; an open label may run on.
+            const bool bounded = !t.wordWrap && (t.background || t.borderWidth > 0);
+            p.setFont(bounded ? fitted(twipsFont(t.style), t.text, t.rect.width()) : twipsFont(t.style));
             p.setPen(t.style.color);
             int flags = alignFlags(t.align, t.valign);
             if (t.wordWrap)
@@ -509,10 +523,13 @@ struct RenderVisitor {
                     p.fillRect(cellRect, *cell->background);
                 if (cell->text.isEmpty())
                     continue;
-                p.setFont(cell->bold ? bold : normal);
                 p.setPen(cell->color ? *cell->color : g.style.color);
                 const QRect textRect = cellRect.adjusted(g.cellPadding, 0, -g.cellPadding, 0);
+                p.setFont(fitted(cell->bold ? bold : normal, cell->text, textRect.width()));
+                p.save();
+                p.setClipRect(cellRect, Qt::IntersectClip);
                 p.drawText(QRectF(textRect), alignFlags(cell->align, VAlign::Center), cell->text);
+                p.restore();
             }
         }
         if (g.gridLines && g.gridLineWidth > 0) {
