@@ -153,10 +153,4 @@ void CustomersController::printStatement()
     printing()->printStatement(request);
 }
 
-void CustomersController::notYet(const QString &what)
-{
-    m_services.prompter->message(what + QStringLiteral(" is not available yet."), Prompter::Buttons::Ok,
-                                 Prompter::Icon::Information);
-}
-
 } // namespace stockora

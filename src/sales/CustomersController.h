@@ -24,7 +24,6 @@ public:
 private:
     void openCustomerWindow(const QString &name, bool blank);
     void openSaleOrders(const QString &customer, qint64 orderNo);
-    void notYet(const QString &what);
     void printStatement();
     // The sales documents' printing, made when first needed.
     SalesPrinting *printing();

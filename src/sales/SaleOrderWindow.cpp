@@ -504,12 +504,6 @@ bool SaleOrderWindow::guarded(const std::function<void()> &work)
     }
 }
 
-void SaleOrderWindow::notYet(const QString &what)
-{
-    m_services.prompter->message(what + QStringLiteral(" is not available yet."), Prompter::Buttons::Ok,
-                                 Prompter::Icon::Information);
-}
-
 void SaleOrderWindow::openCustomer(const QString &name)
 {
     guarded([&] { m_logic.openCustomer(name); });

@@ -112,7 +112,6 @@ private:
     void buildMenus(QLayout *layout);
 
     bool guarded(const std::function<void()> &work);
-    void notYet(const QString &what);
     void orderChanged();
     void showLines();
     void showPosition();
