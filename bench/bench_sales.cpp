@@ -1,12 +1,15 @@
 // Sales at 100,000 sale orders: a customer's orders of a year with their statement totals (what
-// the sales tab shows when a customer is clicked), Confirm Stock of a 50-line order, and a page
+// the sales tab shows when a customer is clicked), the income report of a year (INCOME, Select
+// All, the totals and what Print Report is given), Confirm Stock of a 50-line order, and a page
 // of the sale-order window's item grid, on the sample catalogues of 100,000 and 1,000,000 items.
 // The program's own code against the same SQL through the plain sqlite3 C API or libpq (see
 // Compare.h); --engine postgres (or both) runs the same on a PostgreSQL server.
 #include "Compare.h"
 #include "SampleDatabase.h"
 #include "sales/CustomerOrders.h"
+#include "sales/IncomeReport.h"
 #include "sales/SaleOrders.h"
+#include "sales/SalesTab.h"
 #include "store/Database.h"
 #include "store/Seams.h"
 #include "store/Settings.h"
@@ -112,6 +115,33 @@ void BM_CustomerOrders(benchmark::State &state, Engine engine)
         [&](auto &raw, int i) { raw.query(kCustomerOrders, customer(i).toStdString(), "2026", "2025"); });
 }
 
+const char *const kIncomeOrders =
+    "SELECT OrderNo, CustomerName, CustomerPO, OrderDate, InvoiceNo, InvoiceDate, ShipMet, ShipDate, Net, TPS, TVQ, "
+    "Shipping, Handling, Discount, Total, Paid, PaidDate, PaidRef, Balance, TermDate, Note, ShipName, ShipAddress, "
+    "SameAddress, IncomeDate, F25, F26, F27, F28 FROM Sales WHERE substr(OrderDate, 1, 4) = ? ORDER BY OrderNo";
+
+// The income report of 2026 (50,000 of the orders): INCOME lists the year into the orders
+// grid's model (painted as the grid paints), Select All picks every unmarked order, the income
+// totals are summed and formatted, and the request Print Report hands to printing is built.
+void BM_IncomeReport(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
+    SaleOrdersModel model;
+    compareOn(
+        state, f, "income report of a year",
+        [&](int) {
+            model.setRows(incomeOrders(f.db, IncomeListing::Income, OrderDateField::OrderDate, 2026), 2026,
+                          f.clock.today());
+            model.selectAll();
+            const QList<SaleRow> counted = countedOrders(model.rows(), model.selection(), false);
+            const IncomeReportRequest request
+                = incomeReportRequest(counted, incomeTotalTexts(sumOrders(counted), QStringLiteral("$")), f.clock.today());
+            if (request.orders.size() != SaleOrderCount / 2)
+                qFatal("the income report took %d orders", int(request.orders.size()));
+        },
+        [&](auto &raw, int) { raw.query(kIncomeOrders, "2026"); });
+}
+
 // A sale order of 50 lines (3 of each item), not yet confirmed.
 qint64 enterSaleOrder(Fixture &f)
 {
@@ -213,6 +243,7 @@ void registerAll(const std::vector<Engine> &engines)
     };
     const Entry all[] = {
         {"BM_CustomerOrders", BM_CustomerOrders, 500},
+        {"BM_IncomeReport", BM_IncomeReport, 10},
         {"BM_ConfirmStock50Lines", BM_ConfirmStock50Lines, 30},
         {"BM_ItemGridPage", BM_ItemGridPage, 500},
     };

@@ -84,10 +84,11 @@ void SaleOrdersModel::setRows(const QList<SaleRow> &rows, int shownYear, const Q
 {
     beginResetModel();
     m_rows = rows;
-    m_paint.clear();
-    m_paint.reserve(rows.size());
-    for (const SaleRow &row : rows)
-        m_paint << paintOrder(row, shownYear, today);
+    // Painted when a row is first shown: a year's listing runs to tens of thousands of orders
+    // and the operator sees a screenful of them.
+    m_paint.assign(std::size_t(rows.size()), std::nullopt);
+    m_shownYear = shownYear;
+    m_today = today;
     m_selected.assign(std::size_t(rows.size()), 0);
     endResetModel();
 }
@@ -95,6 +96,14 @@ void SaleOrdersModel::setRows(const QList<SaleRow> &rows, int shownYear, const Q
 qint64 SaleOrdersModel::orderNo(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(S::OrderNo).toLongLong() : -1;
+}
+
+const RowPaint &SaleOrdersModel::paint(int row) const
+{
+    std::optional<RowPaint> &p = m_paint[std::size_t(row)];
+    if (!p)
+        p = paintOrder(m_rows.at(row), m_shownYear, m_today);
+    return *p;
 }
 
 bool SaleOrdersModel::isSelected(int row) const
@@ -161,11 +170,11 @@ QVariant SaleOrdersModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole: {
         if (m_selected[std::size_t(index.row())])
             return PickedYellow;
-        const QColor c = m_paint.at(index.row()).background;
+        const QColor c = paint(index.row()).background;
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::ForegroundRole: {
-        const QColor c = m_paint.at(index.row()).text;
+        const QColor c = paint(index.row()).text;
         return c.isValid() ? QVariant(c) : QVariant();
     }
     default:

@@ -56,8 +56,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const RowPaint &paint(int row) const;
+
     QList<SaleRow> m_rows;
-    QList<RowPaint> m_paint;
+    mutable std::vector<std::optional<RowPaint>> m_paint;
+    int m_shownYear = 0;
+    QDate m_today;
     std::vector<char> m_selected;
     QString m_firstTax, m_secondTax;
 };
