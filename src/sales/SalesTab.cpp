@@ -46,8 +46,16 @@ QTableWidget *totalsGrid(const QStringList &captions, const QString &name, QWidg
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid->setAccessibleName(name);
+    // Every row shows without scrolling.
+    const int rowHeight = grid->fontMetrics().height() + 6;
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedHeight(rowHeight * int(captions.size()) + 2 * grid->frameWidth());
     for (int r = 0; r < captions.size(); ++r) {
         grid->setItem(r, 0, new QTableWidgetItem(captions.at(r)));
         auto *value = new QTableWidgetItem;
@@ -217,7 +225,7 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
 {
     // Left: the customers and what to do with the chosen one.
     auto *left = new QVBoxLayout;
-    auto *listLabel = new QLabel(QStringLiteral("C&ustomers:"), this);
+    auto *listLabel = m_listLabel = new QLabel(QStringLiteral("C&ustomers:"), this);
     customers = new QListWidget(this);
     customers->setAccessibleName(QStringLiteral("Customers"));
     listLabel->setBuddy(customers);
@@ -681,6 +689,8 @@ void SalesTab::setHistory(bool on)
     m_history = on;
     customers->setVisible(!on);
     incomeDateList->setVisible(on);
+    m_listLabel->setText(on ? QStringLiteral("Income &dates:") : QStringLiteral("C&ustomers:"));
+    m_listLabel->setBuddy(on ? static_cast<QWidget *>(incomeDateList) : static_cast<QWidget *>(customers));
     QPalette p = historicButton->palette();
     p.setColor(QPalette::Button, on ? HistoryBlue : palette().color(QPalette::Button));
     historicButton->setPalette(p);

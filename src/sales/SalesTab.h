@@ -158,6 +158,7 @@ private:
     const TaxConfig &m_taxes;
     const Clock *m_clock;
     QVBoxLayout *m_buttons = nullptr;
+    QLabel *m_listLabel = nullptr;
     bool m_all = false;
     bool m_datesShown = false;
     bool m_history = false;
