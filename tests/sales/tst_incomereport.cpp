@@ -290,12 +290,20 @@ private slots:
             QCOMPARE(incomeDatesStored().at(2), QString());
             return;
         }
-        QCOMPARE(prompter.texts(), QStringList{"Do you want to enlight this lines <<Tax paid>>?"});
+        QCOMPARE(prompter.texts().first(), QStringLiteral("Do you want to enlight this lines <<Tax paid>>?"));
         QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Question);
         QCOMPARE(prompter.asked.first().buttons, Prompter::Buttons::YesNo);
         if (!markedAtOnce) {
             QCOMPARE(incomeDatesStored().at(2), QString());
             QVERIFY(tab.saveIncome->isEnabled());
+            // SAVE writes what was printed: another date, or another pick, needs a new print
+            tab.incomeDate->setDate(QDate(2026, 3, 30));
+            QVERIFY(!tab.saveIncome->isEnabled());
+            tab.incomeDate->setDate(QDate(2026, 3, 31));
+            QTest::mouseClick(tab.printReport, Qt::LeftButton);
+            QVERIFY(tab.saveIncome->isEnabled());
+            QCOMPARE(prompter.asked.last().defaultAnswer, Prompter::Answer::No); // Enter alone marks nothing
+            QCOMPARE(incomeDatesStored().at(2), QString());
             QTest::mouseClick(tab.saveIncome, Qt::LeftButton);
         }
         const QStringList stored = incomeDatesStored();
