@@ -55,6 +55,7 @@ SalesTab *CustomersController::salesTab()
     m_tab->onCustomerOrders = [this](const QString &name) { openSaleOrders(name, 0); };
     m_tab->onOpenOrder = [this](qint64 orderNo) { openSaleOrders({}, orderNo); };
     m_tab->onPrintStatement = [this] { printStatement(); };
+    m_tab->onPrintIncomeReport = [this](const IncomeReportRequest &request) { return printing()->printIncomeReport(request); };
     m_tab->fillCustomers();
     m_tab->prompter = m_services.prompter;
     m_tab->fillIncomeDates();

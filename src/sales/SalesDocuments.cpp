@@ -159,7 +159,8 @@ void soldTo(PageComposition &c, int boxX, int x, int provX, const QVariantList &
 void titleBox(PageComposition &c, int boxX, const QString &title, double points)
 {
     c.addRect(QRect(boxX, 0, 3615, 1815));
-    boxText(c, QRect(boxX + 60, 120, 3615 - 120, lineHeight(points)), title, style(points, Qt::black, true), HAlign::Center);
+    boxText(c, QRect(boxX + 60, 120, 3615 - 120, lineHeight(points)), title, style(points, Qt::black, true), HAlign::Center)
+        .fit = true;
 }
 
 // A caption that ends where its value box begins, so a wide font never runs under the box.

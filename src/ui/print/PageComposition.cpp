@@ -221,6 +221,8 @@ struct DumpVisitor {
             + QLatin1String(" align=") + alignText(t.align) + u',' + valignText(t.valign);
         if (t.wordWrap)
             l += QLatin1String(" wrap");
+        if (t.fit)
+            l += QLatin1String(" fit");
         if (t.borderWidth > 0)
             l += QStringLiteral(" border=%1/%2").arg(colorText(t.borderColor)).arg(t.borderWidth);
         if (t.background)
@@ -433,7 +435,7 @@ struct RenderVisitor {
         }
         if (!t.text.isEmpty()) {
             // A framed or filled one-line box keeps its text inside; an open label may run on.
-            const bool bounded = !t.wordWrap && (t.background || t.borderWidth > 0);
+            const bool bounded = !t.wordWrap && (t.fit || t.background || t.borderWidth > 0);
             p.setFont(bounded ? fitted(twipsFont(t.style), t.text, t.rect.width()) : twipsFont(t.style));
             p.setPen(t.style.color);
             int flags = alignFlags(t.align, t.valign);

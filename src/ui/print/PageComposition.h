@@ -44,6 +44,9 @@ struct TextBox {
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool wordWrap = false;
+    // One line set a little smaller when the printer's font makes it wider than rect (a title
+    // in its box); a framed or filled box does so anyway.
+    bool fit = false;
     int borderWidth = 0; // twips; 0 = no border
     QColor borderColor = Qt::black;
     std::optional<QColor> background;
