@@ -7,6 +7,7 @@
 #include "ui/startup/AppController.h"
 #include "items/StockController.h"
 #include "purchasing/PurchasingController.h"
+#include "reports/ExportController.h"
 #include "sales/CustomersController.h"
 #include "sales/SalesController.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         new stockora::PurchasingController(main, services, *stock);
         new stockora::SalesController(main, services);
         new stockora::CustomersController(main, services);
+        new stockora::ExportController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);
