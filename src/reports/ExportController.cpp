@@ -68,6 +68,7 @@ ExportTab *ExportController::tab()
         layout = new QVBoxLayout(page);
     m_tab = new ExportTab(page);
     layout->insertWidget(0, m_tab, 1);
+    m_tab->show(); // now, not when the layout gets round to it: the keys reach it at once
     m_main.setTabFocusWidget(MainWindow::ExportTab, m_tab->printButton);
 
     m_binder = new FieldBinder(&m_main.item(), m_services.prompter, this);
