@@ -6,6 +6,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/startup/AppController.h"
 #include "items/StockController.h"
+#include "products/ProductsController.h"
 #include "purchasing/PurchasingController.h"
 #include "reports/ExportController.h"
 #include "sales/CustomersController.h"
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
         auto *stock = new stockora::StockController(main, services);
         new stockora::PurchasingController(main, services, *stock);
         new stockora::SalesController(main, services);
-        new stockora::CustomersController(main, services);
+        auto *customers = new stockora::CustomersController(main, services);
+        new stockora::ProductsController(main, services, *customers);
         new stockora::ExportController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,

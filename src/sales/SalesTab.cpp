@@ -360,9 +360,11 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     frame->setColumnStretch(0, 3);
     frame->setColumnStretch(1, 1);
 
+    m_right = new QVBoxLayout;
+    m_right->addWidget(ordersFrame, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addWidget(ordersFrame, 4);
+    layout->addLayout(m_right, 4);
 
     year->setValue(today().year());
     incomeDate->setDate(today());
@@ -462,6 +464,12 @@ void SalesTab::addCustomerButton(QPushButton *button)
     m_buttons->addWidget(button);
 }
 
+void SalesTab::addProductsPanel(QWidget *buttons, QWidget *views)
+{
+    m_buttons->addWidget(buttons);
+    m_right->insertWidget(0, views, 1);
+}
+
 int SalesTab::shownYear() const
 {
     return year->value();
@@ -557,6 +565,8 @@ void SalesTab::enableModeControls()
 
 void SalesTab::showStatement()
 {
+    // A customer's listing brings the orders back where a bill of materials hid them.
+    ordersFrame->show();
     incomeFrame->hide();
     statementFrame->show();
     m_listing.reset();

@@ -81,6 +81,9 @@ public:
     bool allCustomers() const { return m_all; }
     // Another button under the customer buttons (the main window's calculator).
     void addCustomerButton(QPushButton *button);
+    // The products panel: its buttons under the customer buttons, its views above the
+    // customer's orders (which it may hide while a bill of materials shows).
+    void addProductsPanel(QWidget *buttons, QWidget *views);
     // Reads the income dates given so far into the list of past reports (at load).
     void fillIncomeDates();
     // The income report's listings ("INCOME", "Tax - Paid", "Tax - To Pay") and a past report.
@@ -158,6 +161,7 @@ private:
     const TaxConfig &m_taxes;
     const Clock *m_clock;
     QVBoxLayout *m_buttons = nullptr;
+    QVBoxLayout *m_right = nullptr;
     QLabel *m_listLabel = nullptr;
     bool m_all = false;
     bool m_datesShown = false;

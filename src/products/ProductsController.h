@@ -1,0 +1,36 @@
+#pragma once
+// Puts the products panel on the sales tab (when the tab is first made) and opens the stock
+// summary from the main window's menu.
+#include "store/Seams.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace stockora {
+
+class CustomersController;
+class MainWindow;
+class ProductsPanel;
+class StockSummaryWindow;
+
+class ProductsController : public QObject
+{
+    Q_OBJECT
+public:
+    ProductsController(MainWindow &main, const Services &services, CustomersController &customers);
+
+    // Made with the sales tab.
+    ProductsPanel *panel();
+    // The menu's "Stock Summary": the window at the main window's place; the main window
+    // hides until it closes.
+    StockSummaryWindow *openStockSummary();
+
+private:
+    MainWindow &m_main;
+    Services m_services;
+    CustomersController &m_customers;
+    QPointer<ProductsPanel> m_panel;
+    QPointer<StockSummaryWindow> m_summary;
+};
+
+} // namespace stockora
