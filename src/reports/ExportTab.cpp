@@ -28,6 +28,7 @@ ExportTab::ExportTab(QWidget *parent)
     note->setReadOnly(true);
     note->setAccessibleName(QStringLiteral("Note"));
     note->setTabChangesFocus(true);
+    note->setMaximumHeight(120);
     for (int i = 0; i < ItemSheet::FieldCount; ++i) {
         boxes[i] = new QCheckBox(ItemSheet::caption(i), this);
         boxes[i]->setObjectName(ItemSheet::partsField(i));
@@ -45,6 +46,7 @@ ExportTab::ExportTab(QWidget *parent)
         fields->addWidget(values[i], i, 1);
     }
     fields->setColumnStretch(1, 1);
+    fields->setRowStretch(ItemSheet::FieldCount, 1);
     outer->addLayout(fields, 3);
 
     auto *right = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -118,7 +119,13 @@ bool QtShell::printFile(const QString &path)
         return false;
     QTextDocument doc;
     doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
-    doc.setHtml(QString::fromUtf8(f.readAll()));
+    QString html = QString::fromUtf8(f.readAll());
+    // A browser takes an address without the blanks and line breaks around it (the item sheet
+    // puts its picture's name on a line of its own); Qt's rendering needs them taken away.
+    static const QRegularExpression spacedAddress(QStringLiteral(R"((\b(?:SRC|HREF)\s*=\s*")\s*([^"]*?)\s*")"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    html.replace(spacedAddress, QStringLiteral("\\1\\2\""));
+    doc.setHtml(html);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QPrinter printer(QPrinter::HighResolution);
     if (info.isNull()) {
