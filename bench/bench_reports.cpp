@@ -73,6 +73,28 @@ void BM_StockReport(benchmark::State &state, Engine engine)
     state.counters["peak RSS MB"] = peakMegabytes();
 }
 
+// The same report read a page at a time by the item number (no lock held between pages).
+void BM_StockReportPaged(benchmark::State &state, Engine engine)
+{
+    const int size = int(state.range(0));
+    Database &db = database(engine, size);
+    QTemporaryDir folder;
+    const TableReport writer(AppConfig::initial(QString(), QString()), QLocale(QLocale::English, QLocale::UnitedStates));
+    qint64 rows = 0, bytes = 0;
+    for (auto _ : state) {
+        const TableReport::Result r = writer.write(
+            QStringLiteral("Stock Report"), folder.path(), QStringLiteral("ALL STOCK"), kStockColumns, 8,
+            pagedRows(db, QStringLiteral("SELECT * FROM Parts WHERE PartID > ? ORDER BY PartID LIMIT ?"), {}, 0, 0));
+        if (r.outcome != TableReport::Outcome::Written || r.rows != size)
+            qFatal("the report wrote %lld rows: %s", r.rows, qPrintable(r.error));
+        rows += r.rows;
+        bytes = QFileInfo(r.path).size();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.counters["file MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["peak RSS MB"] = peakMegabytes();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,5 +102,6 @@ int main(int argc, char **argv)
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     QCoreApplication app(argc, argv);
     bench::registerOnEngines("StockReport", BM_StockReport, engines, {100000, 1000000}, benchmark::kMillisecond, 3, 2);
+    bench::registerOnEngines("StockReportPaged", BM_StockReportPaged, engines, {100000, 1000000}, benchmark::kMillisecond, 3, 2);
     return bench::runAndReport(&argc, argv, [] { opened.clear(); });
 }

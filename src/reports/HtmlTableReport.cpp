@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <memory>
 
 namespace stockora {
 
@@ -260,12 +261,50 @@ TableReport::Result TableReport::write(const QString &title, const QString &fold
     return result;
 }
 
-TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVariantList &params,
-                                    const QString &title, const QString &folder, const QString &caption,
-                                    const QStringList &columns, qint16 last, bool print, const AppConfig &company,
-                                    const Services &services, const TableReport::Progress &progress)
+RowReader pagedRows(Database &db, const QString &pageSql, const QVariantList &params, int keyField,
+                    const QVariant &firstKey, int pageSize)
 {
-    TableReport::Result r = TableReport(company).write(title, folder, caption, columns, last, db, sql, params, progress);
+    struct State
+    {
+        QList<QVariantList> page;
+        qsizetype next = 0;
+        QVariant last;
+        bool more = true;
+    };
+    auto state = std::make_shared<State>();
+    state->last = firstKey;
+    return [&db, pageSql, params, keyField, pageSize, state](QVariantList &row) {
+        if (state->next >= state->page.size()) {
+            if (!state->more)
+                return false;
+            state->page.clear();
+            state->next = 0;
+            QSqlQuery q = db.exec(pageSql, QVariantList(params) << state->last << pageSize);
+            const int n = q.record().count();
+            if (keyField < 0 || keyField >= n)
+                throw DbError(DbError::MalformedSource,
+                              QStringLiteral("The report's key names the field %1, but the source has %2 fields.").arg(keyField).arg(n));
+            while (q.next()) {
+                QVariantList r;
+                r.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    r << q.value(i);
+                state->page << r;
+            }
+            state->more = state->page.size() >= pageSize;
+            if (state->page.isEmpty())
+                return false;
+            state->last = state->page.last().at(keyField);
+        }
+        row = state->page.at(state->next++);
+        return true;
+    };
+}
+
+namespace {
+
+TableReport::Result finish(TableReport::Result r, bool print, const Services &services)
+{
     switch (r.outcome) {
     case TableReport::Outcome::Written: {
         const bool done = print ? services.shell->printFile(r.path) : services.shell->openUrl(QUrl::fromLocalFile(r.path));
@@ -282,6 +321,25 @@ TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVar
         break;
     }
     return r;
+}
+
+} // namespace
+
+TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVariantList &params,
+                                    const QString &title, const QString &folder, const QString &caption,
+                                    const QStringList &columns, qint16 last, bool print, const AppConfig &company,
+                                    const Services &services, const TableReport::Progress &progress)
+{
+    return finish(TableReport(company).write(title, folder, caption, columns, last, db, sql, params, progress), print,
+                  services);
+}
+
+TableReport::Result htmlTableReport(const RowReader &rows, const QString &title, const QString &folder,
+                                    const QString &caption, const QStringList &columns, qint16 last, bool print,
+                                    const AppConfig &company, const Services &services,
+                                    const TableReport::Progress &progress)
+{
+    return finish(TableReport(company).write(title, folder, caption, columns, last, rows, progress), print, services);
 }
 
 } // namespace stockora

@@ -38,6 +38,16 @@ struct ReportColumn
 // true, or returns false after the last row. May throw DbError.
 using RowReader = std::function<bool(QVariantList &row)>;
 
+// The rows of a query read a page at a time by a key, holding nothing between pages: on a
+// shared file, other workstations write while a long report is written (a single query would
+// keep its read lock to the last row). pageSql selects the rows after a key value in key order;
+// its last two ? marks take the key of the last row read (firstKey before the first page) and
+// the page size, and params fill the marks before them. keyField is the key's position in the
+// row; the key must be unique, e.g.
+//   "SELECT * FROM Parts WHERE Category = ? AND PartID > ? ORDER BY PartID LIMIT ?", key 0, first 0.
+RowReader pagedRows(Database &db, const QString &pageSql, const QVariantList &params, int keyField,
+                    const QVariant &firstKey, int pageSize = 1000);
+
 class TableReport
 {
 public:
@@ -93,6 +103,11 @@ private:
 TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVariantList &params,
                                     const QString &title, const QString &folder, const QString &caption,
                                     const QStringList &columns, qint16 last, bool print,
+                                    const AppConfig &company, const Services &services,
+                                    const TableReport::Progress &progress = {});
+// The same over rows read otherwise (pagedRows(), or rows already at hand).
+TableReport::Result htmlTableReport(const RowReader &rows, const QString &title, const QString &folder,
+                                    const QString &caption, const QStringList &columns, qint16 last, bool print,
                                     const AppConfig &company, const Services &services,
                                     const TableReport::Progress &progress = {});
 

@@ -173,6 +173,37 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 2504);
     }
 
+    // Rows read a page at a time by a key hold nothing between pages, and come in key order
+    // all the same, each once; an empty source writes nothing; a key the rows do not have is
+    // told.
+    void pagedByKey()
+    {
+        db->exec(QStringLiteral("INSERT INTO Parts (PartName, Category, InStock) "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                                "SELECT 'ITEM ' || (100000 + i), 'BULK', i FROM n"));
+        const QString page = QStringLiteral("SELECT * FROM Parts WHERE Category = ? AND PartID > ? ORDER BY PartID LIMIT ?");
+        auto write = [&](const QString &category, int key) {
+            return htmlTableReport(pagedRows(*db, page, {category}, key, 0, 1000), QStringLiteral("Paged"), folder->path(),
+                                   QString(), kStockColumns, 8, false, company(), services());
+        };
+        TableReport::Result r = write(QStringLiteral("BULK"), 0);
+        QCOMPARE(r.outcome, TableReport::Outcome::Written);
+        QCOMPARE(r.rows, 2500);
+        QCOMPARE(shell.opened.size(), 1);
+        const QByteArray html = folder->read(QStringLiteral("Paged.html"));
+        QCOMPARE(html.count("<TR>"), 2500 + 2);
+        QVERIFY(html.indexOf("ITEM 101000<") < html.indexOf("ITEM 101001<"));
+        QVERIFY(html.indexOf("ITEM 102000<") < html.indexOf("ITEM 102001<"));
+        QVERIFY(html.contains("ITEM 102500<"));
+
+        QCOMPARE(write(QStringLiteral("NONE"), 0).outcome, TableReport::Outcome::Empty);
+        QCOMPARE(shell.opened.size(), 1);
+        QVERIFY(prompter.asked.isEmpty());
+
+        QCOMPARE(write(QStringLiteral("BULK"), 99).outcome, TableReport::Outcome::Failed);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The report's key names the field 99, but the source has 21 fields.")});
+    }
+
     // The currency column: the regional format, rounded to the cent; empty for an empty field.
     void currencyCells_data()
     {
