@@ -58,6 +58,12 @@ ExportController::ExportController(MainWindow &main, const Services &services)
     });
 }
 
+ExportController::~ExportController()
+{
+    for (const QString &file : std::as_const(m_printed))
+        QFile::remove(file);
+}
+
 ExportTab *ExportController::tab()
 {
     if (m_tab)

@@ -20,6 +20,8 @@ class ExportController : public QObject
     Q_OBJECT
 public:
     ExportController(MainWindow &main, const Services &services);
+    // A printed sheet not yet cleaned up goes with the window (a restart, the end).
+    ~ExportController() override;
 
     // Made when the tab first shows.
     ExportTab *tab();
