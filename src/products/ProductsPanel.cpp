@@ -141,6 +141,7 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     subCategoryGrid->verticalHeader()->hide();
     subCategoryGrid->horizontalHeader()->setStretchLastSection(true);
     subCategoryGrid->setAccessibleName(QStringLiteral("Product sub categories"));
+    subCategoryGrid->setTabKeyNavigation(false); // Tab goes on to the frame's buttons
     createButton = new QPushButton(QStringLiteral("Create New Sub Category"), subCategoryFrame);
     openButton = new QPushButton(QStringLiteral("Open"), subCategoryFrame);
     deleteSubButton = new QPushButton(QStringLiteral("Delete"), subCategoryFrame);
@@ -195,6 +196,7 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     bomGrid->verticalHeader()->hide();
     bomGrid->horizontalHeader()->setStretchLastSection(true);
     bomGrid->setAccessibleName(QStringLiteral("Bill of materials"));
+    bomGrid->setTabKeyNavigation(false);
     bomTitle->setBuddy(bomGrid);
     auto *bomLayout = new QVBoxLayout(bomView);
     bomLayout->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +210,7 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     partRows->setFormat(gridText);
     partGrid = rowGrid(partRows, QStringLiteral("Parts"), partView);
     partGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    partGrid->setTabKeyNavigation(false);
     partTitle->setBuddy(partGrid);
     categoryChooser = new QComboBox(this);
     categoryChooser->setEditable(false);

@@ -86,6 +86,7 @@ StockSummaryWindow::StockSummaryWindow(Database &db, const Services &services, c
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setAccessibleName(QStringLiteral("Stock"));
+    grid->setTabKeyNavigation(false); // Tab goes round the window, not along a row
     grid->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(central);
