@@ -490,6 +490,17 @@ bool createServerSchema(const QString &target, QString *error)
                 if (!statement.trimmed().isEmpty())
                     db.exec(statement);
             }
+            // Rows the layout delivers with their keys (the default sub-category, the single
+            // rows) leave the counters behind them: the next row added would repeat a key.
+            QList<std::pair<QString, QString>> counters;
+            QSqlQuery ids = db.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                                   "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+            while (ids.next())
+                counters.append({ids.value(0).toString(), ids.value(1).toString()});
+            for (const auto &[table, column] : counters)
+                db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), coalesce((SELECT max(%3) FROM %4), 0) + 1, false)")
+                            .arg(Database::quoteLiteral(db.quoteIdentifier(table)), Database::quoteLiteral(column),
+                                 db.quoteIdentifier(column), db.quoteIdentifier(table)));
             db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(kVersionStamp + QString::number(currentVersion()))));
         });
         return true;
