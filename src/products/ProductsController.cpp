@@ -65,7 +65,7 @@ StockSummaryWindow *ProductsController::openStockSummary()
     }
     auto *window = new StockSummaryWindow(m_main.database(), m_services, m_main.config());
     m_summary = window;
-    window->move(m_main.geometry().topLeft());
+    window->move(m_main.pos());
     MainWindow *main = &m_main;
     connect(window, &StockSummaryWindow::closed, this, [main] {
         main->show();
