@@ -414,6 +414,7 @@ void ProductsPanel::fillSubCategories()
         for (int c = 0; c < texts.size(); ++c)
             subCategoryGrid->setItem(r, c, new QTableWidgetItem(texts.at(c)));
     }
+    subCategoryGrid->resizeColumnsToContents();
     if (!m_subRows.isEmpty())
         subCategoryGrid->setCurrentCell(0, 0);
 }
