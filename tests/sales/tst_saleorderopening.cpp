@@ -10,6 +10,9 @@
 #include "ui/mainwindow/SetupTab.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLayout>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +102,34 @@ private slots:
         QVERIFY(keys::press(Qt::Key_Escape));
         QTRY_VERIFY(orders.isNull());
         QTRY_VERIFY(w->isEnabled());
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // Print Statement prints the chosen customer's statement with the note typed on the tab and
+    // the totals the tab shows; with ALL on there is no customer and nothing is printed.
+    void statementFromTheSalesTab()
+    {
+        QVERIFY(keys::press(Qt::Key_I, Qt::AltModifier));
+        SalesTab *tab = customers->salesTab();
+        QTRY_VERIFY(tab->isVisible()); // made on the first visit, shown once events run
+        w->database().exec(QStringLiteral("UPDATE Invoice_PackList_Options SET PrintOrderNote = ?"), {true});
+        QTRY_VERIFY(keys::hasFocus(tab->customers));
+        QVERIFY(keys::pressIn(tab->customers, Qt::Key_Down));
+        QVERIFY(keys::pressIn(tab->customers, Qt::Key_Return));
+        QTRY_COMPARE(tab->model->rowCount(), 2);
+        QVERIFY(keys::typeInto(tab->statementNote, QStringLiteral("Thanks <b>")));
+        QVERIFY(keys::tabTo(tab->printStatement));
+        QVERIFY(keys::pressIn(tab->printStatement, Qt::Key_Space));
+        QTRY_COMPARE(printer->compositions.size(), 1);
+        const PageComposition &page = printer->compositions[0].composition;
+        QVERIFY(page.findText(QStringLiteral("STATEMENT")));
+        QVERIFY(page.findText(QStringLiteral("Thanks <b>")));
+        QVERIFY(page.findText(tab->totals->item(9, 1)->text()));
+
+        QTest::mouseClick(tab->allButton, Qt::LeftButton);
+        QTRY_VERIFY(tab->allCustomers());
+        QTest::mouseClick(tab->printStatement, Qt::LeftButton);
+        QCOMPARE(printer->compositions.size(), 1);
         QVERIFY(prompter.texts().isEmpty());
     }
 };
