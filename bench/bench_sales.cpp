@@ -1,7 +1,8 @@
 // Sales at 100,000 sale orders: a customer's orders of a year with their statement totals (what
 // the sales tab shows when a customer is clicked), the income report of a year (INCOME, Select
-// All, the totals and what Print Report is given), Confirm Stock of a 50-line order, and a page
-// of the sale-order window's item grid, on the sample catalogues of 100,000 and 1,000,000 items.
+// All, the totals and what Print Report is given), Confirm Stock of a 50-line order, a page
+// of the sale-order window's item grid and Print Invoice of a 50-line order to the "PDF" printer,
+// on the sample catalogues of 100,000 and 1,000,000 items.
 // The program's own code against the same SQL through the plain sqlite3 C API or libpq (see
 // Compare.h); --engine postgres (or both) runs the same on a PostgreSQL server.
 #include "Compare.h"
@@ -9,12 +10,15 @@
 #include "sales/CustomerOrders.h"
 #include "sales/IncomeReport.h"
 #include "sales/SaleOrders.h"
+#include "sales/SalesDocuments.h"
+#include "ui/print/QtPrintSurface.h"
 #include "sales/SalesTab.h"
 #include "store/Database.h"
 #include "store/Seams.h"
 #include "store/Settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -217,6 +221,76 @@ void BM_ConfirmStock50Lines(benchmark::State &state, Engine engine)
         });
 }
 
+// Print Invoice on a 50-line order: the numbers and dates given in one transaction, the order,
+// customer and lines read, three pages composed (22 lines a page) and written by the "PDF"
+// printer, one file a page. The orders are made beforehand; the raw side runs the same SQL and
+// writes no PDF.
+void BM_InvoiceToPdf50Lines(benchmark::State &state, Engine engine)
+{
+    Fixture &f = fixture(engine, int(state.range(0)));
+    const int count = int(state.max_iterations) + 2;
+    QList<qint64> forProgram, forRaw;
+    for (int k = 0; k < count; ++k) {
+        forProgram << enterSaleOrder(f);
+        forRaw << enterSaleOrder(f);
+    }
+    f.db.exec(QStringLiteral("UPDATE Invoice_PackList_Options SET PrintCopy = ?, PrintPackList = ?, LZero = '00000'"),
+              {false, false});
+    QTemporaryDir out;
+    QtPrintSurface printer(out.filePath(QStringLiteral("PDF/")));
+    printer.selectPrinter(int(printer.printers().size()) - 1);
+    f.db.exec(QStringLiteral("UPDATE Invoice_PackList_Options SET Printer = ?"), {printer.currentPrinterIndex()});
+    struct Quiet : Prompter
+    {
+        Answer message(const QString &text, Buttons, Icon, const QString &, Answer) override
+        {
+            qFatal("the invoice printing said: %s", qPrintable(text));
+        }
+        QString input(const QString &, const QString &, const QString &, std::optional<QPoint>, bool) override { return {}; }
+    } quiet;
+    Services services{&quiet, nullptr, nullptr, &f.clock, &printer};
+    SalesPrinting printing(f.db, services, [&f] {
+        DocumentSetting s;
+        s.options = InvoiceOptions::read(f.db);
+        s.today = f.clock.today();
+        return s;
+    });
+    compareOn(
+        state, f, "Print Invoice, 50 lines to PDF",
+        [&](int i) {
+            if (!printing.printInvoiceSet(forProgram.at(i)) || !printing.viewer() || printing.viewer()->pdfFiles().size() != 3)
+                qFatal("the invoice was not printed on three pages");
+            delete printing.viewer().data();
+        },
+        [&](auto &raw, int i) {
+            const auto no = static_cast<long long>(forRaw.at(i));
+            const bool server = onServer<decltype(raw)>;
+            raw.exec(server ? "BEGIN" : "BEGIN IMMEDIATE");
+            raw.query(server ? "SELECT rowid, NextInvNo, CustNameFirstChar, CutNumber, Dash, LZero, F13 FROM "
+                               "Invoice_PackList_Options ORDER BY rowid LIMIT 1 FOR UPDATE"
+                             : "SELECT rowid, NextInvNo, CustNameFirstChar, CutNumber, Dash, LZero, F13 FROM "
+                               "Invoice_PackList_Options ORDER BY rowid LIMIT 1");
+            raw.query(server ? "SELECT CustomerName, InvoiceNo, F25, InvoiceDate, OrderDate, ShipDate, TermDate FROM Sales "
+                               "WHERE OrderNo = ? FOR UPDATE"
+                             : "SELECT CustomerName, InvoiceNo, F25, InvoiceDate, OrderDate, ShipDate, TermDate FROM Sales "
+                               "WHERE OrderNo = ?",
+                      no);
+            for (const char *date : {"UPDATE Sales SET InvoiceDate = ? WHERE OrderNo = ?", "UPDATE Sales SET ShipDate = ? WHERE OrderNo = ?",
+                                     "UPDATE Sales SET TermDate = ? WHERE OrderNo = ?"})
+                raw.query(date, "2026-03-15", no);
+            raw.query("UPDATE Sales SET InvoiceNo = ? WHERE OrderNo = ?", "R" + std::to_string(no), no);
+            raw.query("UPDATE Invoice_PackList_Options SET NextInvNo = NextInvNo + 1");
+            raw.query("UPDATE Sales SET F25 = ? WHERE OrderNo = ?", "PR" + std::to_string(no), no);
+            raw.query("UPDATE Invoice_PackList_Options SET F13 = '7'");
+            raw.exec("COMMIT");
+            raw.query("SELECT * FROM Sales WHERE OrderNo = ?", no);
+            raw.query("SELECT * FROM Customers WHERE Name = ? ORDER BY CustID LIMIT 1", "CUSTOMER 1");
+            raw.query("SELECT PartID, Part, CatalogNo, Description, UnitPrice, Qty, Discount, ExtPrice, Taxable FROM SalesDetails "
+                      "WHERE OrderID = ? ORDER BY rowid",
+                      no);
+        });
+}
+
 const char *const kItemPage = "SELECT PartID, PartName, Catalog, Description, Category, Location, InStock, UnitPrice, Vendor, "
                               "CatalogNo, VendorPrice, InOrder, OrderNo, OrderDate, Picture, Note FROM Parts "
                               "WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?";
@@ -246,6 +320,7 @@ void registerAll(const std::vector<Engine> &engines)
         {"BM_IncomeReport", BM_IncomeReport, 10},
         {"BM_ConfirmStock50Lines", BM_ConfirmStock50Lines, 30},
         {"BM_ItemGridPage", BM_ItemGridPage, 500},
+        {"BM_InvoiceToPdf50Lines", BM_InvoiceToPdf50Lines, 20},
     };
     for (const Entry &entry : all)
         bench::registerOnEngines(entry.name, entry.body, engines, {100000, 1000000}, benchmark::kMillisecond, entry.iterations,
@@ -257,7 +332,10 @@ void registerAll(const std::vector<Engine> &engines)
 int main(int argc, char **argv)
 {
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
-    QCoreApplication app(argc, argv);
+    // The printing window and the PDF printer need a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     registerAll(engines);
     return bench::runAndReport(&argc, argv, [] { made.clear(); });
 }
