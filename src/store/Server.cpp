@@ -163,7 +163,7 @@ QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
             // A text the server cannot prepare (a value whose type only its literal tells)
             // must not spoil a transaction under way: it is tried under a savepoint there.
             QSqlQuery prepared(m_db);
-            prepared.setForwardOnly(true);
+            prepared.setForwardOnly(false);
             QSqlQuery savepoint(m_db);
             const bool inTx = m_txDepth > 0;
             if (inTx)
@@ -198,7 +198,7 @@ QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
     if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
         throw DbError(DbError::MalformedSource, refused);
     QSqlQuery q(m_db);
-    q.setForwardOnly(true); // read as it arrives, into the result handed out below
+    q.setForwardOnly(false);
     if (!q.exec(text))
         throw fail(q.lastError());
     return handOut(q);
