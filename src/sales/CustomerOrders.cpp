@@ -14,16 +14,7 @@ namespace {
 
 QList<SaleRow> readRows(Database &db, const QString &sql, const QVariantList &params)
 {
-    QList<SaleRow> rows;
-    QSqlQuery q = db.exec(sql, params);
-    while (q.next()) {
-        SaleRow row;
-        row.reserve(SalesField::FieldCount);
-        for (int i = 0; i < SalesField::FieldCount; ++i)
-            row << q.value(i);
-        rows << row;
-    }
-    return rows;
+    return db.selectRows(sql, params);
 }
 
 // The fields a listing shows (the figures and the dates) and what paints and counts it; the

@@ -601,6 +601,26 @@ QSqlQuery Database::execGeneric(const QString &sql, const QVariantList &params)
     return q;
 }
 
+QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (m_engine == Engine::Server) {
+        // The query's result is the server::ReadResult execServer() handed out.
+        if (auto *read = dynamic_cast<server::ReadResult *>(const_cast<QSqlResult *>(q.result())))
+            return read->takeRows();
+    }
+    QList<QVariantList> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    return rows;
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q = exec(sql, params);

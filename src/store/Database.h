@@ -83,6 +83,9 @@ public:
 
     // Runs a statement with bound values; returns the active query for selects.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Every row of a select, each as its values in column order: what a listing keeps anyway,
+    // read without a second copy (a server's rows are handed over as they were read).
+    QList<QVariantList> selectRows(const QString &sql, const QVariantList &params = {});
     // Runs an INSERT and returns the new row's key (its counter, or the row number where the
     // table has none).
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn);

@@ -251,12 +251,14 @@ ReadResult::ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_p
     if (query.isSelect()) {
         m_record = query.record();
         const int n = m_record.count();
+        if (query.size() > 0)
+            m_rows.reserve(query.size());
         while (query.next()) {
-            QVariantList row;
-            row.reserve(n);
+            QVariantList row(n);
+            QVariant *cell = row.data();
             for (int i = 0; i < n; ++i)
-                row << query.value(i);
-            m_rows << row;
+                cell[i] = query.value(i);
+            m_rows << std::move(row);
         }
     }
     query.finish();

@@ -10,6 +10,7 @@ class QSqlDriver;
 #include <QSqlResult>
 
 #include <memory>
+#include <utility>
 
 namespace stockora::server {
 
@@ -21,6 +22,8 @@ class ReadResult : public QSqlResult
 public:
     // Reads nothing more once *connectionOpen turns false, as a file's statement would.
     ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_ptr<const bool> connectionOpen);
+    // The rows read, handed over once (the result holds none afterwards).
+    QList<QVariantList> takeRows() { return std::exchange(m_rows, {}); }
 
 protected:
     QVariant data(int i) override;
