@@ -1,5 +1,6 @@
 #include "sales/SalesController.h"
 
+#include "sales/BenchRegisterWindow.h"
 #include "sales/InvoiceOptionsWindow.h"
 #include "sales/TaxFormulaWindow.h"
 #include "store/ProgramFolder.h"
@@ -19,6 +20,7 @@ SalesController::SalesController(MainWindow &main, const Services &services)
     connect(main.menuAction(QStringLiteral("TAX SETUP")), &QAction::triggered, this, [this] { openTaxSetup(); });
     connect(main.menuAction(QStringLiteral("Invoice options")), &QAction::triggered, this,
             [this] { openInvoiceOptions(); });
+    connect(&main, &MainWindow::posBenchRequested, this, &SalesController::openBenchRegister);
 }
 
 TaxFormulaWindow *SalesController::taxWindow() const
@@ -51,6 +53,29 @@ void SalesController::openInvoiceOptions()
     }
     m_optionsWindow = new InvoiceOptionsWindow(m_main.database(), m_services);
     showModalByConvention(m_optionsWindow, &m_main);
+}
+
+BenchRegisterWindow *SalesController::benchRegisterWindow() const
+{
+    return m_benchWindow;
+}
+
+void SalesController::openBenchRegister(const QString &adminPass)
+{
+    if (m_benchWindow) {
+        m_benchWindow->raise();
+        m_benchWindow->activateWindow();
+        return;
+    }
+    auto *window = new BenchRegisterWindow(m_main.database(),
+                                           m_main.dbPath() + QString::fromLatin1(BenchRegister::FileName), m_services);
+    if (!window->load(adminPass)) {
+        delete window;
+        return;
+    }
+    m_benchWindow = window;
+    window->setGeometry(m_main.geometry());
+    showModalByConvention(window, &m_main);
 }
 
 } // namespace stockora
