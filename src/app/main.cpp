@@ -6,6 +6,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/startup/AppController.h"
 #include "items/StockController.h"
+#include "maintenance/UsersController.h"
 #include "products/ProductsController.h"
 #include "purchasing/PurchasingController.h"
 #include "reports/ExportController.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
         auto *customers = new stockora::CustomersController(main, services);
         new stockora::ProductsController(main, services, *customers);
         new stockora::ExportController(main, services);
+        new stockora::UsersController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);

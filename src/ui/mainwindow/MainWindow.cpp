@@ -535,6 +535,22 @@ MainWindow::LoadResult MainWindow::load()
     if (m_loginName.isEmpty())
         m_loginName = qEnvironmentVariable("LOGNAME");
     setStatusText(2, m_loginName);
+    if (m_userGate) {
+        UserGate gate = UserGate::Open;
+        try {
+            gate = m_userGate();
+        } catch (const DbError &e) {
+            fatal(e.text());
+            return LoadResult::Fatal;
+        } catch (const std::exception &e) {
+            fatal(QString::fromLocal8Bit(e.what()));
+            return LoadResult::Fatal;
+        }
+        if (gate == UserGate::UserList)
+            return LoadResult::AwaitingUser;
+        if (gate == UserGate::Password)
+            setEnabled(false);
+    }
 
     // 8. Printers.
     fillPrinters();

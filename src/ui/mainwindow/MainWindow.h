@@ -40,7 +40,12 @@ public:
         Shown,        // ready
         Reinitialise, // the database could not be opened: the initialisation window takes over
         Fatal,        // a fatal message was shown; the program ends
+        AwaitingUser, // an unknown login: the user list took over, the main window stays hidden
     };
+    // What identifying the user at load decided: open, wait for the password (the window
+    // shows disabled), or the user list instead of the window.
+    enum class UserGate { Open, Password, UserList };
+    void setUserGate(std::function<UserGate()> gate) { m_userGate = std::move(gate); }
 
     explicit MainWindow(const Services &services, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -242,6 +247,7 @@ private:
     // Timers of the frame (one-shot unless noted).
     QTimer m_loadTimer, m_guardTimer, m_customerTimer, m_salesRefreshTimer, m_helpTimer, m_blinkTimer;
     CameFrom m_cameFrom = CameFrom::Elsewhere;
+    std::function<UserGate()> m_userGate;
     QPointer<QWidget> m_cameFromWindow;
 };
 

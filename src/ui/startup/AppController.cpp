@@ -111,6 +111,10 @@ void AppController::loadMain()
     case MainWindow::LoadResult::Fatal:
         finish(1);
         break;
+    case MainWindow::LoadResult::AwaitingUser:
+        m_afterInitialisation = false;
+        closeSplash();
+        break;
     }
 }
 
