@@ -5,6 +5,7 @@
 #include "ui/print/QtPrintSurface.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/startup/AppController.h"
+#include "barcode/BarcodeController.h"
 #include "items/StockController.h"
 #include "maintenance/UsersController.h"
 #include "products/ProductsController.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
         auto *customers = new stockora::CustomersController(main, services);
         new stockora::ProductsController(main, services, *customers);
         new stockora::ExportController(main, services);
+        new stockora::BarcodeController(main, services, *stock);
         new stockora::UsersController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,

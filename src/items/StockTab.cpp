@@ -17,7 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,6 +67,18 @@ EllipseButton *roundButton(const QString &text, const QString &tip, QWidget *par
     return b;
 }
 
+// A few bars: the picture of the label-print button.
+QPixmap labelIcon()
+{
+    QPixmap pm(28, 18);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    int x = 2;
+    for (int w : {1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 1, 2})
+        p.fillRect(x, 2, w, 14, Qt::black), x += w + 1 + (w == 2 ? 1 : 0);
+    return pm;
+}
+
 } // namespace
 
 StockTab::StockTab(QWidget *parent)
@@ -98,6 +114,37 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(barcode, 4, 1);
     modeButton = new QPushButton(QStringLiteral("Normal mode"), search);
     s->addWidget(modeButton, 5, 1);
+    // Beside the barcode box: the label-print picture and the number of labels. They show
+    // while the box holds a code (the barcode subsystem decides).
+    auto *label = new QWidget(search);
+    auto *ll = new QHBoxLayout(label);
+    ll->setContentsMargins(0, 0, 0, 0);
+    labelPrint = new QToolButton(label);
+    labelPrint->setIcon(QIcon(labelIcon()));
+    labelPrint->setIconSize(QSize(28, 18));
+    labelPrint->setAutoRaise(true);
+    labelPrint->setFocusPolicy(Qt::StrongFocus);
+    labelPrint->setToolTip(QStringLiteral("Print BarCode Label"));
+    labelPrint->setAccessibleName(QStringLiteral("Print BarCode Label"));
+    labelPrint->setCursor(Qt::PointingHandCursor);
+    copies = new QLineEdit(QStringLiteral("1"), label);
+    copies->setAccessibleName(QStringLiteral("Copies"));
+    copies->setAlignment(Qt::AlignCenter);
+    copies->setFrame(false);
+    copies->setMaxLength(6);
+    copies->setFixedWidth(copies->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    copiesCaption = caption(QStringLiteral("Copies:"), copies, label);
+    ll->addWidget(labelPrint);
+    ll->addWidget(copiesCaption);
+    ll->addWidget(copies);
+    for (QWidget *w : {static_cast<QWidget *>(labelPrint), static_cast<QWidget *>(copiesCaption),
+                       static_cast<QWidget *>(copies)})
+        w->hide();
+    s->addWidget(label, 4, 2);
+    // The number of labels first, then the picture that prints them.
+    setTabOrder(barcode, copies);
+    setTabOrder(copies, labelPrint);
+    setTabOrder(labelPrint, modeButton);
 
     categoryFilter = new QComboBox(search);
     locationFilter = new QComboBox(search);

@@ -8,6 +8,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace stockora {
 
@@ -32,6 +33,9 @@ public:
     QLabel *barcodeLabel;        // "Barcode [F5]" / "Scan open"
     QLineEdit *barcode;
     QPushButton *modeButton;     // "Normal mode" / "Scan mode"
+    QToolButton *labelPrint;     // label-print picture: "Print BarCode Label"
+    QLabel *copiesCaption;       // "Copies:"
+    QLineEdit *copies;           // labels to print, "1"
     QListView *results;          // "Click to edit ..."
     ResultModel *resultModel;    // its names, read a page at a time
     QLabel *arrow;               // marker beside the result list
