@@ -603,6 +603,20 @@ QSqlQuery Database::execGeneric(const QString &sql, const QVariantList &params)
 
 QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList &params)
 {
+    if (m_engine == Engine::Server && !m_connection.isEmpty() && !m_reconnect && m_db.isOpen()) {
+        QString text, refused;
+        if (!server::bindLiterals(server::dialect(sql), params, *m_db.driver(), &text, &refused))
+            throw DbError(DbError::MalformedSource, refused);
+        bool lost = false;
+        try {
+            if (std::optional<QList<QVariantList>> rows = server::readAllRows(m_db, text, m_path, &lost))
+                return std::move(*rows);
+        } catch (const DbError &e) {
+            if (lost || e.kind() == DbError::Unreachable)
+                m_reconnect = true;
+            throw;
+        }
+    }
     QSqlQuery q = exec(sql, params);
     if (m_engine == Engine::Server) {
         // The query's result is the server::ReadResult execServer() handed out.

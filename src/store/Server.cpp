@@ -1,5 +1,7 @@
 #include "store/Server.h"
 
+#include <libpq-fe.h>
+
 #include "store/Schema.h"
 
 #include <QHash>
@@ -265,6 +267,70 @@ ReadResult::ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_p
     setSelect(!m_record.isEmpty());
     setActive(true);
     setAt(QSql::BeforeFirstRow);
+}
+
+std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
+                                               bool *connectionLost)
+{
+    *connectionLost = false;
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return std::nullopt;
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    if (!conn)
+        return std::nullopt;
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear);
+    if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+        if (PQstatus(conn) != CONNECTION_OK) {
+            *connectionLost = true;
+            throw connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
+        }
+        const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn);
+        throw classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
+    }
+    PGresult *r = result.get();
+    const int columns = PQnfields(r), count = PQntuples(r);
+    enum class Kind { Text, Bool, Int, Long, Double };
+    std::vector<Kind> kinds(std::size_t(std::max(0, columns)));
+    for (int c = 0; c < columns; ++c) {
+        switch (PQftype(r, c)) {
+        case 16: kinds[std::size_t(c)] = Kind::Bool; break;        // bool
+        case 21: case 23: kinds[std::size_t(c)] = Kind::Int; break; // int2, int4
+        case 20: kinds[std::size_t(c)] = Kind::Long; break;         // int8
+        case 700: case 701: case 1700: kinds[std::size_t(c)] = Kind::Double; break; // float4, float8, numeric
+        case 17: case 1082: case 1083: case 1114: case 1184: case 1266: case 1186:
+            return std::nullopt; // bytes, dates and times: as the driver reads them
+        default: kinds[std::size_t(c)] = Kind::Text; break;         // text, varchar, citext, ...
+        }
+    }
+    QList<QVariantList> rows;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        QVariantList values(columns);
+        QVariant *cell = values.data();
+        for (int c = 0; c < columns; ++c) {
+            const Kind kind = kinds[std::size_t(c)];
+            if (PQgetisnull(r, row, c)) {
+                static const QMetaType types[] = {QMetaType::fromType<QString>(), QMetaType::fromType<bool>(),
+                                                  QMetaType::fromType<int>(), QMetaType::fromType<qlonglong>(),
+                                                  QMetaType::fromType<double>()};
+                cell[c] = QVariant(types[int(kind)]);
+                continue;
+            }
+            const char *v = PQgetvalue(r, row, c);
+            const int length = PQgetlength(r, row, c);
+            switch (kind) {
+            case Kind::Text: cell[c] = QString::fromUtf8(v, length); break;
+            case Kind::Bool: cell[c] = (v[0] == 't'); break;
+            case Kind::Int: cell[c] = QByteArrayView(v, length).toInt(); break;
+            case Kind::Long: cell[c] = QByteArrayView(v, length).toLongLong(); break;
+            case Kind::Double: cell[c] = QByteArrayView(v, length).toDouble(); break;
+            }
+        }
+        rows << std::move(values);
+    }
+    return rows;
 }
 
 QVariant ReadResult::data(int i)

@@ -5,11 +5,13 @@
 
 class QSqlDriver;
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace stockora::server {
@@ -42,6 +44,14 @@ private:
     int m_affected = -1;
     std::shared_ptr<const bool> m_open;
 };
+
+// Every row of a select run straight on the driver's connection (a listing of tens of
+// thousands of rows reads in half the time the driver's value by value reading takes). Values
+// come as the driver gives them: bool, int, qlonglong, double (also for NUMERIC) and QString.
+// Nothing when a column is of a type read only through the driver (bytes, dates and times);
+// throws DbError when the server refuses the statement.
+std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
+                                               bool *connectionLost);
 
 // The program's SQL as the server reads it (made once per text and kept).
 const QString &dialect(const QString &sql);
