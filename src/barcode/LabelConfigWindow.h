@@ -1,6 +1,7 @@
 #pragma once
 // "Barcode configuration": places and sizes the label picture, chooses the label printer and
 // the orientation, prints a test label. It stands under the label window it works on.
+#include "barcode/LabelWindow.h"
 #include "ui/ConventionWindow.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@ class QToolButton;
 
 namespace stockora {
 
-class LabelWindow;
 class PrintSurface;
 class Prompter;
 
