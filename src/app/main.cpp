@@ -7,6 +7,7 @@
 #include "ui/startup/AppController.h"
 #include "barcode/BarcodeController.h"
 #include "items/StockController.h"
+#include "maintenance/BackupController.h"
 #include "maintenance/UsersController.h"
 #include "products/ProductsController.h"
 #include "purchasing/PurchasingController.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
         new stockora::ProductsController(main, services, *customers);
         new stockora::ExportController(main, services);
         new stockora::BarcodeController(main, services, *stock);
+        new stockora::BackupController(main, services);
         new stockora::UsersController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,

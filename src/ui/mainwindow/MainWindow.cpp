@@ -815,18 +815,9 @@ void MainWindow::installDatabase()
                                      Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
     }
-    AppConfig cfg = m_setup->config();
-    cfg.dbFolder = folder;
-    QString error;
-    if (!cfg.write(ProgramFolder::file(QString::fromLatin1(AppConfig::FileName)), &error)) {
-        m_services.prompter->message(error);
-        return;
-    }
-    m_setup->dbFolder->setText(folder);
-    m_setup->ok->setText(QStringLiteral("INSTALL"));
+    // The copy comes first: "Rivazurod.ini" names the new folder only once it holds the
+    // database (the installer saves the configuration with it and restarts).
     emit installDue(dBp(), folder + QStringLiteral("GL.mdb"), folder);
-    m_unloading = true;
-    close();
 }
 
 void MainWindow::openHelp()

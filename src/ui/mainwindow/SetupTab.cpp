@@ -146,6 +146,15 @@ SetupTab::SetupTab(QWidget *parent)
     dbGrid->addWidget(backupLabel, 3, 0);
     dbGrid->addWidget(backupFolder, 3, 1);
     dbGrid->addWidget(remember, 3, 2);
+    backup = new QPushButton(QStringLiteral("BACKUP"), dbFrame);
+    restore = new QPushButton(QStringLiteral("RESTORE"), dbFrame);
+    auto *backupRow = new QHBoxLayout;
+    backupRow->addWidget(backup);
+    backupRow->addWidget(restore);
+    dbGrid->addLayout(backupRow, 5, 1, 1, 2);
+    connect(backup, &QPushButton::clicked, this, &SetupTab::backupRequested);
+    connect(restore, &QPushButton::clicked, this, &SetupTab::restoreRequested);
+    backupFolder->installEventFilter(this);
     connect(backupFolder, &QLineEdit::textEdited, remember, [this] { remember->setEnabled(true); });
     connect(dbFolder, &QLineEdit::textChanged, this, [this] {
         if (!m_filling && isVisible())
@@ -212,6 +221,9 @@ bool SetupTab::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == dbFolder && event->type() == QEvent::FocusOut) {
         if (!dbFolder->text().isEmpty() && !endsWithSeparator(dbFolder->text()))
             dbFolder->setText(withTrailingSeparator(dbFolder->text()));
+    } else if (watched == backupFolder && event->type() == QEvent::FocusOut) {
+        if (!backupFolder->text().isEmpty() && !endsWithSeparator(backupFolder->text()))
+            backupFolder->setText(withTrailingSeparator(backupFolder->text()));
     } else if (watched == productLink) {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::Enter)
             productLink->setStyleSheet(QStringLiteral("color: blue;"));

@@ -43,6 +43,7 @@ public:
     QPushButton *useServer;
     QLineEdit *backupFolder;
     QPushButton *remember;
+    QPushButton *backup, *restore;
     QComboBox *printers;
     QLabel *productLink;
     QPushButton *support;
@@ -51,6 +52,8 @@ signals:
     void saveRequested();
     void connectRequested();
     void installRequested();
+    void backupRequested();
+    void restoreRequested();
     void serverRequested(const QString &setting);
     void printerChosen(int index);
     void productLinkClicked();

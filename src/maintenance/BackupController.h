@@ -1,0 +1,48 @@
+#pragma once
+#include "store/Seams.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace stockora {
+
+class DatabaseInUse;
+class MainWindow;
+
+// "BACKUP", "RESTORE" and "Copy/Install database to another location" of the setup tab. Built
+// into every main window; while that window has a database file open it marks the file as in
+// use, so that a restore elsewhere is refused.
+class BackupController : public QObject
+{
+    Q_OBJECT
+public:
+    BackupController(MainWindow &main, const Services &services);
+    ~BackupController() override;
+
+    void backup();
+    void restore();
+    void install(const QString &from, const QString &folder);
+
+    static inline const QString kBackedUp = QStringLiteral("Database backed up successfully");
+    static inline const QString kRestored = QStringLiteral("Database restored successfully");
+    static inline const QString kRestoreQuestion = QStringLiteral("Restore the database?");
+    static inline const QString kPathNotFound = QStringLiteral("Path not found");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Runs a long job under a progress window with Cancel; the job reports through the
+    // progress it is given. The main window is disabled meanwhile.
+    bool withProgress(const QString &caption, const std::function<bool(const std::function<bool(qint64, qint64)> &)> &job);
+    void say(const QString &text, int icon = 0);
+
+    MainWindow &m_main;
+    Services m_services;
+    std::unique_ptr<DatabaseInUse> m_inUse;
+};
+
+} // namespace stockora
