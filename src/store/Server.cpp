@@ -113,6 +113,21 @@ void Database::openServer(const QString &target)
         close();
         throw;
     }
+    // Databases laid out before the counters were moved past the rows the layout delivers with
+    // their keys (the default sub-category) would give the next row a key already taken: any
+    // counter behind its table's highest key is moved on. Nothing to do on a database in order;
+    // a login without the right to move counters leaves them as they are.
+    QSqlQuery counters(m_db);
+    counters.exec(QStringLiteral(
+        "DO $stockora$ DECLARE r record; top bigint; seq text; last bigint; called boolean; BEGIN "
+        "FOR r IN SELECT table_name, column_name FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND is_identity = 'YES' LOOP "
+        "seq := pg_get_serial_sequence(quote_ident(r.table_name), r.column_name); "
+        "CONTINUE WHEN seq IS NULL; "
+        "EXECUTE format('SELECT max(%I) FROM %I', r.column_name, r.table_name) INTO top; "
+        "EXECUTE format('SELECT last_value, is_called FROM %s', seq) INTO last, called; "
+        "IF top IS NOT NULL AND (top > last OR (top = last AND NOT called)) THEN PERFORM setval(seq, top, true); END IF; "
+        "END LOOP; END $stockora$"));
 }
 
 QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
