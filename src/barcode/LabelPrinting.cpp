@@ -44,8 +44,8 @@ QString notEncodableMessage(const QString &text, const QString &characters)
 {
     QStringList shown;
     for (const QChar c : characters)
-        shown << (c == QLatin1Char(' ') || c.unicode() < 32 ? QStringLiteral("(code %1)").arg(c.unicode())
-                                                            : QString(c));
+        // A character that cannot be seen is named by its code.
+        shown << (c.isSpace() || !c.isPrint() ? QStringLiteral("(code %1)").arg(c.unicode()) : QString(c));
     return QStringLiteral("The barcode \"%1\" holds characters a Code 39 label cannot carry: %2\n"
                           "A label carries the letters A to Z, the digits 0 to 9, the space and - . $ / + %.\n"
                           "Change the barcode and print again.")

@@ -256,6 +256,16 @@ private slots:
         QCOMPARE(BarCode39::notEncodable(text), bad);
     }
 
+    // Characters that cannot be seen are named by their code in the message.
+    void notEncodableMessage()
+    {
+        const QString text = QStringLiteral("A\tB\u00A0#");
+        const QString m = LabelPrinting::notEncodableMessage(text, BarCode39::notEncodable(text));
+        QVERIFY2(m.startsWith(QStringLiteral("The barcode \"A\tB\u00A0#\" holds characters a Code 39 label cannot carry: "
+                                             "(code 9) (code 160) #\n")),
+                 qPrintable(m));
+    }
+
     void copies_data()
     {
         QTest::addColumn<QString>("text");
