@@ -8,6 +8,7 @@
 #include "barcode/BarcodeController.h"
 #include "items/StockController.h"
 #include "maintenance/BackupController.h"
+#include "maintenance/UpdateController.h"
 #include "maintenance/UsersController.h"
 #include "products/ProductsController.h"
 #include "purchasing/PurchasingController.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
         new stockora::BarcodeController(main, services, *stock);
         new stockora::BackupController(main, services);
         new stockora::UsersController(main, services);
+        new stockora::UpdateController(main, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);
