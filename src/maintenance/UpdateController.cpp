@@ -83,6 +83,11 @@ UpdateController::UpdateController(MainWindow &main, const Services &services, c
         connect(menu, &QAction::triggered, this, [this] { m_main.runGuarded([this] { checkForUpdate(); }); });
 }
 
+UpdateWindow *UpdateController::whatsNew() const
+{
+    return m_whatsNew;
+}
+
 bool UpdateController::fetch(const QString &path, qint64 maxBytes, QByteArray *body)
 {
     QString error;

@@ -33,7 +33,7 @@ public:
     QLabel *contactLink() const { return m_contact; }
     QProgressBar *progressBar() const { return m_progress; }
     // The "What's new?" window while the offer is asked.
-    UpdateWindow *whatsNew() const { return m_whatsNew; }
+    UpdateWindow *whatsNew() const;
 
 private:
     void download();

@@ -51,6 +51,10 @@ UsersController::~UsersController()
     delete m_admin;
 }
 
+PasswordWindow *UsersController::passwordWindow() const { return m_password; }
+UsersWindow *UsersController::usersWindow() const { return m_users; }
+AdminWindow *UsersController::adminWindow() const { return m_admin; }
+
 MainWindow::UserGate UsersController::identify()
 {
     const QString login = m_main.loginName();

@@ -29,9 +29,9 @@ public:
     void openUserList();
     void openAdministrator();
 
-    PasswordWindow *passwordWindow() const { return m_password; }
-    UsersWindow *usersWindow() const { return m_users; }
-    AdminWindow *adminWindow() const { return m_admin; }
+    PasswordWindow *passwordWindow() const;
+    UsersWindow *usersWindow() const;
+    AdminWindow *adminWindow() const;
     QString displayName() const { return m_displayName; }
 
     // A right password in this run of the program is not asked again when the main window
