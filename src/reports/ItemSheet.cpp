@@ -4,6 +4,8 @@
 #include "reports/HtmlText.h"
 
 #include <QDir>
+#include <QColor>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -146,6 +148,14 @@ bool write(const QString &folder, const QString &dbFolder, const Values &values,
         return refuse(QStringLiteral("The item has no name to name its sheet."));
     const QString picture = pictureName(pictureField);
     const QString source = picturePath(dbFolder, picture);
+    // Items without a picture show "npa.JPG"; a Pictures folder that never had one gets a plain
+    // grey one, so an item without a picture can still be exported and printed.
+    if (picture == kNoPicture && !source.isEmpty() && !QFileInfo::exists(source)) {
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        QImage blank(320, 240, QImage::Format_RGB32);
+        blank.fill(QColor(235, 235, 235));
+        blank.save(source, "JPG");
+    }
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return refuse(QStringLiteral("The picture file ") + picture + QStringLiteral(" is not in the folder ")
                       + QDir::toNativeSeparators(picturesFolder(dbFolder)) + QLatin1Char('.'));

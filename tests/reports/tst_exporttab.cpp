@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QImage>
 #include <QtTest>
 
 using namespace stockora;
@@ -194,17 +195,29 @@ private slots:
     }
 
     // Without its picture file no sheet is written, and the operator is told which file is
-    // missing.
+    // missing. The picture of items that have none, "npa.JPG", is made when the Pictures folder
+    // lacks it, so such an item still prints.
     void missingPictureIsTold()
+    {
+        w->database().exec(QStringLiteral("UPDATE Parts SET Picture = 'gone.jpg' WHERE PartName = 'BOLT M8'"));
+        QVERIFY(showItem(QStringLiteral("BOLT M8")));
+        QVERIFY(toExportTab());
+        const qsizetype before = prompter.asked.size(); // the stock tab may have said the picture is missing
+        QVERIFY(keys::pressIn(exporter->tab()->printButton, Qt::Key_Space));
+        QCOMPARE(prompter.asked.size(), before + 1);
+        QVERIFY(prompter.asked.last().text.startsWith(ItemExport::kNotWritten));
+        QVERIFY(prompter.asked.last().text.contains(QStringLiteral("gone.jpg")));
+        QVERIFY(shell.printed.isEmpty());
+    }
+    void noPictureMadeWhenMissing()
     {
         QVERIFY(QFile::remove(folder->file(QStringLiteral("Pictures/npa.JPG"))));
         QVERIFY(showItem(QStringLiteral("BOLT M8")));
         QVERIFY(toExportTab());
         QVERIFY(keys::pressIn(exporter->tab()->printButton, Qt::Key_Space));
-        QCOMPARE(prompter.asked.size(), 1);
-        QVERIFY(prompter.asked.at(0).text.startsWith(ItemExport::kNotWritten));
-        QVERIFY(prompter.asked.at(0).text.contains(QStringLiteral("npa.JPG")));
-        QVERIFY(shell.printed.isEmpty());
+        QVERIFY(prompter.asked.isEmpty());
+        QCOMPARE(shell.printed.size(), 1);
+        QVERIFY(!QImage(folder->file(QStringLiteral("Pictures/npa.JPG"))).isNull());
     }
 };
 
