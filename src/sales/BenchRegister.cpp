@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,35 @@ constexpr int LinesPerInsert = 100;
 // Items read per SELECT when the stock of the imported items is read.
 constexpr int ItemsPerRead = 500;
 constexpr qint64 ProgressEvery = 4096;
+// Orders written per INSERT.
+constexpr int OrdersPerInsert = 100;
+
+// Appends n orders of 11 values each in one statement; their numbers in the order given.
+QList<qint64> insertOrders(Database &db, const QVariantList &values, int n)
+{
+    QStringList rows(n, QStringLiteral("(?,?,?,?,'Bench Register',?,?,?,?,?,?,?,'Stock decreased')"));
+    const QString sql = QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate, InvoiceNo, InvoiceDate, ShipMet, ShipDate, "
+                                       "Net, TPS, TVQ, Total, Paid, PaidDate, F26) VALUES ")
+                        + rows.join(QLatin1Char(','));
+    QList<qint64> keys;
+    keys.reserve(n);
+    if (db.onServer()) {
+        // The counter is drawn row after row, so the numbers rise in the order of the rows
+        // whatever order the server hands them back in.
+        for (const QVariantList &r : db.selectRows(sql + QStringLiteral(" RETURNING OrderNo"), values))
+            keys << r.value(0).toLongLong();
+        std::sort(keys.begin(), keys.end());
+    } else {
+        // The transaction holds the file's write lock: the counter gives the rows the numbers
+        // that follow one another up to the last one.
+        const qint64 last = db.exec(sql, values).lastInsertId().toLongLong();
+        for (int i = 0; i < n; ++i)
+            keys << last - n + 1 + i;
+    }
+    if (keys.size() != n)
+        throw DbError(DbError::Other, QStringLiteral("The sale orders were not all numbered."));
+    return keys;
+}
 
 double money(double value)
 {
@@ -93,10 +123,21 @@ QString lineRef(const QString &invoice)
 // An amount of the bench file: empty counts as 0, anything else must be a number.
 double amountOf(const QVariant &v, const QString &invoice, const char *field)
 {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
+    double d = 0;
+    bool ok = true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        d = v.toDouble();
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        d = double(v.toLongLong());
+        break;
+    default:
+        if (v.isNull() || v.toString().trimmed().isEmpty())
+            return 0;
+        d = v.toDouble(&ok);
+    }
     if (!ok || !std::isfinite(d) || std::fabs(d) > MaxAmount)
         throw BenchError(QStringLiteral("%1: the %2 \"%3\" is not an amount.").arg(lineRef(invoice), QLatin1String(field), v.toString()));
     return d;
@@ -366,11 +407,50 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
 
     // The lines and totals as they stand now, read together so that an invoice the bench
     // program is writing is either wholly there or not at all.
-    QList<QVariantList> rawLines, rawTotals;
+    QList<Line> lines;
+    QList<QVariantList> rawTotals;
     m_bench->exec(QStringLiteral("BEGIN"));
     try {
-        rawLines = m_bench->selectRows(QStringLiteral("SELECT rowid, %1 FROM BenchRegister ORDER BY rowid")
-                                           .arg(fieldList(*m_bench, B::Names.data(), B::FieldCount)));
+        // Every line checked before anything is written.
+        QSqlQuery q = m_bench->exec(QStringLiteral("SELECT rowid, %1 FROM BenchRegister ORDER BY rowid")
+                                        .arg(fieldList(*m_bench, B::Names.data(), B::FieldCount)));
+        QString lastDateText, lastDate;
+        while (q.next()) {
+            auto v = [&q](int field) { return q.value(field + 1); };
+            Line l;
+            l.key = q.value(0).toLongLong();
+            l.invoice = v(B::InvoiceNr).toString();
+            bool ok = false;
+            l.partId = v(B::PartID).toLongLong(&ok);
+            if (!ok)
+                throw BenchError(QStringLiteral("%1: the item ID \"%2\" is not a number.").arg(lineRef(l.invoice), v(B::PartID).toString()));
+            const QVariant quantity = v(B::Quantity);
+            const double count = amountOf(quantity, l.invoice, "quantity");
+            if (count != std::floor(count))
+                throw BenchError(QStringLiteral("%1: the quantity %2 of item ID %3 is not a whole number.")
+                                     .arg(lineRef(l.invoice), quantity.toString())
+                                     .arg(l.partId));
+            l.quantity = static_cast<qint64>(count);
+            l.unitPrice = money(amountOf(v(B::UnitPrice), l.invoice, "unit price"));
+            l.extPrice = money(amountOf(v(B::ExtPrice), l.invoice, "extended price"));
+            l.sku = v(B::SKU);
+            l.name = v(B::PartName);
+            l.description = v(B::Description);
+            l.sale = v(B::Transaction).toString() == QLatin1String("+");
+            // A day's lines share their date: it is read once.
+            const QString dateText = v(B::Date).toString();
+            if (dateText != lastDateText || lastDate.isEmpty()) {
+                const QDate date = parseStoredDate(dateText);
+                if (!date.isValid())
+                    throw BenchError(QStringLiteral("%1: the date \"%2\" is not a date.").arg(lineRef(l.invoice), dateText));
+                lastDateText = dateText;
+                lastDate = storedDate(date);
+            }
+            l.date = lastDate;
+            l.benchNr = v(B::BenchNr);
+            lines.append(std::move(l));
+        }
+        q = QSqlQuery();
         rawTotals = m_bench->selectRows(QStringLiteral("SELECT rowid, %1 FROM InvoiceTotal ORDER BY rowid")
                                             .arg(fieldList(*m_bench, T::Names.data(), T::FieldCount)));
         m_bench->exec(QStringLiteral("COMMIT"));
@@ -380,38 +460,6 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
         } catch (...) {
         }
         throw;
-    }
-
-    // Every line checked before anything is written.
-    QList<Line> lines;
-    lines.reserve(rawLines.size());
-    for (const QVariantList &r : std::as_const(rawLines)) {
-        auto v = [&r](int field) { return r.value(field + 1); };
-        Line l;
-        l.key = r.value(0).toLongLong();
-        l.invoice = v(B::InvoiceNr).toString();
-        bool ok = false;
-        l.partId = v(B::PartID).toLongLong(&ok);
-        if (!ok)
-            throw BenchError(QStringLiteral("%1: the item ID \"%2\" is not a number.").arg(lineRef(l.invoice), v(B::PartID).toString()));
-        const double q = amountOf(v(B::Quantity), l.invoice, "quantity");
-        if (q != std::floor(q))
-            throw BenchError(QStringLiteral("%1: the quantity %2 of item ID %3 is not a whole number.")
-                                 .arg(lineRef(l.invoice), v(B::Quantity).toString())
-                                 .arg(l.partId));
-        l.quantity = static_cast<qint64>(q);
-        l.unitPrice = money(amountOf(v(B::UnitPrice), l.invoice, "unit price"));
-        l.extPrice = money(amountOf(v(B::ExtPrice), l.invoice, "extended price"));
-        l.sku = v(B::SKU);
-        l.name = v(B::PartName);
-        l.description = v(B::Description);
-        l.sale = v(B::Transaction).toString() == QLatin1String("+");
-        const QDate date = parseStoredDate(v(B::Date));
-        if (!date.isValid())
-            throw BenchError(QStringLiteral("%1: the date \"%2\" is not a date.").arg(lineRef(l.invoice), v(B::Date).toString()));
-        l.date = storedDate(date);
-        l.benchNr = v(B::BenchNr);
-        lines.append(std::move(l));
     }
     // The first total of an invoice in table order is the one booked.
     QHash<QString, Total> totals;
@@ -433,7 +481,10 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
     }
     QList<qint64> usedTotals;
     QSet<QString> usedInvoices;
-    for (const Line &l : std::as_const(lines)) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        if (i > 0 && l.invoice == lines[i - 1].invoice)
+            continue;
         const QString key = folded(l.invoice);
         if (usedInvoices.contains(key))
             continue;
@@ -476,6 +527,8 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
                 }
             }
             for (const Line &l : std::as_const(lines)) {
+                if (found.size() == qsizetype(stock.size()))
+                    break;
                 if (!found.contains(l.partId))
                     throw BenchError(QStringLiteral("%1: the item ID %2 (%3) is not in the stock list.")
                                          .arg(lineRef(l.invoice))
@@ -484,11 +537,12 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
             }
 
             QVariantList batch;
+            batch.reserve(LinesPerInsert * 8);
             int batched = 0;
             auto flush = [&] {
                 if (batched == 0)
                     return;
-                QStringList rows(batched, QStringLiteral("(?,?,?,?,?,?,?,?,?)"));
+                QStringList rows(batched, QStringLiteral("(?,?,?,?,?,?,?,?,'Yes')"));
                 m_main.exec(QStringLiteral("INSERT INTO SalesDetails (OrderID, PartID, Part, CatalogNo, Description, "
                                            "UnitPrice, Qty, ExtPrice, Taxable) VALUES ")
                                 + rows.join(QLatin1Char(',')),
@@ -497,41 +551,51 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
                 batched = 0;
             };
 
-            qint64 orderNo = 0;
-            QString previous;
+            // Where each order's lines begin: the lines of one invoice follow one another; an
+            // invoice that comes back after another one's lines is booked as an order of its own.
+            QList<qsizetype> starts;
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                const Line &l = lines[i];
-                if (i == 0 || l.invoice != previous) {
-                    // The lines of one invoice follow one another; an invoice that comes back
-                    // after another one's lines is booked as an order of its own.
+                if (i == 0 || lines[i].invoice != lines[i - 1].invoice)
+                    starts << i;
+            }
+            starts << lines.size();
+            qint64 reported = 0;
+            for (qsizetype first = 0; first + 1 < starts.size(); first += OrdersPerInsert) {
+                const qsizetype n = std::min<qsizetype>(OrdersPerInsert, starts.size() - 1 - first);
+                QVariantList orders;
+                orders.reserve(n * 11);
+                for (qsizetype o = first; o < first + n; ++o) {
+                    const Line &l = lines[starts[o]];
                     const Total &t = totals[folded(l.invoice)];
-                    orderNo = m_main.insert(
-                        QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate, InvoiceNo, InvoiceDate, ShipMet, "
-                                       "ShipDate, Net, TPS, TVQ, Total, Paid, PaidDate, F26) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {l.benchNr.toString(), l.date, l.invoice, l.date, QStringLiteral("Bench Register"), l.date, t.net,
-                         t.tax1, t.tax2, t.brut, t.brut, l.date, QStringLiteral("Stock decreased")},
-                        QStringLiteral("OrderNo"));
-                    ++outcome.orders;
-                    previous = l.invoice;
+                    orders << l.benchNr.toString() << l.date << l.invoice << l.date << l.date << t.net << t.tax1
+                           << t.tax2 << t.brut << t.brut << l.date;
                 }
-                const double sign = l.sale ? 1.0 : -1.0;
-                batch << orderNo << l.partId << l.name << l.sku << l.description << sign * l.unitPrice
-                      << (l.sale ? l.quantity : -l.quantity) << sign * l.extPrice << QStringLiteral("Yes");
-                if (++batched == LinesPerInsert)
-                    flush();
-
-                qint64 &inStock = stock[l.partId].second;
-                if (l.sale) {
-                    inStock -= l.quantity;
-                    if (!negativeAllowed && inStock < 0)
-                        inStock = 0;
-                } else {
-                    // Returned goods are back on the shelf.
-                    inStock += l.quantity;
+                const QList<qint64> keys = insertOrders(m_main, orders, int(n));
+                outcome.orders += int(n);
+                for (qsizetype o = 0; o < n; ++o) {
+                    for (qsizetype i = starts[first + o]; i < starts[first + o + 1]; ++i) {
+                        const Line &l = lines[i];
+                        const double sign = l.sale ? 1.0 : -1.0;
+                        batch << keys[o] << l.partId << l.name << l.sku << l.description << sign * l.unitPrice
+                              << (l.sale ? l.quantity : -l.quantity) << sign * l.extPrice;
+                        if (++batched == LinesPerInsert)
+                            flush();
+                        qint64 &inStock = stock[l.partId].second;
+                        if (l.sale) {
+                            inStock -= l.quantity;
+                            if (!negativeAllowed && inStock < 0)
+                                inStock = 0;
+                        } else {
+                            // Returned goods are back on the shelf.
+                            inStock += l.quantity;
+                        }
+                    }
                 }
-                if (progress && (i + 1) % ProgressEvery == 0)
-                    progress(i + 1, total);
+                const qint64 done = starts[first + n];
+                if (progress && done - reported >= ProgressEvery) {
+                    progress(done, total);
+                    reported = done;
+                }
             }
             flush();
             outcome.lines = static_cast<int>(lines.size());

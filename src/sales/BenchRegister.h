@@ -86,7 +86,8 @@ public:
         int linesLeft = 0;  // written by the bench program while the import ran: the next one takes them
         int totalsLeft = 0; // invoice totals no imported line belonged to
     };
-    // done/total bench lines, called now and then while the import works.
+    // done/total bench lines: 0 once the lines are read and the writing begins, now and then
+    // while it goes on, total when everything landed.
     using Progress = std::function<void(qint64 done, qint64 total)>;
     // Imports every bench line present when it starts, in one transaction of the main
     // database: a failure leaves no order, line or stock change, and the bench file as it
