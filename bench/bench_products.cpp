@@ -7,7 +7,7 @@
 // --engine postgres (or both) runs the same on a PostgreSQL server.
 #include "Compare.h"
 #include "SampleDatabase.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "products/ProductsPanel.h"
 #include "products/StockSummaryWindow.h"
 #include "store/Database.h"

@@ -1,6 +1,6 @@
 #include "products/ProductsPanel.h"
 
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "store/Database.h"
 #include "store/Fields.h"
 #include "store/Seams.h"

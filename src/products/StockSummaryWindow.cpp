@@ -1,7 +1,7 @@
 #include "products/StockSummaryWindow.h"
 
 #include "items/QuickEditor.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "reports/HtmlTableReport.h"
 #include "store/Database.h"
 #include "store/Fields.h"

@@ -29,7 +29,8 @@ namespace stockora {
 
 class RecordNavigator;
 
-class CategoryItemsModel;
+class PagedRows;
+using CategoryItemsModel = PagedRows;
 class FieldBinder;
 
 class SaleOrderWindow : public ConventionWindow

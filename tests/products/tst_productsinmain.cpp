@@ -4,7 +4,7 @@
 // menu's "Stock Summary" that hides the main window until the summary closes.
 #include "Keys.h"
 #include "WindowTest.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "products/ProductsController.h"
 #include "products/ProductsPanel.h"
 #include "products/StockSummaryWindow.h"

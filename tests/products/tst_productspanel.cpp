@@ -5,7 +5,7 @@
 // says, and "Edit Part" outside the bill of materials.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "products/ProductsPanel.h"
 #include "store/Database.h"
 

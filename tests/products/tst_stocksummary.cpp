@@ -4,7 +4,7 @@
 #include "Keys.h"
 #include "TestSupport.h"
 #include "items/QuickEditor.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "products/StockSummaryWindow.h"
 #include "store/Database.h"
 

@@ -4,7 +4,7 @@
 // deleting it, and the default list that cannot be deleted.
 #include "Keys.h"
 #include "TestSupport.h"
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 #include "products/ProductsPanel.h"
 #include "store/Database.h"
 

@@ -1,4 +1,4 @@
-#include "products/PagedRows.h"
+#include "ui/widgets/PagedRows.h"
 
 #include "store/Values.h"
 

@@ -11,13 +11,15 @@
 namespace stockora {
 
 // A grid's rows read a page at a time as the view scrolls (keyset on the name column), so a
-// list of a million items shows its first page at once. Cells of the columns marked editable
+// list of a million items shows its first page at once and costs only the pages seen. Cells of the columns marked editable
 // take typed text, kept per row until the owner writes it (pending()).
 class PagedRows : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The rows after the name `after` (empty: from the start), at most `limit`.
     using Fetch = KeysetPages<QVariantList>::Fetch;
+    static constexpr int PageSize = KeysetPages<QVariantList>::PageSize;
 
     PagedRows(QStringList headers, int nameColumn, QObject *parent = nullptr);
 
