@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace stockora {
 
@@ -24,7 +24,7 @@ BarcodeController::BarcodeController(MainWindow &main, const Services &services,
 {
     StockTab *tab = m_stock.tab();
     connect(tab->barcode, &QLineEdit::textChanged, this, &BarcodeController::showLabelControls);
-    connect(tab->labelPrint, &QToolButton::clicked, this, main.guarded([this](bool) { printLabel(); }));
+    connect(tab->labelPrint, &QPushButton::clicked, this, main.guarded([this](bool) { printLabel(); }));
     if (QAction *a = main.menuAction(QStringLiteral("Configure Barcode Label")))
         connect(a, &QAction::triggered, this, main.guarded([this](bool) { openConfiguration(); }));
     showLabelControls();

@@ -16,28 +16,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace stockora {
 
 namespace {
-QToolButton *arrowButton(Qt::ArrowType arrow, const QString &name, const QString &tip, QWidget *parent)
+QPushButton *arrowButton(QStyle::StandardPixmap arrow, const QString &name, const QString &tip, QWidget *parent)
 {
-    auto *b = new QToolButton(parent);
-    b->setArrowType(arrow);
+    auto *b = new QPushButton(parent);
+    b->setIcon(parent->style()->standardIcon(arrow));
     b->setAccessibleName(name);
     b->setToolTip(tip);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoRepeat(true);
-    b->setMinimumSize(32, 28);
+    b->setAutoDefault(false);
+    b->setMinimumSize(40, 28);
     return b;
 }
 } // namespace
 
 LabelConfigWindow::LabelConfigWindow(LabelWindow *label, PrintSurface *surface, Prompter *prompter, QWidget *parent)
     : ConventionWindow(EscCloses, parent,
-                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_label(label)
     , m_surface(surface)
@@ -48,15 +49,15 @@ LabelConfigWindow::LabelConfigWindow(LabelWindow *label, PrintSurface *surface, 
 
     auto *position = new QGroupBox(QStringLiteral("Position"), this);
     auto *pl = new QVBoxLayout(position);
-    up = arrowButton(Qt::UpArrow, QStringLiteral("Up"), QStringLiteral("Move the barcode up"), position);
-    down = arrowButton(Qt::DownArrow, QStringLiteral("Down"), QStringLiteral("Move the barcode down"), position);
+    up = arrowButton(QStyle::SP_ArrowUp, QStringLiteral("Up"), QStringLiteral("Move the barcode up"), position);
+    down = arrowButton(QStyle::SP_ArrowDown, QStringLiteral("Down"), QStringLiteral("Move the barcode down"), position);
     pl->addWidget(up);
     pl->addWidget(down);
 
     auto *size = new QGroupBox(QStringLiteral("Height"), this);
     auto *sl = new QVBoxLayout(size);
-    taller = arrowButton(Qt::UpArrow, QStringLiteral("Taller"), QStringLiteral("Make the barcode taller"), size);
-    shorter = arrowButton(Qt::DownArrow, QStringLiteral("Shorter"), QStringLiteral("Make the barcode shorter"), size);
+    taller = arrowButton(QStyle::SP_ArrowUp, QStringLiteral("Taller"), QStringLiteral("Make the barcode taller"), size);
+    shorter = arrowButton(QStyle::SP_ArrowDown, QStringLiteral("Shorter"), QStringLiteral("Make the barcode shorter"), size);
     sl->addWidget(taller);
     sl->addWidget(shorter);
 
@@ -110,10 +111,10 @@ LabelConfigWindow::LabelConfigWindow(LabelWindow *label, PrintSurface *surface, 
         }
     }
 
-    connect(up, &QToolButton::clicked, this, &LabelConfigWindow::moveUp);
-    connect(down, &QToolButton::clicked, this, &LabelConfigWindow::moveDown);
-    connect(taller, &QToolButton::clicked, this, &LabelConfigWindow::makeTaller);
-    connect(shorter, &QToolButton::clicked, this, &LabelConfigWindow::makeShorter);
+    connect(up, &QPushButton::clicked, this, &LabelConfigWindow::moveUp);
+    connect(down, &QPushButton::clicked, this, &LabelConfigWindow::moveDown);
+    connect(taller, &QPushButton::clicked, this, &LabelConfigWindow::makeTaller);
+    connect(shorter, &QPushButton::clicked, this, &LabelConfigWindow::makeShorter);
     connect(printerList, &QComboBox::activated, this, &LabelConfigWindow::choosePrinter);
     connect(testText, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_label)

@@ -10,7 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace stockora {
 
@@ -27,7 +26,7 @@ public:
     LabelConfigWindow(LabelWindow *label, PrintSurface *surface, Prompter *prompter, QWidget *parent = nullptr);
     ~LabelConfigWindow() override;
 
-    QToolButton *up, *down, *taller, *shorter;
+    QPushButton *up, *down, *taller, *shorter;
     QRadioButton *portrait, *landscape;
     QComboBox *printerList;
     QLineEdit *testText;

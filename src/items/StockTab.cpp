@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -114,15 +113,14 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(barcode, 4, 1);
     modeButton = new QPushButton(QStringLiteral("Normal mode"), search);
     s->addWidget(modeButton, 5, 1);
-    // Beside the barcode box: the label-print picture and the number of labels. They show
+    // Under the barcode box's caption: the label-print picture and the number of labels. They show
     // while the box holds a code (the barcode subsystem decides).
     auto *label = new QWidget(search);
     auto *ll = new QHBoxLayout(label);
     ll->setContentsMargins(0, 0, 0, 0);
-    labelPrint = new QToolButton(label);
+    labelPrint = new QPushButton(label);
     labelPrint->setIcon(QIcon(labelIcon()));
     labelPrint->setIconSize(QSize(28, 18));
-    labelPrint->setAutoRaise(true);
     labelPrint->setFocusPolicy(Qt::StrongFocus);
     labelPrint->setToolTip(QStringLiteral("Print BarCode Label"));
     labelPrint->setAccessibleName(QStringLiteral("Print BarCode Label"));
@@ -137,10 +135,15 @@ StockTab::StockTab(QWidget *parent)
     ll->addWidget(labelPrint);
     ll->addWidget(copiesCaption);
     ll->addWidget(copies);
+    // Showing and hiding them must not move the boxes around them.
     for (QWidget *w : {static_cast<QWidget *>(labelPrint), static_cast<QWidget *>(copiesCaption),
-                       static_cast<QWidget *>(copies)})
+                       static_cast<QWidget *>(copies)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
         w->hide();
-    s->addWidget(label, 4, 2);
+    }
+    s->addWidget(label, 5, 0, Qt::AlignRight);
     // The number of labels first, then the picture that prints them.
     setTabOrder(barcode, copies);
     setTabOrder(copies, labelPrint);

@@ -8,7 +8,6 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 
 namespace stockora {
 
@@ -33,7 +32,7 @@ public:
     QLabel *barcodeLabel;        // "Barcode [F5]" / "Scan open"
     QLineEdit *barcode;
     QPushButton *modeButton;     // "Normal mode" / "Scan mode"
-    QToolButton *labelPrint;     // label-print picture: "Print BarCode Label"
+    QPushButton *labelPrint;     // label-print picture: "Print BarCode Label"
     QLabel *copiesCaption;       // "Copies:"
     QLineEdit *copies;           // labels to print, "1"
     QListView *results;          // "Click to edit ..."
