@@ -52,10 +52,13 @@ UpdateController::UpdateController(MainWindow &main, const Services &services, c
     row->addWidget(m_check);
     row->addWidget(m_restore);
     row->addWidget(m_contact, 1);
-    // The tab's left column takes the frame under its own.
-    if (auto *top = qobject_cast<QBoxLayout *>(setup->layout()); top && top->count() > 0
-        && qobject_cast<QBoxLayout *>(top->itemAt(0)->layout()))
-        qobject_cast<QBoxLayout *>(top->itemAt(0)->layout())->addWidget(frame);
+    // The tab's left column takes the frame under its own boxes (above the stretch that ends it).
+    auto *top = qobject_cast<QBoxLayout *>(setup->layout());
+    auto *left = top && top->count() > 0 ? qobject_cast<QBoxLayout *>(top->itemAt(0)->layout()) : nullptr;
+    if (left && left->count() > 0 && left->itemAt(left->count() - 1)->spacerItem())
+        left->insertWidget(left->count() - 1, frame);
+    else if (left)
+        left->addWidget(frame);
     else if (setup->layout())
         setup->layout()->addWidget(frame);
 

@@ -131,7 +131,10 @@ void UsersController::openUserList()
     }
     // The password box stays empty: a stored password is never shown back.
     m_users->password->clear();
+    const bool first = !m_users->isVisible();
     m_users->show();
+    if (first)
+        centreOnScreen(m_users);
     m_users->raise();
     m_users->activateWindow();
     refillUsers();
