@@ -190,6 +190,26 @@ void totalsBlock(PageComposition &c, int captionX, int valueX, int valueWidth, c
     }
 }
 
+// The statement's and the income report's totals: a grey heading over the nine rows, the last
+// two captions their own.
+struct SummaryPlace
+{
+    int captionX, valueX, valueWidth;
+    QString heading, paidCaption, dueCaption;
+};
+
+void summaryTotals(PageComposition &c, const SummaryPlace &p, const std::array<QString, 9> &values,
+                   const DocumentSetting &setting)
+{
+    TextBox &heading = boxText(c, QRect(p.captionX, 10680, 3735, 255), p.heading, style(), HAlign::Center);
+    heading.background = kCaptionGrey;
+    totalsBlock(c, p.captionX, p.valueX, p.valueWidth,
+                {QStringLiteral("NET:"), setting.taxes.name1, setting.taxes.name2, QStringLiteral("Shipping:"),
+                 QStringLiteral("Handling:"), QStringLiteral("Discount:"), QStringLiteral("TOTAL:"), p.paidCaption,
+                 p.dueCaption},
+                values);
+}
+
 GridElement &documentGrid(PageComposition &c, const QRect &rect, const QStringList &headers, const QList<int> &widths)
 {
     GridElement &grid = c.addGrid(rect, widths, kGridRowHeight, 1, style());
@@ -462,16 +482,8 @@ PageComposition statementPage(const QVariantList &customer, const QList<SaleRow>
 
     noteBox(c, QRect(840, 10680, 6135, 1815), {960, 10920}, QRect(1680, 10920, 5055, 1455), note,
             setting.options.printOrderNote);
-    TextBox &details = boxText(c, QRect(7440, 10680, 3735, 255), QStringLiteral("DETAILS"), style(), HAlign::Center);
-    details.background = kCaptionGrey;
-    std::array<QString, 9> values;
-    if (last)
-        values = totals;
-    totalsBlock(c, 7440, 9120, 2115,
-                {QStringLiteral("NET:"), setting.taxes.name1, setting.taxes.name2, QStringLiteral("Shipping:"),
-                 QStringLiteral("Handling:"), QStringLiteral("Discount:"), QStringLiteral("TOTAL:"),
-                 QStringLiteral("Payment:"), QStringLiteral("PAYMENT DUE:")},
-                values);
+    summaryTotals(c, {7440, 9120, 2115, QStringLiteral("DETAILS"), QStringLiteral("Payment:"), QStringLiteral("PAYMENT DUE:")},
+                  last ? totals : std::array<QString, 9>{}, setting);
     autoText(c, 1080, 13080, QStringLiteral("PAYMENT DATE: "));
     c.addLine({2640, 13320}, {6600, 13320});
     autoText(c, 1560, 13560, QStringLiteral("AMOUNT: "));
@@ -522,16 +534,9 @@ PageComposition incomePage(const QList<SaleRow> &orders, const QDate &incomeDate
 
     c.addRoundedRect(QRect(1080, 10680, 6135, 1815), kCornerRadius, 15, kNoteBorder);
     autoText(c, 3120, 11280, QStringLiteral("S  E  A  L"), style(24, kCaptionGrey));
-    TextBox &somme = boxText(c, QRect(7920, 10680, 3735, 255), QStringLiteral("SOMME"), style(), HAlign::Center);
-    somme.background = kCaptionGrey;
-    std::array<QString, 9> values;
-    if (last)
-        values = totals;
-    totalsBlock(c, 7920, 9600, 1875,
-                {QStringLiteral("NET:"), setting.taxes.name1, setting.taxes.name2, QStringLiteral("Shipping:"),
-                 QStringLiteral("Handling:"), QStringLiteral("Discount:"), QStringLiteral("TOTAL:"),
-                 QStringLiteral("Customers - Paid:"), QStringLiteral("Customers - DUE:")},
-                values);
+    summaryTotals(c, {7920, 9600, 1875, QStringLiteral("SOMME"), QStringLiteral("Customers - Paid:"),
+                      QStringLiteral("Customers - DUE:")},
+                  last ? totals : std::array<QString, 9>{}, setting);
     autoText(c, 1440, 13080, QStringLiteral("NOTE:"));
     c.addLine({2040, 13320}, {6960, 13320});
     c.addLine({2040, 13800}, {6960, 13800});
