@@ -25,12 +25,12 @@ namespace {
 
 // Lines written per INSERT: one statement per hundred lines instead of one per line, which a
 // server answers a round trip each.
-constexpr int LinesPerInsert = 100;
+constexpr int LinesPerInsert = 500;
 // Items read per SELECT when the stock of the imported items is read.
 constexpr int ItemsPerRead = 500;
 constexpr qint64 ProgressEvery = 4096;
 // Orders written per INSERT.
-constexpr int OrdersPerInsert = 100;
+constexpr int OrdersPerInsert = 250;
 
 // Appends n orders of 11 values each in one statement; their numbers in the order given.
 QList<qint64> insertOrders(Database &db, const QVariantList &values, int n)

@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(count(*bench, "InvoiceTotal"), 0);
     }
 
+    // A day of many invoices (of one to seven lines): every line lands in the order of its own
+    // invoice, however the writing is divided up.
+    void manyInvoices()
+    {
+        bench->exec(QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                        "INSERT INTO BenchRegister (InvoiceNr, PartID, Description, UnitPrice, Quantity, ExtPrice, "
+                        "\"Transaction\", \"Date\", BenchNr) SELECT 'M-' || (i / 7 * 3 + (i % 7) / 3), ?, "
+                        "'M-' || (i / 7 * 3 + (i % 7) / 3), 1, 1, 1, '+', '2026-03-14', 'B' FROM n"),
+                    {nut});
+        bench->exec(QStringLiteral("INSERT INTO InvoiceTotal (InvoiceNr, NET, BRUT) SELECT DISTINCT InvoiceNr, 1, 1 FROM BenchRegister"));
+        const int invoices = bench->scalar(QStringLiteral("SELECT count(DISTINCT InvoiceNr) FROM BenchRegister")).toInt();
+        const auto outcome = import(true);
+        QCOMPARE(outcome.orders, invoices);
+        QCOMPARE(outcome.lines, 2000);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM SalesDetails d JOIN Sales s ON s.OrderNo = d.OrderID "
+                                           "WHERE d.Description = s.InvoiceNo")).toInt(),
+                 2000);
+        QCOMPARE(stock(nut), qint64(100 - 2000));
+        QCOMPARE(count(*bench, "BenchRegister"), 0);
+        QCOMPARE(count(*bench, "InvoiceTotal"), 0);
+    }
+
     // What the bench program writes while an import runs stays for the next import.
     void linesWrittenMeanwhileStay()
     {
