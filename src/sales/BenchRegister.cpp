@@ -111,8 +111,9 @@ struct Line {
 };
 
 struct Total {
-    qint64 key = 0;
+    QList<qint64> keys; // every row of the invoice number: they go together
     double net = 0, tax1 = 0, tax2 = 0, brut = 0;
+    bool used = false;
 };
 
 QString lineRef(const QString &invoice)
@@ -463,36 +464,42 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
     }
     // The first total of an invoice in table order is the one booked.
     QHash<QString, Total> totals;
-    QHash<QString, QList<qint64>> totalKeys;
+    totals.reserve(rawTotals.size());
     for (const QVariantList &r : std::as_const(rawTotals)) {
         auto v = [&r](int field) { return r.value(field + 1); };
         const QString invoice = v(T::InvoiceNr).toString();
-        const QString key = folded(invoice);
-        totalKeys[key].append(r.value(0).toLongLong());
-        if (totals.contains(key))
-            continue;
-        Total t;
-        t.key = r.value(0).toLongLong();
-        t.net = money(amountOf(v(T::NET), invoice, "NET"));
-        t.tax1 = money(amountOf(v(T::TAX1), invoice, "TAX1"));
-        t.tax2 = money(amountOf(v(T::TAX2), invoice, "TAX2"));
-        t.brut = money(amountOf(v(T::BRUT), invoice, "BRUT"));
-        totals.insert(key, t);
+        auto it = totals.find(folded(invoice));
+        if (it == totals.end()) {
+            Total t;
+            t.net = money(amountOf(v(T::NET), invoice, "NET"));
+            t.tax1 = money(amountOf(v(T::TAX1), invoice, "TAX1"));
+            t.tax2 = money(amountOf(v(T::TAX2), invoice, "TAX2"));
+            t.brut = money(amountOf(v(T::BRUT), invoice, "BRUT"));
+            it = totals.insert(folded(invoice), t);
+        }
+        it->keys.append(r.value(0).toLongLong());
     }
+    rawTotals = {};
+    // Where each order's lines begin, and its invoice's total. The lines of one invoice
+    // follow one another; an invoice that comes back after another one's lines is booked as
+    // an order of its own.
+    QList<qsizetype> starts;
+    QList<const Total *> orderTotals;
     QList<qint64> usedTotals;
-    QSet<QString> usedInvoices;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &l = lines[i];
         if (i > 0 && l.invoice == lines[i - 1].invoice)
             continue;
-        const QString key = folded(l.invoice);
-        if (usedInvoices.contains(key))
-            continue;
-        if (!totals.contains(key))
+        const auto it = totals.find(folded(l.invoice));
+        if (it == totals.end())
             throw BenchError(QStringLiteral("%1 has no total in the bench register (table InvoiceTotal).").arg(lineRef(l.invoice)));
-        usedInvoices.insert(key);
-        usedTotals += totalKeys.value(key);
+        if (!it->used)
+            usedTotals += it->keys;
+        it->used = true;
+        starts << i;
+        orderTotals << &*it; // the table is complete: its entries stay where they are
     }
+    starts << lines.size();
 
     Outcome outcome;
     const qint64 total = lines.size();
@@ -551,14 +558,6 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
                 batched = 0;
             };
 
-            // Where each order's lines begin: the lines of one invoice follow one another; an
-            // invoice that comes back after another one's lines is booked as an order of its own.
-            QList<qsizetype> starts;
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (i == 0 || lines[i].invoice != lines[i - 1].invoice)
-                    starts << i;
-            }
-            starts << lines.size();
             qint64 reported = 0;
             for (qsizetype first = 0; first + 1 < starts.size(); first += OrdersPerInsert) {
                 const qsizetype n = std::min<qsizetype>(OrdersPerInsert, starts.size() - 1 - first);
@@ -566,7 +565,7 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
                 orders.reserve(n * 11);
                 for (qsizetype o = first; o < first + n; ++o) {
                     const Line &l = lines[starts[o]];
-                    const Total &t = totals[folded(l.invoice)];
+                    const Total &t = *orderTotals[o];
                     orders << l.benchNr.toString() << l.date << l.invoice << l.date << l.date << t.net << t.tax1
                            << t.tax2 << t.brut << t.brut << l.date;
                 }
