@@ -1,5 +1,7 @@
 #include "purchasing/PurchaseReports.h"
 
+#include "ui/HtmlText.h"
+
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Values.h"
@@ -331,15 +333,8 @@ QStringList PurchaseReports::pageLines(const Summary &summary, const Period &per
 QByteArray PurchaseReports::page(const Summary &summary, const Period &period) const
 {
     QByteArray out;
-    for (const QString &line : pageLines(summary, period)) {
-        for (const char32_t u : line.toUcs4()) {
-            if (u < 0x80)
-                out += char(u);
-            else
-                out += "&#" + QByteArray::number(quint32(u)) + ';';
-        }
-        out += "\r\n";
-    }
+    for (const QString &line : pageLines(summary, period))
+        out += html::line(line);
     return out;
 }
 

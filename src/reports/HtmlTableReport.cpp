@@ -1,6 +1,6 @@
 #include "reports/HtmlTableReport.h"
 
-#include "reports/HtmlText.h"
+#include "ui/HtmlText.h"
 #include "store/Database.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "reports/ItemSheet.h"
 
 #include "items/ItemPictures.h"
-#include "reports/HtmlText.h"
+#include "ui/HtmlText.h"
 
 #include <QDir>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "reports/HtmlText.h"
+#include "ui/HtmlText.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the HTML writers of this folder share: values made into HTML text, lines written with
+// What the HTML writers share (item sheet, table reports, PO summary page): values made into HTML text, lines written with
 // CR LF, and file names made from data.
 #include <QByteArray>
 #include <QString>

@@ -77,11 +77,12 @@ class TstItemSheet : public QObject
         f.write(content);
     }
     // The sheet of the bolt written into the program folder.
-    bool writeBolt(ItemSheet::Written *written, QString *error, const QString &name = QStringLiteral("BOLT M8"))
+    bool writeBolt(ItemSheet::Written *written, QString *error, const QString &name = QStringLiteral("BOLT M8"),
+                   const QString &picture = {})
     {
         ItemSheet::Values v = boltValues();
         v[ItemSheet::ProductName] = name;
-        return ItemSheet::write(folder->path(), folder->path(), v, ItemSheet::initialChoices(), QStringLiteral("$"), {},
+        return ItemSheet::write(folder->path(), folder->path(), v, ItemSheet::initialChoices(), QStringLiteral("$"), picture,
                                 company(), written, error);
     }
 
@@ -159,15 +160,20 @@ private slots:
         QCOMPARE(ItemSheet::fileName(name), file);
     }
 
-    // The picture of an item without one is "npa.JPG" from the Pictures folder; when it is
-    // missing nothing is written and the reason is told.
+    // The picture of an item without one is "npa.JPG" from the Pictures folder (a plain one is
+    // made there when it is missing); an item's own picture that is missing writes nothing and
+    // the reason is told.
     void writesSheetAndPicture()
     {
         ItemSheet::Written written;
         QString error;
-        QVERIFY(!writeBolt(&written, &error));
-        QVERIFY(error.contains(QStringLiteral("npa.JPG")));
+        QVERIFY(!writeBolt(&written, &error, QStringLiteral("BOLT M8"), QStringLiteral("gone.jpg")));
+        QVERIFY(error.contains(QStringLiteral("gone.jpg")));
         QVERIFY(!QFile::exists(folder->file(QStringLiteral("BOLT M8.html"))));
+
+        QVERIFY2(writeBolt(&written, &error), qPrintable(error));
+        QVERIFY(QFile::exists(folder->file(QStringLiteral("Pictures/npa.JPG"))));
+        QVERIFY(QFile::remove(written.sheet));
 
         putPicture(QStringLiteral("npa.JPG"));
         QVERIFY2(writeBolt(&written, &error), qPrintable(error));
