@@ -3,6 +3,7 @@
 #include "store/Fields.h"
 #include "store/Settings.h"
 #include "store/Values.h"
+#include "ui/HtmlText.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -326,44 +327,16 @@ QString BenchRegister::cellText(int field, const QVariant &value)
     }
 }
 
-namespace {
-
-QString htmlText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default:
-            if (c < 0x20 || c >= 0x7f)
-                out += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
-            else
-                out += QChar(static_cast<char16_t>(c));
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 QByteArray BenchRegister::htmlPage(const QList<QStringList> &cells, const QString &dateText)
 {
     QByteArray page;
-    auto line = [&page](const QString &text) {
-        page += text.toLatin1();
-        page += "\r\n";
-    };
+    auto line = [&page](const QString &text) { page += html::line(text); };
     const QString hr = QStringLiteral("<HR ALIGN=\"CENTER\" WIDTH=\"100%\">");
     line(QStringLiteral("<HTML><HEAD><TITLE>Rivazurod software BENCH REGISTER</TITLE></HEAD>"));
     line(QStringLiteral("<META NAME=\"AUTHOR\" CONTENT=\"Merrowgate\">"));
     line(QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#004080\" VLINK=\"#004080\" ALINK=\"#004080\">"));
     line(QStringLiteral("<P ALIGN=\"CENTER\"><FONT SIZE=\"+1\">BENCH REGISTER</FONT><BR>"));
-    line(QStringLiteral("<FONT COLOR=\"#004080\">DATE: ") + htmlText(dateText) + QStringLiteral("</FONT></P>"));
+    line(QStringLiteral("<FONT COLOR=\"#004080\">DATE: ") + html::text(dateText) + QStringLiteral("</FONT></P>"));
     line(hr);
     line(hr);
     line(QStringLiteral("<TABLE WIDTH=\"100%\" BORDER=\"0\"><CAPTION>BENCH REGISTER DETAILS</CAPTION>"));
@@ -374,7 +347,7 @@ QByteArray BenchRegister::htmlPage(const QList<QStringList> &cells, const QStrin
     for (const QStringList &row : cells) {
         line(QStringLiteral("<TR>"));
         for (int i = 0; i < B::FieldCount; ++i)
-            line(QStringLiteral("    <TD BGCOLOR=\"#E8F3FF\" ALIGN=\"CENTER\" VALIGN=\"MIDDLE\">") + htmlText(row.value(i))
+            line(QStringLiteral("    <TD BGCOLOR=\"#E8F3FF\" ALIGN=\"CENTER\" VALIGN=\"MIDDLE\">") + html::text(row.value(i))
                  + QStringLiteral("</TD>"));
         line(QStringLiteral("</TR>"));
     }

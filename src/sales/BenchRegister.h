@@ -73,8 +73,7 @@ public:
     static QStringList htmlCaptions();
 
     // "BenchRegister.html": the page, CR LF line ends, every cell text as HTML text (markup
-    // escaped, characters beyond ASCII as character references, so that any browser reads
-    // the file the same whatever encoding it guesses).
+    // escaped, characters beyond ASCII as character references: see ui/HtmlText.h).
     static QByteArray htmlPage(const QList<QStringList> &cells, const QString &dateText);
     // Deletes an old file and writes the page; false with the reason when it cannot.
     static bool writeHtml(const QString &path, const QList<QStringList> &cells, const QString &dateText,
