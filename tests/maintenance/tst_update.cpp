@@ -37,6 +37,7 @@ class LocalSite : public QObject
 {
 public:
     QHash<QString, QByteArray> files;
+    QHash<QString, int> delays; // ms before a path is answered
     QStringList requested;
 
     LocalSite()
@@ -68,8 +69,13 @@ private:
         } else {
             reply = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\nConnection: close\r\n\r\nNot Found";
         }
-        socket->write(reply);
-        socket->disconnectFromHost();
+        const QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(delays.value(path), this, [guard, reply] {
+            if (!guard)
+                return;
+            guard->write(reply);
+            guard->disconnectFromHost();
+        });
     }
     QTcpServer m_server;
 };
@@ -277,6 +283,41 @@ private slots:
             "\nMake sure that you have already updated your Rivazurod software version before using this option.")));
         QCOMPARE(programNamed(exe()), first);
         QCOMPARE(programNamed(QStringLiteral("Rivazurod.new")), second);
+    }
+
+    // While the program file comes, the main window is disabled and the status line counts up
+    // by 10 every 300 ms.
+    void downloadShowsTheCounter()
+    {
+        const QByteArray file = program("slow");
+        offer("1,\"9.0.0\",3,\"\",5\r\n", file, sign(file, secretKey));
+        site->delays[Update::programPath()] = 1000;
+        peeking.answers << Answer::Yes;
+        QStringList seen;
+        bool disabledMeanwhile = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (update->progressBar()->isVisible()) {
+                disabledMeanwhile = disabledMeanwhile || !w->isEnabled();
+                if (!seen.contains(w->statusText(3)))
+                    seen << w->statusText(3);
+            }
+        });
+        watch.start(50);
+        QVERIFY(press(update->checkButton()));
+        watch.stop();
+        QVERIFY(disabledMeanwhile);
+        // The counter goes on from the downloads before, so only its steps are known.
+        static const QRegularExpression line(QStringLiteral(R"(^Rivazurod Update: (\d+)  Please wait \.{13}$)"));
+        QList<int> counts;
+        for (const QString &text : seen)
+            if (const auto m = line.match(text); m.hasMatch())
+                counts << m.captured(1).toInt();
+        QVERIFY2(counts.size() >= 2, qPrintable(seen.join(QLatin1Char('|'))));
+        for (int i = 1; i < counts.size(); ++i)
+            QCOMPARE(counts.at(i) - counts.at(i - 1), 10);
+        QVERIFY(w->isEnabled());
+        QCOMPARE(programNamed(exe()), file);
     }
 
     // Whatever the maker did not sign, or what does not run here, never replaces the program.

@@ -4,6 +4,8 @@
 // passwords that never reach the database or the screen in clear.
 #include "Keys.h"
 #include "WindowTest.h"
+#include "items/StockController.h"
+#include "items/StockTab.h"
 #include "maintenance/AdminWindow.h"
 #include "maintenance/PasswordHash.h"
 #include "maintenance/PasswordWindow.h"
@@ -33,14 +35,18 @@ class TstUsers : public QObject, public test::WindowTest
     UsersController *users = nullptr;
     std::unique_ptr<QSignalSpy> quits;
 
-    // Builds the main window with the users' part and loads it as the program does.
-    MainWindow::LoadResult load()
+    StockController *stock = nullptr;
+
+    // Builds the main window with the users' part (and the stock tab when asked) and loads it
+    // as the program does.
+    MainWindow::LoadResult load(bool withStock = false)
     {
         prompter = {};
         shell = {};
         printer = std::make_unique<test::RecordingPrintSurface>(QStringList{QStringLiteral("Office")});
         w = std::make_unique<MainWindow>(services());
         users = new UsersController(*w, services());
+        stock = withStock ? new StockController(*w, services()) : nullptr;
         quits = std::make_unique<QSignalSpy>(w.get(), &MainWindow::quitRequested);
         return w->load();
     }
@@ -339,6 +345,58 @@ private slots:
         if (present && !off)
             QCOMPARE(shell.started, QStringList{folder->file(QStringLiteral("Forgot Password.dll"))});
         QCOMPARE(quits->size(), ends ? 1 : 0);
+    }
+
+    // "Temporary allow only for me" lets this run of the program delete items while deleting
+    // stays off for everybody (and for this user's next run).
+    void temporaryDeletingOnlyForMe()
+    {
+        seedUser(QStringLiteral("Clerk"), QStringLiteral("clerk"), {});
+        {
+            Database db;
+            db.open(folder->database());
+            db.exec(QStringLiteral("INSERT INTO Parts (PartName, Category, Location) VALUES ('BOLT', 'HW', 'A1')"));
+            db.exec(QStringLiteral("INSERT INTO Parts (PartName, Category, Location) VALUES ('NUT', 'HW', 'A1')"));
+        }
+        const auto show = [this](const QString &name) {
+            QLineEdit *entry = stock->tab()->entry;
+            return keys::clickInto(entry) && keys::pressIn(entry, Qt::Key_A, Qt::ControlModifier)
+                && keys::typeIn(entry, name) && keys::pressIn(entry, Qt::Key_Return) && w->hasCurrentItem();
+        };
+        const auto count = [this] { return sql(QStringLiteral("SELECT COUNT(*) FROM Parts")).toInt(); };
+        QCOMPARE(load(true), MainWindow::LoadResult::Shown);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(openAdmin(QString()));
+        QVERIFY(choose(users->adminWindow()->deleteOff));
+        QVERIFY(press(users->adminWindow()->confirm));
+        QTRY_VERIFY(!users->adminWindow());
+        QVERIFY(show(QStringLiteral("BOLT")));
+        prompter.asked.clear();
+        w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Your administrator disabled this option.")});
+        QCOMPARE(count(), 2);
+
+        QVERIFY(openAdmin(QString()));
+        QVERIFY(users->adminWindow()->deleteOff->isChecked());
+        QVERIFY(choose(users->adminWindow()->deleteForMe));
+        QVERIFY(press(users->adminWindow()->confirm));
+        QTRY_VERIFY(!users->adminWindow());
+        QCOMPARE(sql(QStringLiteral("SELECT F16 FROM Init")).toString(), QStringLiteral("1"));
+        QVERIFY(show(QStringLiteral("BOLT")));
+        prompter.asked.clear();
+        prompter.answers << Answer::Yes << Answer::No;
+        w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
+        QCOMPARE(prompter.asked.value(0).text, QStringLiteral("Do you want to delete BOLT"));
+        QCOMPARE(count(), 1);
+
+        // The next run of the program: off again.
+        QCOMPARE(load(true), MainWindow::LoadResult::Shown);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(!w->mayDeleteItems());
+        QVERIFY(show(QStringLiteral("NUT")));
+        w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Your administrator disabled this option.")});
+        QCOMPARE(count(), 1);
     }
 
     // "Delete this option forever": No keeps the window open with the settings saved, Yes
