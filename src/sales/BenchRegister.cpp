@@ -453,9 +453,18 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
         it->keys.append(r.value(0).toLongLong());
     }
     rawTotals = {};
-    // Where each order's lines begin, and its invoice's total. The lines of one invoice
-    // follow one another; an invoice that comes back after another one's lines is booked as
-    // an order of its own.
+    // One order an invoice: its lines are brought together (in the order they came, each invoice
+    // where its first line stood), so an invoice whose lines another one's interrupt is still
+    // one order with its total booked once, not two orders that both carry the whole total.
+    {
+        QHash<QString, qsizetype> firstSeen;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            firstSeen.insert(lines[i].invoice, firstSeen.value(lines[i].invoice, i));
+        std::stable_sort(lines.begin(), lines.end(), [&firstSeen](const Line &a, const Line &b) {
+            return firstSeen.value(a.invoice) < firstSeen.value(b.invoice);
+        });
+    }
+    // Where each order's lines begin, and its invoice's total.
     QList<qsizetype> starts;
     QList<const Total *> orderTotals;
     QList<qint64> usedTotals;

@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(line, (QVariantList{qty > 0 ? 1.5 : -1.5, qty, extPrice}));
     }
 
-    // An invoice whose lines come back after another invoice's lines is a second order with
-    // the same invoice number; every line is booked once and both totals lines go.
+    // An invoice whose lines come back after another invoice's lines is still one order, its
+    // total booked once; every line is booked once and both totals lines go.
     void nonConsecutiveInvoice()
     {
         addLine({QStringLiteral("B-1"), bolt, 1.5, 1});
@@ -185,11 +185,11 @@ private slots:
         addLine({QStringLiteral("B-1"), nut, 0.25, 3});
         addTotal(QStringLiteral("B-1"), 2.25, 0, 0);
         addTotal(QStringLiteral("B-2"), 0.5, 0, 0);
-        QCOMPARE(import(true).orders, 3);
-        QCOMPARE(db->selectRows(QStringLiteral("SELECT InvoiceNo FROM Sales ORDER BY OrderNo")),
-                 (QList<QVariantList>{{QStringLiteral("B-1")}, {QStringLiteral("B-2")}, {QStringLiteral("B-1")}}));
+        QCOMPARE(import(true).orders, 2);
+        QCOMPARE(db->selectRows(QStringLiteral("SELECT InvoiceNo, Total FROM Sales ORDER BY OrderNo")),
+                 (QList<QVariantList>{{QStringLiteral("B-1"), 2.25}, {QStringLiteral("B-2"), 0.5}}));
         QCOMPARE(db->selectRows(QStringLiteral("SELECT count(*) FROM SalesDetails GROUP BY OrderID ORDER BY OrderID")),
-                 (QList<QVariantList>{{1}, {1}, {1}}));
+                 (QList<QVariantList>{{2}, {1}}));
         QCOMPARE(stock(nut), qint64(95));
         QCOMPARE(count(*bench, "InvoiceTotal"), 0);
     }
