@@ -8,6 +8,7 @@
 #include "barcode/BarcodeController.h"
 #include "items/StockController.h"
 #include "maintenance/BackupController.h"
+#include "maintenance/ImportController.h"
 #include "maintenance/UpdateController.h"
 #include "maintenance/UsersController.h"
 #include "products/ProductsController.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
         new stockora::ExportController(main, services);
         new stockora::BarcodeController(main, services, *stock);
         new stockora::BackupController(main, services);
+        new stockora::ImportController(main, services);
         new stockora::UsersController(main, services);
         new stockora::UpdateController(main, services);
     });

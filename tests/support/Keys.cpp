@@ -35,6 +35,9 @@ void warnFocus(const QString &keys, const QWidget *box)
 
 QWidget *target()
 {
+    // An open menu or other popup takes the keys before any window.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
     QWidget *window = QApplication::activeWindow();
     if (!window)
         return nullptr;

@@ -1,0 +1,509 @@
+#include "maintenance/Import.h"
+
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace stockora {
+
+namespace {
+
+QString text(sqlite3_stmt *st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                             sqlite3_column_bytes(st, column));
+}
+
+struct Statement
+{
+    sqlite3_stmt *st = nullptr;
+    Statement(sqlite3 *db, const QString &sql) { sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr); }
+    ~Statement() { sqlite3_finalize(st); }
+    explicit operator bool() const { return st != nullptr; }
+};
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A column's declared default as a value: only plain literals (numbers, quoted texts) are
+// taken, anything else counts as none.
+QVariant literalDefault(const QString &sql)
+{
+    const QString t = sql.trimmed();
+    static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d+(\.\d+)?$)"));
+    if (number.match(t).hasMatch())
+        return t.contains(QLatin1Char('.')) ? QVariant(t.toDouble()) : QVariant(t.toLongLong());
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return {};
+}
+
+// Whether a default is itself empty (none, zero, empty text): an empty source value then takes
+// it. A column whose default means something (a switch that is on by default) keeps a source's
+// zero or false as it is, or the import would turn the source's "no" into "yes".
+bool emptyDefault(const QVariant &d)
+{
+    if (!d.isValid() || d.isNull())
+        return true;
+    if (d.typeId() == QMetaType::QString)
+        return d.toString().isEmpty();
+    return d.toDouble() == 0.0;
+}
+
+// A value the import leaves out: Null, empty text, zero (false is zero).
+bool isEmptyValue(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st, column) == 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, column) == 0.0;
+    case SQLITE_TEXT:
+        return sqlite3_column_bytes(st, column) == 0;
+    default:
+        return false;
+    }
+}
+
+QVariant value(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, column);
+    case SQLITE_TEXT:
+        return text(st, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
+    default:
+        return {};
+    }
+}
+
+struct Cancelled
+{
+};
+
+} // namespace
+
+const QList<DatabaseImport::Group> &DatabaseImport::groups()
+{
+    static const QList<Group> list{
+        {QStringLiteral("Stock"), {QStringLiteral("Parts")}},
+        {QStringLiteral("Vendors"), {QStringLiteral("Vendors")}},
+        {QStringLiteral("Sales"), {QStringLiteral("Sales"), QStringLiteral("SalesDetails")}},
+        {QStringLiteral("Purchase orders"), {QStringLiteral("Orders"), QStringLiteral("OrderDetails")}},
+        {QStringLiteral("Locations"), {QStringLiteral("Location")}},
+        {QStringLiteral("Categories"), {QStringLiteral("Category")}},
+        {QStringLiteral("Customers"), {QStringLiteral("Customers")}},
+        {QStringLiteral("Vendor's best prices"), {QStringLiteral("bestprice")}},
+        {QStringLiteral("BOM (components)"), {QStringLiteral("Components")}},
+        {QStringLiteral("Invoice configuration"), {QStringLiteral("Invoice_PackList_Options")}},
+        {QStringLiteral("Import All Pictures"), {}},
+    };
+    return list;
+}
+
+bool DatabaseImport::isSourceName(const QString &path)
+{
+    return path.contains(QLatin1String("\\GL.mdb")) || path.contains(QLatin1String("/GL.mdb"));
+}
+
+QString DatabaseImport::picturesOf(const QString &sourceFile)
+{
+    return sourceFile.left(sourceFile.size() - 6) + QStringLiteral("Pictures");
+}
+
+DatabaseImport::DatabaseImport(Database &dest, const QString &destFolder)
+    : m_dest(dest)
+    , m_destFolder(withTrailingSeparator(toNativeFolder(destFolder)))
+{
+}
+
+DatabaseImport::~DatabaseImport()
+{
+    if (m_src)
+        sqlite3_close(m_src);
+}
+
+bool DatabaseImport::open(const QString &sourceFile, QString *error)
+{
+    if (m_src) {
+        sqlite3_close(m_src);
+        m_src = nullptr;
+    }
+    m_source = sourceFile;
+    const int rc = sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &m_src, SQLITE_OPEN_READONLY, nullptr);
+    QString why;
+    if (rc != SQLITE_OK) {
+        why = m_src ? QString::fromUtf8(sqlite3_errmsg(m_src)) : QStringLiteral("cannot be opened");
+    } else {
+        sqlite3_busy_timeout(m_src, Database::defaultBusyTimeoutMs());
+        // An empty or foreign file opens as well; reading its catalogue tells.
+        char *msg = nullptr;
+        if (sqlite3_exec(m_src, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &msg) != SQLITE_OK)
+            why = QString::fromUtf8(msg ? msg : "not a database");
+        sqlite3_free(msg);
+    }
+    if (why.isEmpty())
+        return true;
+    if (m_src)
+        sqlite3_close(m_src);
+    m_src = nullptr;
+    if (error)
+        *error = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(sourceFile), why);
+    return false;
+}
+
+QString DatabaseImport::sourceTable(const QString &table)
+{
+    Statement st(m_src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    if (!st)
+        return {};
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st.st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(st.st) == SQLITE_ROW ? text(st.st, 0) : QString();
+}
+
+qint64 DatabaseImport::plannedWork(const QList<int> &groupIndexes)
+{
+    qint64 work = 0;
+    for (int g : groupIndexes) {
+        if (g == PicturesGroup) {
+            work += QDir(picturesOf(m_source)).entryList(QDir::Files).size();
+            continue;
+        }
+        for (const QString &t : groups().value(g).tables) {
+            const QString name = m_src ? sourceTable(t) : QString();
+            if (name.isEmpty())
+                continue;
+            Statement st(m_src, QStringLiteral("SELECT count(*) FROM ") + quoted(name));
+            if (st && sqlite3_step(st.st) == SQLITE_ROW)
+                work += sqlite3_column_int64(st.st, 0);
+        }
+    }
+    return work;
+}
+
+void DatabaseImport::setProgress(Progress progress, qint64 total)
+{
+    m_progress = std::move(progress);
+    m_total = total;
+    m_done = 0;
+    m_cancelled = false;
+}
+
+bool DatabaseImport::step(qint64 rows)
+{
+    m_done += rows;
+    if (m_progress && !m_progress(m_done, m_total))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+bool DatabaseImport::run(int groupIndex, QString *error)
+{
+    if (groupIndex < 0 || groupIndex >= groups().size())
+        return false;
+    if (groupIndex == PicturesGroup)
+        return copyPictures(error);
+    if (!m_src) {
+        if (error)
+            *error = QStringLiteral("No source database is open.");
+        return false;
+    }
+    const qint64 doneBefore = m_done;
+    const bool ok = m_dest.onServer() ? copyTablesServer(groups()[groupIndex].tables, error)
+                                      : copyTablesFile(groups()[groupIndex].tables, error);
+    if (!ok) {
+        // The group's rows did not land: the progress counts them as skipped, not done.
+        m_done = doneBefore;
+        if (m_cancelled && error)
+            *error = QStringLiteral("The import was cancelled.");
+    }
+    return ok;
+}
+
+// On a file: the source attached to a connection of our own on the destination, the rows moved
+// by the engine itself (INSERT ... SELECT) a batch at a time in one transaction for the group.
+bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
+{
+    sqlite3 *db = nullptr;
+    auto fail = [&](const QString &why) {
+        if (db) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(m_dest.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open the database"));
+    sqlite3_busy_timeout(db, Database::defaultBusyTimeoutMs());
+    auto sqliteError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
+    {
+        Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS old"));
+        const QByteArray path = QFile::encodeName(m_source);
+        if (!attach || (sqlite3_bind_text(attach.st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT), sqlite3_step(attach.st)) != SQLITE_DONE)
+            return fail(sqliteError());
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqliteError());
+    for (const QString &table : tables) {
+        const QString from = sourceTable(table);
+        if (from.isEmpty())
+            return fail(QStringLiteral("The source database has no table %1.").arg(table));
+        // Field names and defaults, by position, of both sides.
+        QStringList srcColumns, dstColumns;
+        QVariantList defaults;
+        {
+            Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'old')"));
+            const QByteArray n = from.toUtf8();
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW)
+                srcColumns << text(st.st, 0);
+        }
+        {
+            Statement st(db, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?, 'main')"));
+            const QByteArray n = table.toUtf8();
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW) {
+                dstColumns << text(st.st, 0);
+                defaults << (sqlite3_column_type(st.st, 1) == SQLITE_NULL ? QVariant() : literalDefault(text(st.st, 1)));
+            }
+        }
+        if (dstColumns.isEmpty())
+            return fail(QStringLiteral("This database has no table %1.").arg(table));
+        if (srcColumns.size() > dstColumns.size())
+            return fail(QStringLiteral("The table %1 of the source has %2 fields, this database's only %3.")
+                            .arg(table)
+                            .arg(srcColumns.size())
+                            .arg(dstColumns.size()));
+        if (sqlite3_exec(db, (QStringLiteral("DELETE FROM main.") + quoted(table)).toUtf8().constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        QStringList targets, exprs;
+        for (qsizetype j = 0; j < srcColumns.size(); ++j) {
+            targets << quoted(dstColumns[j]);
+            const QString s = QStringLiteral("s.") + quoted(srcColumns[j]);
+            if (emptyDefault(defaults[j]))
+                exprs << QStringLiteral("CASE WHEN %1 IS NULL OR (typeof(%1) = 'text' AND %1 = '') OR (typeof(%1) IN ('integer', "
+                                        "'real') AND %1 = 0) THEN ?%2 ELSE %1 END")
+                             .arg(s)
+                             .arg(j + 3);
+            else
+                exprs << QStringLiteral("coalesce(%1, ?%2)").arg(s).arg(j + 3);
+        }
+        // A batch: the next rows after the last rowid copied, in the source's order.
+        const QString insertSql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%4 AS s WHERE s.rowid > ?1 "
+                                                 "ORDER BY s.rowid LIMIT ?2")
+                                      .arg(quoted(table), targets.join(QStringLiteral(", ")),
+                                           exprs.join(QStringLiteral(", ")), quoted(from));
+        const QString lastSql = QStringLiteral("SELECT max(r), count(*) FROM (SELECT rowid AS r FROM old.%1 WHERE rowid > ?1 "
+                                               "ORDER BY rowid LIMIT ?2)")
+                                    .arg(quoted(from));
+        Statement insert(db, insertSql), last(db, lastSql);
+        if (!insert || !last)
+            return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        for (qsizetype j = 0; j < srcColumns.size(); ++j) {
+            const QVariant &d = defaults[j];
+            const int at = int(j + 3);
+            if (!d.isValid())
+                sqlite3_bind_null(insert.st, at);
+            else if (d.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(insert.st, at, d.toLongLong());
+            else if (d.typeId() == QMetaType::Double)
+                sqlite3_bind_double(insert.st, at, d.toDouble());
+            else {
+                const QByteArray t = d.toString().toUtf8();
+                sqlite3_bind_text(insert.st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const qint64 batch = 50000;
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            sqlite3_reset(last.st);
+            sqlite3_bind_int64(last.st, 1, after);
+            sqlite3_bind_int64(last.st, 2, batch);
+            if (sqlite3_step(last.st) != SQLITE_ROW)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            const qint64 rows = sqlite3_column_int64(last.st, 1);
+            if (rows == 0)
+                break;
+            const qint64 upTo = sqlite3_column_int64(last.st, 0);
+            sqlite3_reset(insert.st);
+            sqlite3_bind_int64(insert.st, 1, after);
+            sqlite3_bind_int64(insert.st, 2, batch);
+            if (sqlite3_step(insert.st) != SQLITE_DONE)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            after = upTo;
+            if (!step(rows))
+                return fail(QStringLiteral("The import was cancelled."));
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqliteError());
+    sqlite3_close(db);
+    return true;
+}
+
+// On a server: the source's rows read here and written in statements of several rows, all in
+// the group's one transaction.
+bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
+{
+    try {
+        m_dest.transaction([&] {
+            for (const QString &table : tables) {
+                const QString from = sourceTable(table);
+                if (from.isEmpty())
+                    throw DbError(DbError::Other, QStringLiteral("The source database has no table %1.").arg(table));
+                const QStringList dstColumns = m_dest.columns(table);
+                Statement st(m_src, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoted(from)));
+                if (!st)
+                    throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(m_src)));
+                const int n = sqlite3_column_count(st.st);
+                if (n > dstColumns.size())
+                    throw DbError(DbError::Other, QStringLiteral("The table %1 of the source has %2 fields, this database's only %3.")
+                                                      .arg(table)
+                                                      .arg(n)
+                                                      .arg(dstColumns.size()));
+                // The defaults by position, as the file's layout gives them (the server's texts
+                // carry casts: "'x'::text", "'-1'::integer").
+                QList<bool> meaningfulDefault;
+                {
+                    QHash<QString, QVariant> byName;
+                    for (const QVariantList &row :
+                         m_dest.selectRows(QStringLiteral("SELECT column_name, column_default FROM information_schema.columns "
+                                                          "WHERE table_schema = current_schema() AND table_name = ?"),
+                                           {table.toLower()})) {
+                        QString d = row.value(1).toString();
+                        if (d.contains(QStringLiteral("nextval(")) || d.contains(QStringLiteral("GENERATED")))
+                            d.clear();
+                        const int cast = int(d.indexOf(QStringLiteral("::")));
+                        if (cast > 0)
+                            d = d.left(cast);
+                        if (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
+                            d = d.mid(1, d.size() - 2);
+                        QVariant v = d.isEmpty() ? QVariant() : literalDefault(d);
+                        if (v.typeId() == QMetaType::QString)
+                            v = literalDefault(v.toString()).isValid() ? literalDefault(v.toString()) : v;
+                        byName.insert(row.value(0).toString().toLower(), v);
+                    }
+                    for (int j = 0; j < n; ++j)
+                        meaningfulDefault << !emptyDefault(byName.value(dstColumns[j].toLower()));
+                }
+                m_dest.exec(QStringLiteral("DELETE FROM %1").arg(m_dest.quoteIdentifier(table)));
+                QStringList targets;
+                for (int j = 0; j < n; ++j)
+                    targets << m_dest.quoteIdentifier(dstColumns[j]);
+                const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                                         .arg(m_dest.quoteIdentifier(table), targets.join(QStringLiteral(", ")));
+                QStringList rows;
+                QVariantList params;
+                auto flush = [&] {
+                    if (rows.isEmpty())
+                        return;
+                    m_dest.exec(head + rows.join(QStringLiteral(", ")), params);
+                    const qint64 count = rows.size();
+                    rows.clear();
+                    params.clear();
+                    if (!step(count))
+                        throw Cancelled{};
+                };
+                int rc;
+                while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+                    QStringList marks;
+                    for (int j = 0; j < n; ++j) {
+                        const bool empty = meaningfulDefault[j] ? sqlite3_column_type(st.st, j) == SQLITE_NULL
+                                                                : isEmptyValue(st.st, j);
+                        if (empty) {
+                            marks << QStringLiteral("DEFAULT");
+                        } else {
+                            marks << QStringLiteral("?");
+                            params << value(st.st, j);
+                        }
+                    }
+                    rows << QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    if (rows.size() >= 500)
+                        flush();
+                }
+                if (rc != SQLITE_DONE)
+                    throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(m_src)));
+                flush();
+                // The table's counter goes on after the keys that came with the rows.
+                const bool counted = !dstColumns.isEmpty()
+                    && !m_dest.scalar(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                                      {table.toLower(), dstColumns.first().toLower()})
+                            .toString()
+                            .isEmpty();
+                if (counted)
+                    m_dest.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce((SELECT max(%1) FROM %2), 0) + 1, "
+                                               "false) WHERE pg_get_serial_sequence(?, ?) IS NOT NULL")
+                                    .arg(m_dest.quoteIdentifier(dstColumns.first()), m_dest.quoteIdentifier(table)),
+                                {table.toLower(), dstColumns.first().toLower(), table.toLower(), dstColumns.first().toLower()});
+            }
+        });
+    } catch (const Cancelled &) {
+        if (error)
+            *error = QStringLiteral("The import was cancelled.");
+        return false;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+// The destination's pictures are replaced only once every source picture has been copied
+// beside them; a failure leaves them as they were.
+bool DatabaseImport::copyPictures(QString *error)
+{
+    const QString from = picturesOf(m_source);
+    const QString to = m_destFolder + QStringLiteral("Pictures");
+    const QString staging = m_destFolder + QStringLiteral("Pictures.import");
+    auto fail = [&](const QString &why) {
+        QDir(staging).removeRecursively();
+        if (error)
+            *error = why;
+        return false;
+    };
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging))
+        return fail(QStringLiteral("The folder %1 cannot be made.").arg(staging));
+    const QStringList files = QDir(from).entryList(QDir::Files);
+    for (const QString &f : files) {
+        if (!QFile::copy(from + QDir::separator() + f, staging + QDir::separator() + f))
+            return fail(QStringLiteral("The picture %1 cannot be copied to %2.").arg(f, staging));
+        if (!step(1))
+            return fail(QStringLiteral("The import was cancelled."));
+    }
+    QDir().mkpath(to);
+    QDir old(to);
+    for (const QString &f : old.entryList(QDir::Files))
+        old.remove(f);
+    for (const QString &f : files) {
+        if (!QFile::rename(staging + QDir::separator() + f, to + QDir::separator() + f))
+            return fail(QStringLiteral("The picture %1 cannot be moved into %2.").arg(f, to));
+    }
+    QDir(staging).removeRecursively();
+    return true;
+}
+
+} // namespace stockora

@@ -1,0 +1,394 @@
+// The "db Import" window from the main window's menu, through real keys, on an older database the
+// test makes: its fields named otherwise and fewer of them in Parts (fields correspond by
+// position). Every group imported at once; a group that fails (a name twice, a table missing)
+// leaves its tables as they were while the others land; empty and zero values; the source
+// choice (a name in the wrong letter case, a folder without pictures); the restart question;
+// a cancelled group rolled back.
+#include "Keys.h"
+#include "TestSupport.h"
+#include "maintenance/Import.h"
+#include "maintenance/ImportController.h"
+#include "maintenance/ImportWindow.h"
+#include "store/Database.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/EllipseButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace stockora;
+namespace keys = stockora::test::keys;
+
+namespace {
+
+bool isNumberType(const QString &t)
+{
+    for (const char *k : {"INT", "MONEY", "REAL", "DOUB", "NUM", "FLOAT", "LONG", "DECIMAL"})
+        if (t.contains(QLatin1String(k)))
+            return true;
+    return false;
+}
+
+// Equal as the engines give them back: numbers as numbers, the rest as text.
+bool same(const QVariant &a, const QVariant &b)
+{
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB)
+        return qFuzzyCompare(1.0 + x, 1.0 + y);
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() || a.toString().isEmpty() == b.toString().isEmpty();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+class TstImport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<test::ProgramFolderFixture> folder;
+    test::ScriptedPrompter prompter;
+    test::ScriptedFileChooser files;
+    test::RecordingShell shell;
+    test::FixedClock clock;
+    std::unique_ptr<MainWindow> w;
+    ImportController *controller = nullptr;
+    QString oldFolder;   // the older installation, ending with a separator
+    QString oldFile;     // its GL.mdb
+    // The older layout: per table, its columns (named F0, F1, ...) and the rows put in.
+    QHash<QString, QList<QVariantList>> oldRows;
+    QHash<QString, int> oldWidth;
+
+    Services services() { return {&prompter, &files, &shell, &clock, nullptr}; }
+    Database &db() { return w->database(); }
+
+    QStringList layoutColumns(const QString &table)
+    {
+        QStringList c = db().columns(table);
+        c.removeAll(QStringLiteral("rowid"));
+        return c;
+    }
+
+    // Makes the older "GL.mdb": every imported table with the current layout's fields by
+    // position under other names (Parts two reserved fields shorter), and rows in each
+    // (`rows` per table; Invoice_PackList_Options one).
+    void makeOldDatabase(int rows = 2, const QStringList &skipTables = {})
+    {
+        oldFolder = folder->path() + QStringLiteral("older") + QDir::separator();
+        QVERIFY(QDir().mkpath(oldFolder));
+        oldFile = oldFolder + QStringLiteral("GL.mdb");
+        QFile::remove(oldFile);
+        sqlite3 *src = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(oldFile).constData(), &src), SQLITE_OK);
+        oldRows.clear();
+        for (const DatabaseImport::Group &g : DatabaseImport::groups()) {
+            for (const QString &table : g.tables) {
+                if (skipTables.contains(table))
+                    continue;
+                const QStringList columns = layoutColumns(table);
+                const QStringList types = db().columnTypes(table).mid(0, columns.size());
+                const int width = int(columns.size()) - (table == QLatin1String("Parts") ? 2 : 0);
+                oldWidth[table] = width;
+                QStringList defs, marks;
+                for (int j = 0; j < width; ++j) {
+                    defs << QStringLiteral("F%1").arg(j);
+                    marks << QStringLiteral("?");
+                }
+                exec(src, QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))));
+                const int n = table == QLatin1String("Invoice_PackList_Options") ? 1 : rows;
+                for (int r = 0; r < n; ++r) {
+                    QVariantList row;
+                    for (int j = 0; j < width; ++j) {
+                        const QString t = types.value(j).toUpper();
+                        if (t.contains(QLatin1String("BOOL")))
+                            row << -1;
+                        else if (t.contains(QLatin1String("DATE")))
+                            row << QStringLiteral("2020-%1-%2").arg(r + 1, 2, 10, QLatin1Char('0')).arg(j % 28 + 1, 2, 10, QLatin1Char('0'));
+                        else if (isNumberType(t))
+                            row << (r + 1) * 100 + j + 1;
+                        else
+                            row << QStringLiteral("v%1_%2").arg(r).arg(j);
+                    }
+                    insert(src, table, row);
+                    oldRows[table] << row;
+                }
+            }
+        }
+        sqlite3_close(src);
+    }
+    static void exec(sqlite3 *db, const QString &sql)
+    {
+        char *msg = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK)
+            QFAIL(msg);
+    }
+    static void insert(sqlite3 *db, const QString &table, const QVariantList &row)
+    {
+        QStringList marks;
+        for (qsizetype j = 0; j < row.size(); ++j)
+            marks << QStringLiteral("?");
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))).toUtf8().constData(), -1, &st, nullptr);
+        for (int j = 0; j < row.size(); ++j) {
+            if (row[j].typeId() == QMetaType::Int || row[j].typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(st, j + 1, row[j].toLongLong());
+            else if (row[j].isNull())
+                sqlite3_bind_null(st, j + 1);
+            else {
+                const QByteArray t = row[j].toString().toUtf8();
+                sqlite3_bind_text(st, j + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+    void sourceSql(const QString &sql)
+    {
+        sqlite3 *src = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(oldFile).constData(), &src), SQLITE_OK);
+        exec(src, sql);
+        sqlite3_close(src);
+    }
+
+    QList<QVariantList> rows(const QString &table)
+    {
+        return db().selectRows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(db().quoteIdentifier(table), db().quoteIdentifier(db().rowKey(table))));
+    }
+    // The destination holds the source's rows, field by field by position.
+    void verifyImported(const QString &table)
+    {
+        const QList<QVariantList> got = rows(table);
+        const QList<QVariantList> &want = oldRows[table];
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype r = 0; r < want.size(); ++r)
+            for (qsizetype j = 0; j < want[r].size(); ++j)
+                QVERIFY2(same(got[r].value(j), want[r][j]),
+                         qPrintable(QStringLiteral("%1 row %2 field %3: %4 for %5").arg(table).arg(r).arg(j).arg(got[r].value(j).toString(), want[r][j].toString())));
+    }
+
+    ImportWindow *openWindow()
+    {
+        w->menuAction(QStringLiteral("Database Import"))->trigger();
+        ImportWindow *iw = controller->window();
+        if (iw && !QTest::qWaitForWindowActive(iw))
+            qWarning("the import window did not become active");
+        return iw;
+    }
+    // The source chosen from the window's menu: Alt+S, then Enter on its one entry.
+    void chooseSource(ImportWindow *iw, const QString &path)
+    {
+        files.files << path;
+        QVERIFY(keys::press(Qt::Key_S, Qt::AltModifier));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(keys::press(Qt::Key_Down));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(files.files.isEmpty());
+        activate(iw);
+    }
+    // The offscreen platform leaves a closed menu the active window; a desktop hands the
+    // activation back to the window the menu belongs to.
+    void activate(QWidget *window)
+    {
+        if (window && QApplication::activeWindow() != window) {
+            QApplication::setActiveWindow(window);
+            QTRY_COMPARE(QApplication::activeWindow(), window);
+        }
+    }
+    void toggle(QWidget *box)
+    {
+        QVERIFY(keys::tabTo(box));
+        QVERIFY(keys::pressIn(box, Qt::Key_Space));
+    }
+    void pressStart(ImportWindow *iw)
+    {
+        QVERIFY(keys::tabTo(iw->startButton));
+        QVERIFY(keys::pressIn(iw->startButton, Qt::Key_Space));
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<test::ProgramFolderFixture>();
+        QDir::setCurrent(folder->path());
+        prompter = {};
+        files = {};
+        shell = {};
+        {
+            Database d;
+            d.open(folder->database());
+            d.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'"));
+        }
+        w = std::make_unique<MainWindow>(services());
+        controller = new ImportController(*w, services());
+        QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        prompter.asked.clear();
+    }
+    void cleanup()
+    {
+        w.reset();
+        folder.reset();
+    }
+
+    // Every group at once: each table holds the older database's rows by position, what it held
+    // before is gone, the pictures are the source's; the questions are the required ones.
+    void importEveryGroup()
+    {
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
+        makeOldDatabase();
+        QVERIFY(QDir().mkpath(oldFolder + QStringLiteral("Pictures")));
+        QVERIFY(folder->write(QStringLiteral("older/Pictures/new.jpg"), "new"));
+        QVERIFY(QDir().mkpath(folder->path() + QStringLiteral("Pictures")));
+        QVERIFY(folder->write(QStringLiteral("Pictures/old.jpg"), "old"));
+
+        QPointer<ImportWindow> iw = openWindow();
+        QVERIFY(iw);
+        QVERIFY(!w->isEnabled());
+        QVERIFY(iw->selectTables->isHidden());
+        QCOMPARE(iw->toLabel->toolTip(), folder->path() + QStringLiteral("GL.mdb"));
+        chooseSource(iw, oldFile);
+        QVERIFY(iw->selectTables->isVisible());
+        QCOMPARE(iw->fromLabel->toolTip(), oldFile);
+        QCOMPARE(iw->fromLabel->text(), QStringLiteral("From: ") + ImportWindow::shortSource(oldFile));
+        QVERIFY(iw->groups[DatabaseImport::PicturesGroup]->isChecked());
+
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::No;
+        pressStart(iw);
+        QCOMPARE(prompter.asked.value(0).text, ImportWindow::startQuestion(true));
+        QCOMPARE(prompter.asked.value(0).defaultAnswer, Prompter::Answer::No);
+        QCOMPARE(prompter.asked.value(1).text, ImportWindow::kRestartQuestion);
+        QCOMPARE(prompter.asked.value(1).buttons, Prompter::Buttons::YesNoCancel);
+        QCOMPARE(prompter.asked.size(), 2); // nothing failed
+        QTRY_VERIFY(!iw);
+        QVERIFY(w->isEnabled());
+        for (const DatabaseImport::Group &g : DatabaseImport::groups())
+            for (const QString &t : g.tables)
+                verifyImported(t);
+        QCOMPARE(QDir(folder->path() + QStringLiteral("Pictures")).entryList(QDir::Files), QStringList{QStringLiteral("new.jpg")});
+        QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("Pictures.import")));
+        QVERIFY(shell.started.isEmpty());
+    }
+
+    // A group that fails leaves its tables as they were; the other groups land. A name twice in
+    // the stock (the names are unique), and a two-table group whose second table is missing.
+    void failedGroupsLeaveTheirTables()
+    {
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
+        db().exec(QStringLiteral("INSERT INTO Sales (CustomerName) VALUES ('KEPT CUSTOMER')"));
+        makeOldDatabase(2, {QStringLiteral("SalesDetails")});
+        sourceSql(QStringLiteral("UPDATE Parts SET F1 = 'DUP' WHERE F0 = 101"));
+        sourceSql(QStringLiteral("UPDATE Parts SET F1 = 'dup' WHERE F0 = 201"));
+        const QList<QVariantList> partsBefore = rows(QStringLiteral("Parts"));
+        const QList<QVariantList> salesBefore = rows(QStringLiteral("Sales"));
+
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        // Without a pictures folder beside the source its group is off and cannot be chosen.
+        QVERIFY(!iw->groups[DatabaseImport::PicturesGroup]->isChecked());
+        QVERIFY(!iw->groups[DatabaseImport::PicturesGroup]->isEnabled());
+        QCOMPARE(prompter.asked.size(), 0);
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Ok << Prompter::Answer::Cancel;
+        pressStart(iw);
+        QCOMPARE(prompter.asked.value(0).text, ImportWindow::startQuestion(false));
+        QCOMPARE(prompter.asked.value(1).icon, Prompter::Icon::Warning);
+        QVERIFY2(prompter.asked.value(1).text.contains(QStringLiteral("Stock: ")), qPrintable(prompter.asked.value(1).text));
+        QVERIFY(prompter.asked.value(1).text.contains(QStringLiteral("Sales: The source database has no table SalesDetails.")));
+        QVERIFY(!prompter.asked.value(1).text.contains(QStringLiteral("Vendors")));
+        // Cancel at the restart question: the window stays with its marks.
+        QVERIFY(iw && iw->isVisible());
+        QCOMPARE(iw->marks[0]->accessibleName(), QStringLiteral("failed"));
+        QCOMPARE(iw->marks[1]->accessibleName(), QStringLiteral("done"));
+        QCOMPARE(iw->marks[2]->accessibleName(), QStringLiteral("failed"));
+        QCOMPARE(iw->marks[3]->accessibleName(), QStringLiteral("done"));
+        QVERIFY(iw->marks[DatabaseImport::PicturesGroup]->accessibleName().isEmpty());
+        QCOMPARE(rows(QStringLiteral("Parts")), partsBefore);
+        QCOMPARE(rows(QStringLiteral("Sales")), salesBefore);
+        verifyImported(QStringLiteral("Vendors"));
+        verifyImported(QStringLiteral("Orders"));
+        verifyImported(QStringLiteral("OrderDetails"));
+
+        // Closing again asks again; Yes starts the program anew and ends this one.
+        QSignalSpy quit(w.get(), &MainWindow::quitRequested);
+        prompter.asked.clear();
+        prompter.answers << Prompter::Answer::Yes;
+        activate(iw);
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QCOMPARE(prompter.texts(), QStringList{ImportWindow::kRestartQuestion});
+        QTRY_VERIFY(!iw);
+        QCOMPARE(shell.started, QStringList{ImportController::programFile()});
+        QCOMPARE(quit.size(), 1);
+    }
+
+    // Empty and zero values take the destination's defaults (a switch on by default keeps the
+    // source's "off"); an empty source table empties the destination's and counts as done.
+    void emptyValuesAndEmptyTables()
+    {
+        db().exec(QStringLiteral("INSERT INTO Vendors (Name) VALUES ('GONE')"));
+        makeOldDatabase(1);
+        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL"));
+        sourceSql(QStringLiteral("UPDATE Sales SET F23 = 0"));
+        sourceSql(QStringLiteral("DELETE FROM Vendors"));
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::No;
+        pressStart(iw);
+        QTRY_VERIFY(!iw);
+        QCOMPARE(prompter.asked.size(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Vendors")).toInt(), 0);
+        const QVariantList part = rows(QStringLiteral("Parts")).value(0);
+        QCOMPARE(part.value(6).toInt(), 0);           // InStock: the default
+        QVERIFY(part.value(3).toString().isEmpty());  // Description
+        QCOMPARE(part.value(1).toString(), QStringLiteral("v0_1"));
+        QCOMPARE(rows(QStringLiteral("Sales")).value(0).value(23).toInt(), 0); // SameAddress stays off
+    }
+
+    // The source must be a file named "GL.mdb" exactly; another one changes nothing.
+    void sourceNamedOtherwiseRefused()
+    {
+        makeOldDatabase(1);
+        const QString lower = oldFolder + QStringLiteral("gl.mdb");
+        QVERIFY(QFile::copy(oldFile, lower));
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, lower);
+        QCOMPARE(prompter.texts(), QStringList{DatabaseImport::kNotGLmdb});
+        QCOMPARE(prompter.asked.value(0).icon, Prompter::Icon::Critical);
+        QVERIFY(iw->selectTables->isHidden());
+        // No import ran: closing asks nothing.
+        prompter.asked.clear();
+        activate(iw);
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QTRY_VERIFY(!iw);
+        QVERIFY(prompter.asked.isEmpty());
+        QVERIFY(w->isEnabled());
+    }
+
+    // A group cancelled while it runs is rolled back whole.
+    void cancelledGroupRolledBack()
+    {
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
+        makeOldDatabase(3);
+        const QList<QVariantList> before = rows(QStringLiteral("Parts"));
+        DatabaseImport import(db(), folder->path());
+        QString error;
+        QVERIFY2(import.open(oldFile, &error), qPrintable(error));
+        QCOMPARE(import.plannedWork({0, 1}), qint64(3 + 3));
+        import.setProgress([](qint64, qint64) { return false; }, 6);
+        QVERIFY(!import.run(0, &error));
+        QVERIFY(import.cancelled());
+        QCOMPARE(error, QStringLiteral("The import was cancelled."));
+        QCOMPARE(rows(QStringLiteral("Parts")), before);
+    }
+};
+
+QTEST_MAIN(TstImport)
+#include "tst_import.moc"
