@@ -1,7 +1,8 @@
-// Lays out a ready program folder: the empty database "GL.mdb", "Rivazurod.ini" naming that
-// folder as the database folder, and "tax.ini". Files already present are kept as they are,
+// Lays out a ready program folder: the empty database "GL.mdb" (with the login running this as
+// its first user), "Rivazurod.ini" naming that folder as the database folder, and "tax.ini". Files already present are kept as they are,
 // so running it again never replaces a database in use. The manual "HELP.html" is the
 // program's own and is always brought up to date.
+#include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
@@ -27,9 +28,24 @@ int main(int argc, char **argv)
     ProgramFolder::set(args[1]);
     QString error;
     const QString db = ProgramFolder::file(QStringLiteral("GL.mdb"));
-    if (!QFileInfo::exists(db) && !Schema::createDatabase(db, &error)) {
-        std::fprintf(stderr, "GL.mdb: %s\n", qPrintable(error));
-        return 1;
+    if (!QFileInfo::exists(db)) {
+        if (!Schema::createDatabase(db, &error)) {
+            std::fprintf(stderr, "GL.mdb: %s\n", qPrintable(error));
+            return 1;
+        }
+        // The login laying out the folder is its first user (no password), so the program it
+        // starts opens ready to use; other logins add themselves in the user list.
+        const QString login = loginName();
+        if (!login.isEmpty()) {
+            try {
+                Database d;
+                d.open(db);
+                d.exec(QStringLiteral("INSERT INTO UserPref (LoginName, UserName, Password) VALUES (?, ?, '')"), {login, login});
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "GL.mdb: %s\n", qPrintable(e.text()));
+                return 1;
+            }
+        }
     }
     const QString ini = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
     if (!QFileInfo::exists(ini) && !StartupFlow::writeInitialConfig(ProgramFolder::path(), &error)) {

@@ -1,5 +1,10 @@
 #include "store/Settings.h"
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/ValueFile.h"
@@ -281,4 +286,19 @@ int intValue(const QString &key)
 }
 
 } // namespace UserSettings
+
+QString loginName()
+{
+    for (const char *name : {"USERNAME", "USER", "LOGNAME"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+#ifdef Q_OS_UNIX
+    if (const passwd *account = getpwuid(geteuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
+    return {};
+}
+
 } // namespace stockora

@@ -80,6 +80,10 @@ struct ServerSetting
 QString databaseTarget(const QString &dbFolder);
 
 // Per-user settings of application "Rivazurod", section "Setting". Values are text.
+// The login name users are known by: the environment's "USERNAME", else "USER", else
+// "LOGNAME", else the account the program runs under (a service or a bare shell sets none).
+QString loginName();
+
 namespace UserSettings {
 QString value(const QString &key);
 void setValue(const QString &key, const QString &value);

@@ -529,11 +529,7 @@ MainWindow::LoadResult MainWindow::load()
     }
 
     // 7. The login name identifies the user.
-    m_loginName = qEnvironmentVariable("USERNAME");
-    if (m_loginName.isEmpty())
-        m_loginName = qEnvironmentVariable("USER");
-    if (m_loginName.isEmpty())
-        m_loginName = qEnvironmentVariable("LOGNAME");
+    m_loginName = stockora::loginName();
     setStatusText(2, m_loginName);
     if (m_userGate) {
         UserGate gate = UserGate::Open;
