@@ -179,7 +179,9 @@ bool backupPages(const QString &source, const QString &dest, const CopyProgress 
     if (!openHandle(dst, dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
         return false;
     // The new file is nobody's until it is renamed into place: no journal, no syncing per page.
-    sqlite3_exec(dst.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(dst.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    // Pages read through a memory map cost no copy into the page cache.
+    sqlite3_exec(src.db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,25 @@ QVariant value(sqlite3_stmt *st, int column)
 struct Cancelled
 {
 };
+
+// The layout's own indexes of a table, by name, with the statement that makes each: a large
+// import drops them and makes them again from the whole table at the end (one sort each),
+// which is several times faster than keeping them up to date row by row.
+QList<std::pair<QString, QString>> layoutIndexes(const QString &table)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression index(
+        QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> found;
+    const QStringList statements = QString(Schema::mainScript()).remove(comment).split(QLatin1Char(';'));
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch m = index.match(statement);
+        if (m.hasMatch() && m.captured(2).compare(table, Qt::CaseInsensitive) == 0)
+            found.append({m.captured(1), statement.trimmed()});
+    }
+    return found;
+}
 
 } // namespace
 
@@ -256,6 +276,9 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
     if (sqlite3_open_v2(QFile::encodeName(m_dest.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open the database"));
     sqlite3_busy_timeout(db, Database::defaultBusyTimeoutMs());
+    // The indexes of a large table are rebuilt as the rows come: a cache that holds them spares
+    // reading the same pages again and again. Source pages come through a memory map.
+    sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
     auto sqliteError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
     {
         Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS old"));
@@ -298,6 +321,24 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
         if (sqlite3_exec(db, (QStringLiteral("DELETE FROM main.") + quoted(table)).toUtf8().constData(), nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        // Only the layout's indexes that this database has are dropped, and all are made again
+        // before the commit (a name twice fails the unique index then, and the group with it).
+        QList<std::pair<QString, QString>> rebuild;
+        for (const auto &[name, statement] : layoutIndexes(table)) {
+            bool present = false;
+            {
+                Statement has(db, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?"));
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(has.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                present = sqlite3_step(has.st) == SQLITE_ROW;
+            }
+            if (!present)
+                continue;
+            if (sqlite3_exec(db, (QStringLiteral("DROP INDEX main.") + quoted(name)).toUtf8().constData(), nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            rebuild.append({name, statement});
+        }
         QStringList targets, exprs;
         for (qsizetype j = 0; j < srcColumns.size(); ++j) {
             targets << quoted(dstColumns[j]);
@@ -355,6 +396,10 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
             after = upTo;
             if (!step(rows))
                 return fail(QStringLiteral("The import was cancelled."));
+        }
+        for (const auto &[name, statement] : rebuild) {
+            if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
         }
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -1,0 +1,112 @@
+// Database maintenance over the sample catalogues of 100,000 and 1,000,000 items:
+//   - PlainCopy: the database file copied byte for byte and synced to the disk (what a copy
+//     program does), the yardstick for
+//   - Backup: the same file copied with SQLite's online backup as BACKUP does (a consistent
+//     copy while others write), written beside its place, synced, renamed;
+//   - ImportStock: the "Stock" group (every Parts row) imported from the sample file into an
+//     empty database in one transaction, reported as rows per second.
+// Files only: a server's backup is pg_dump's work.
+#include "SampleDatabase.h"
+#include "maintenance/DatabaseCopy.h"
+#include "maintenance/Import.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace stockora;
+
+namespace {
+
+QString sample(int items) { return bench::sampleDatabase(items, bench::sampleFolder()); }
+
+// Beside the sample, on the same disk: a copy elsewhere would measure another disk.
+QString target(const QString &name) { return bench::sampleFolder() + QStringLiteral("/") + name; }
+
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void BM_PlainCopy(benchmark::State &state)
+{
+    const QString from = sample(int(state.range(0)));
+    const QString to = target(QStringLiteral("plain-copy.mdb"));
+    for (auto _ : state) {
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            state.SkipWithError("copy failed");
+        syncFile(to);
+    }
+    state.counters["MB"] = double(QFileInfo(from).size()) / 1e6;
+    QFile::remove(to);
+}
+
+void BM_Backup(benchmark::State &state)
+{
+    const QString from = sample(int(state.range(0)));
+    const QString to = target(QStringLiteral("Rivazurod.ibk"));
+    for (auto _ : state) {
+        QString error;
+        if (!DatabaseCopy::copyLive(from, to, {}, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["MB"] = double(QFileInfo(from).size()) / 1e6;
+    QFile::remove(to);
+}
+
+void BM_ImportStock(benchmark::State &state)
+{
+    const QString from = sample(int(state.range(0)));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir(bench::sampleFolder() + QStringLiteral("/import-XXXXXX"));
+        const QString dest = dir.filePath(QStringLiteral("GL.mdb"));
+        QString error;
+        if (!Schema::createDatabase(dest, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+        Database db;
+        db.open(dest);
+        DatabaseImport import(db, dir.path());
+        if (!import.open(from, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+        rows = import.plannedWork({0});
+        // As the window does: a progress call after every batch.
+        import.setProgress([](qint64, qint64) { return true; }, rows);
+        state.ResumeTiming();
+        if (!import.run(0, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    for (auto *b : {benchmark::RegisterBenchmark("PlainCopy", BM_PlainCopy), benchmark::RegisterBenchmark("Backup", BM_Backup),
+                    benchmark::RegisterBenchmark("ImportStock", BM_ImportStock)})
+        b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
