@@ -34,9 +34,9 @@ TableReport::Result failed(const QString &error)
 
 } // namespace
 
-std::optional<ReportColumn> ReportColumn::parse(const QString &spec)
+std::optional<ReportColumn> ReportColumn::parse(const QString &text)
 {
-    QStringList parts = spec.split(QLatin1Char(','));
+    QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() < 4)
         return std::nullopt;
     const QString type = parts.takeLast().trimmed();

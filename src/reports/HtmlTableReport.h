@@ -1,6 +1,6 @@
 #pragma once
 // The table report: one record source written as an HTML table under the company's header,
-// driven by a list of column specifications, then opened in the browser or printed. The stock
+// driven by a list of column descriptions, then opened in the browser or printed. The stock
 // report is one; any window that lists rows can hand its query over.
 #include "store/Seams.h"
 #include "store/Settings.h"
@@ -18,7 +18,7 @@ namespace stockora {
 
 class Database;
 
-// One column, from its specification "Header,field,align,type": field is the 0-based
+// One column, from its description "Header,field,align,type": field is the 0-based
 // position in the record source; align "L" left, "R" right, any other letter centre; type
 // "C" currency in the regional format, any other letter the value as it stands. A header may
 // itself hold commas: the last three parts are field, align and type.
@@ -29,7 +29,7 @@ struct ReportColumn
     QChar align;
     QChar type;
     // Empty when the text is not of that shape.
-    static std::optional<ReportColumn> parse(const QString &spec);
+    static std::optional<ReportColumn> parse(const QString &text);
     // "RIGHT", "LEFT" or "CENTER".
     QString alignment() const;
 };
