@@ -144,9 +144,11 @@ QString StockSummary::caption() const
 
 QString StockSummary::reportSql() const
 {
+    // A page at a time in table order: no read lock is held between pages, so on a shared file
+    // other workstations go on writing while a report of a million items is written.
     const QString filter = where();
-    return QStringLiteral("SELECT %1 FROM Parts%2 ORDER BY PartName")
-        .arg(fields().join(QStringLiteral(", ")), filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter);
+    return QStringLiteral("SELECT %1 FROM Parts WHERE %2PartID > ? ORDER BY PartID LIMIT ?")
+        .arg(fields().join(QStringLiteral(", ")), filter.isEmpty() ? QString() : filter + QStringLiteral(" AND "));
 }
 
 QVariantList StockSummary::reportParams() const

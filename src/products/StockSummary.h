@@ -42,7 +42,8 @@ public:
 
     // The report's caption for what is listed; empty when nothing is chosen yet.
     QString caption() const;
-    // The query of every listed row, fields in item order, for the report writer.
+    // The query of a page of the listed rows after a PartID (its last two marks: that PartID and
+    // the page size), fields in item order, for the report writer's paged reading.
     QString reportSql() const;
     QVariantList reportParams() const;
 

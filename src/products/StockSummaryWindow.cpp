@@ -201,7 +201,8 @@ void StockSummaryWindow::report(bool print)
     progress.setWindowTitle(QStringLiteral("Stock Report"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);
-    htmlTableReport(m_db, m_summary.reportSql(), m_summary.reportParams(), QStringLiteral("Stock Report"), ProgramFolder::path(),
+    htmlTableReport(pagedRows(m_db, m_summary.reportSql(), m_summary.reportParams(), P::PartID, 0),
+                    QStringLiteral("Stock Report"), ProgramFolder::path(),
                     caption, StockSummary::reportColumns(), 8, print, m_company, m_services, [&progress](qint64 written) {
                         progress.setLabelText(QStringLiteral("Writing the stock report... %1 items").arg(written));
                         progress.setValue(0);
