@@ -654,11 +654,16 @@ QPointer<ReportViewer> SalesPrinting::openViewer(const DocumentSetting &setting,
     return m_viewer;
 }
 
-bool SalesPrinting::printInvoiceSet(qint64 orderNo)
+std::optional<DocumentSetting> SalesPrinting::numbered(qint64 orderNo)
 {
     if (orderNo <= 0 || !number(orderNo))
-        return false;
-    const std::optional<DocumentSetting> read = setting();
+        return std::nullopt;
+    return setting();
+}
+
+bool SalesPrinting::printInvoiceSet(qint64 orderNo)
+{
+    const std::optional<DocumentSetting> read = numbered(orderNo);
     if (!read)
         return false;
     const DocumentSetting &setting = *read;
@@ -690,9 +695,7 @@ bool SalesPrinting::printInvoiceSet(qint64 orderNo)
 
 bool SalesPrinting::printPackingSlip(qint64 orderNo)
 {
-    if (orderNo <= 0 || !number(orderNo))
-        return false;
-    const std::optional<DocumentSetting> read = setting();
+    const std::optional<DocumentSetting> read = numbered(orderNo);
     if (!read)
         return false;
     const DocumentSetting &setting = *read;

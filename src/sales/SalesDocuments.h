@@ -95,6 +95,8 @@ signals:
 private:
     std::optional<DocumentSetting> setting();
     bool number(qint64 orderNo);
+    // The order numbered and dated, then the setting its documents print with.
+    std::optional<DocumentSetting> numbered(qint64 orderNo);
     ReportToPrint document(qint64 orderNo, SaleDocument kind, const DocumentSetting &setting);
     QPointer<ReportViewer> openViewer(const DocumentSetting &setting, ReportToPrint first);
 
