@@ -547,13 +547,6 @@ PageComposition incomePage(const QList<SaleRow> &orders, const QDate &incomeDate
 
 } // namespace
 
-int documentPageCount(int rows, int perPage)
-{
-    if (perPage < 1 || rows <= perPage)
-        return 1;
-    return (rows + perPage - 1) / perPage;
-}
-
 QList<PageComposition> saleDocumentPages(Database &db, qint64 orderNo, SaleDocument kind, const DocumentSetting &setting)
 {
     const std::optional<SaleRow> order = saleOrder(db, orderNo);

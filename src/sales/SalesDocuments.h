@@ -34,12 +34,9 @@ struct DocumentSetting
     QImage logo; // null: no logo (also when options.printLogo is off)
 };
 
-// Item rows a page holds (header row aside) on the invoice set and the statement, and on the
-// income report.
+// Order rows a page of the income report holds (header row aside).
 constexpr int IncomeReportRowsPerPage = 35;
 
-// "PAGE k OF P" for n rows at perPage a page (an empty document is one page).
-int documentPageCount(int rows, int perPage);
 
 // One document of the order as stored: its pages in order. The caller gives the numbers and
 // dates first (numberOrderForPrinting). Throws DbError (NoCurrentRow when the order is gone).
