@@ -1,7 +1,7 @@
 // Database maintenance over the sample catalogues of 100,000 and 1,000,000 items:
 //   - PlainCopy: the database file copied byte for byte and synced to the disk (what a copy
 //     program does), the yardstick for
-//   - Backup: the same file copied with SQLite's online backup as BACKUP does (a consistent
+//   - Backup: the same file copied under SQLite's read lock as BACKUP does (a consistent
 //     copy while others write), written beside its place, synced, renamed;
 //   - ImportStock: the "Stock" group (every Parts row) imported from the sample file into an
 //     empty database in one transaction, reported as rows per second.

@@ -167,29 +167,79 @@ bool replaceFile(const QString &from, const QString &dest, QString *error)
 #endif
 }
 
-// The pages of source into a new file at dest (which must not be in use). The source's read
-// lock is held from the first page to the last, so the copy is one moment of the database even
-// while another workstation writes (its commit waits for the copy, within its busy timeout).
-bool backupPages(const QString &source, const QString &dest, const CopyProgress &progress, QString *error)
+struct Failure
 {
-    Handle src, dst;
-    if (!openHandle(src, source, SQLITE_OPEN_READONLY, error))
+    QString *error;
+    bool operator()(const QString &text) const
+    {
+        if (error)
+            *error = text;
         return false;
-    QFile::remove(dest);
+    }
+};
+
+// While the read transaction is open no other connection can write to a database kept with a
+// rollback journal (a writer needs the exclusive lock to touch the file, and a hot journal has
+// already been rolled back by our first read), so the file's bytes are that one moment of the
+// database. They are read through SQLite's own open file: a descriptor of our own would drop
+// every lock this process holds on the file when it closed. Big sequential reads and writes
+// cost little more than a copy program's, where the page-by-page online backup costs well over
+// it for the same consistency (it too keeps the read lock from the first page to the last).
+bool copyFileBytes(sqlite3 *src, const QString &source, const QString &dest, const CopyProgress &progress, QString *error)
+{
+    const Failure fail{error};
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(src, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+    QFile out(dest);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
+    // SQLite's unix file layer reads less than 128 KB a call; a block that stays in the
+    // processor's cache between the read and the write also copies fastest.
+    constexpr qint64 blockSize = 64 * 1024;
+    QByteArray buffer(int(blockSize), Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int block = int(qMin<qint64>(blockSize, size - at));
+        // Straight from the file's memory map where SQLite has one: one copy fewer.
+        void *mapped = nullptr;
+        if (file->pMethods->iVersion >= 3 && file->pMethods->xFetch(file, at, block, &mapped) == SQLITE_OK && mapped) {
+            const bool written = out.write(static_cast<const char *>(mapped), block) == block;
+            file->pMethods->xUnfetch(file, at, mapped);
+            if (!written)
+                return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
+        } else {
+            if (file->pMethods->xRead(file, buffer.data(), block, at) != SQLITE_OK)
+                return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+            if (out.write(buffer.constData(), block) != block)
+                return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
+        }
+        at += block;
+        // Progress (and the chance to cancel) every 16 MB.
+        if (progress && (at % (256 * blockSize) == 0 || at == size) && !progress(at, size))
+            return fail(QStringLiteral("The copy was cancelled."));
+    }
+    if (size == 0 && progress && !progress(0, 0))
+        return fail(QStringLiteral("The copy was cancelled."));
+    out.close();
+    if (out.error() != QFile::NoError)
+        return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
+    return true;
+}
+
+// The pages one by one through SQLite's online backup: for a source kept with a write-ahead
+// log, whose file alone is not the database.
+bool copyPages(sqlite3 *src, const QString &dest, const CopyProgress &progress, QString *error)
+{
+    const Failure fail{error};
+    Handle dst;
     if (!openHandle(dst, dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
         return false;
     // The new file is nobody's until it is renamed into place: no journal, no syncing per page.
     sqlite3_exec(dst.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    // Pages read through a memory map cost no copy into the page cache.
-    sqlite3_exec(src.db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
-    auto fail = [&](const QString &text) {
-        if (error)
-            *error = text;
-        return false;
-    };
-    if (sqlite3_exec(src.db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), sqliteText(src.db)));
-    sqlite3_backup *b = sqlite3_backup_init(dst.db, "main", src.db, "main");
+    sqlite3_backup *b = sqlite3_backup_init(dst.db, "main", src, "main");
     if (!b)
         return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), sqliteText(dst.db)));
     // 16 MB a step at the usual page size: few steps, yet progress every fraction of a second.
@@ -207,7 +257,6 @@ bool backupPages(const QString &source, const QString &dest, const CopyProgress 
     if (rc == SQLITE_DONE && progress && !progress(sqlite3_backup_pagecount(b), sqlite3_backup_pagecount(b)))
         cancelled = true;
     sqlite3_backup_finish(b);
-    sqlite3_exec(src.db, "COMMIT", nullptr, nullptr, nullptr);
     if (cancelled)
         return fail(QStringLiteral("The copy was cancelled."));
     if (rc != SQLITE_DONE)
@@ -216,6 +265,30 @@ bool backupPages(const QString &source, const QString &dest, const CopyProgress 
     if (sqlite3_exec(dst.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), sqliteText(dst.db)));
     return true;
+}
+
+// Source into a new file at dest (which must not be in use), as one moment of the database even
+// while another workstation writes: the source's read lock is held from the first byte to the
+// last (another workstation's commit waits for the copy, within its busy timeout).
+bool backupPages(const QString &source, const QString &dest, const CopyProgress &progress, QString *error)
+{
+    const Failure fail{error};
+    Handle src;
+    if (!openHandle(src, source, SQLITE_OPEN_READONLY, error))
+        return false;
+    QFile::remove(dest);
+    // Pages read through a memory map cost no copy into the page cache.
+    sqlite3_exec(src.db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(src.db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), sqliteText(src.db)));
+    bool walMode = false;
+    sqlite3_stmt *mode = nullptr;
+    if (sqlite3_prepare_v2(src.db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK && sqlite3_step(mode) == SQLITE_ROW)
+        walMode = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+    const bool copied = walMode ? copyPages(src.db, dest, progress, error) : copyFileBytes(src.db, source, dest, progress, error);
+    sqlite3_exec(src.db, "COMMIT", nullptr, nullptr, nullptr);
+    return copied;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-database copies: the backup, the restore and the installation into another folder.
-// A copy of a file is taken with SQLite's online backup, so it is a consistent database even
-// while another workstation writes; what is replaced (the backup file, the database at a
+// A copy of a file is taken under SQLite's read lock (its bytes, or for a write-ahead-logged
+// source its pages through the online backup), so it is a consistent database even while
+// another workstation writes; what is replaced (the backup file, the database at a
 // restore) is written beside its place first and renamed over it only once it is complete.
 #include <QString>
 

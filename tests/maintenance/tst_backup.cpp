@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace stockora;
 namespace keys = stockora::test::keys;
 
@@ -231,28 +233,68 @@ private slots:
     }
 
     // The logic alone: a backup taken while another connection is in the middle of a write holds
-    // the database as it was before that write.
+    // the database as it was before that write, and that writer cannot commit until the copy is
+    // done (its commit would change the file under the copy).
     void backupWhileAnotherWrites()
     {
         if (test::onServer())
             QSKIP("the file's online backup");
         addItem(QStringLiteral("COMMITTED"));
-        Database writer;
-        writer.open(folder->database());
-        writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        writer.exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('UNCOMMITTED')"));
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(folder->database()).constData(), &writer), SQLITE_OK);
+        const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
+        QCOMPARE(sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO Parts (PartName) VALUES ('UNCOMMITTED')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         QString error;
         const QString copy = backupDir + QStringLiteral("/copy.mdb");
         int calls = 0;
-        QVERIFY2(DatabaseCopy::copyLive(folder->database(), copy, [&](qint64, qint64) { return ++calls > 0; }, &error),
+        int commitDuringCopy = SQLITE_OK;
+        QVERIFY2(DatabaseCopy::copyLive(
+                     folder->database(), copy,
+                     [&](qint64, qint64) {
+                         if (++calls == 1)
+                             commitDuringCopy = sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+                         return true;
+                     },
+                     &error),
                  qPrintable(error));
-        writer.exec(QStringLiteral("COMMIT"));
+        QCOMPARE(commitDuringCopy, SQLITE_BUSY);
+        QCOMPARE(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(calls > 0);
         QCOMPARE(items(copy), QStringList{QStringLiteral("COMMITTED")});
+        QCOMPARE(items(), (QStringList{QStringLiteral("COMMITTED"), QStringLiteral("UNCOMMITTED")}));
         // Cancelled: the target stays as it was.
         QVERIFY(!DatabaseCopy::copyLive(folder->database(), copy, [](qint64, qint64) { return false; }, &error));
         QCOMPARE(items(copy), QStringList{QStringLiteral("COMMITTED")});
         QVERIFY(!QFile::exists(copy + QStringLiteral(".part")));
+    }
+
+    // A database kept with a write-ahead log (an older file, another tool's setting) is copied
+    // with what is still in its log, and the copy is an ordinary file of this program.
+    void backupOfWriteAheadLoggedFile()
+    {
+        if (test::onServer())
+            QSKIP("the file's online backup");
+        const QString source = backupDir + QStringLiteral("/wal.mdb");
+        QVERIFY(QFile::copy(folder->database(), source));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(source).constData(), &db), SQLITE_OK);
+        const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+        // Open while the copy runs, so the row stays in the log and out of the file.
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; INSERT INTO Parts (PartName) VALUES ('IN THE LOG')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+        const QString copy = backupDir + QStringLiteral("/copy.mdb");
+        QString error;
+        QVERIFY2(DatabaseCopy::copyLive(source, copy, {}, &error), qPrintable(error));
+        // The file format's read and write versions: 1 for a rollback journal, 2 for a log.
+        QFile header(copy);
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QCOMPARE(header.read(20).mid(18, 2), QByteArray("\x01\x01", 2));
+        header.close();
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+        QCOMPARE(items(copy), QStringList{QStringLiteral("IN THE LOG")});
     }
 
     // The installation copies the database and the pictures into the typed folder, reusing the
