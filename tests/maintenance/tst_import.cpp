@@ -335,7 +335,15 @@ private slots:
     {
         db().exec(QStringLiteral("INSERT INTO Vendors (Name) VALUES ('GONE')"));
         makeOldDatabase(1);
-        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL"));
+        // An older layout that declared its texts as text: a number compared with such a column
+        // turns into text, and the item number "0" must not count as empty.
+        QStringList typed;
+        for (int j = 0; j < oldWidth[QStringLiteral("Parts")]; ++j)
+            typed << QStringLiteral("F%1%2").arg(j).arg(j == 2 ? QStringLiteral(" TEXT") : QString());
+        sourceSql(QStringLiteral("CREATE TABLE typed (%1); INSERT INTO typed SELECT * FROM Parts; DROP TABLE Parts; "
+                                 "ALTER TABLE typed RENAME TO Parts")
+                      .arg(typed.join(QStringLiteral(", "))));
+        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL, F2 = '0', F7 = 0.0, F9 = ' '"));
         sourceSql(QStringLiteral("UPDATE Sales SET F23 = 0"));
         sourceSql(QStringLiteral("DELETE FROM Vendors"));
         QPointer<ImportWindow> iw = openWindow();
@@ -349,6 +357,9 @@ private slots:
         QCOMPARE(part.value(6).toInt(), 0);           // InStock: the default
         QVERIFY(part.value(3).toString().isEmpty());  // Description
         QCOMPARE(part.value(1).toString(), QStringLiteral("v0_1"));
+        QCOMPARE(part.value(2), QVariant(QStringLiteral("0"))); // Catalog: a text "0" is a value
+        QCOMPARE(part.value(7).toDouble(), 0.0);                  // UnitPrice 0.0: the default
+        QCOMPARE(part.value(9), QVariant(QStringLiteral(" ")));   // CatalogNo: a blank is a value
         QCOMPARE(rows(QStringLiteral("Sales")).value(0).value(23).toInt(), 0); // SameAddress stays off
     }
 
