@@ -635,6 +635,23 @@ QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList 
     return rows;
 }
 
+void Database::copyRowsIn(const QString &table, const QStringList &columns, const std::function<bool(QByteArray &lines)> &next)
+{
+    if (m_engine != Engine::Server || !m_db.isOpen())
+        throw DbError(DbError::Other, QStringLiteral("Rows are copied in bulk only into a database on a server."));
+    QStringList quotedColumns;
+    for (const QString &c : columns)
+        quotedColumns << quoteIdentifier(c);
+    const QString statement = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(table), quotedColumns.join(QStringLiteral(", ")));
+    try {
+        server::copyRowsIn(m_db, m_path, statement, next);
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Unreachable)
+            m_reconnect = true;
+        throw;
+    }
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q = exec(sql, params);

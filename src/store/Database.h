@@ -86,6 +86,12 @@ public:
     // Every row of a select, each as its values in column order: what a listing keeps anyway,
     // read without a second copy (a server's rows are handed over as they were read).
     QList<QVariantList> selectRows(const QString &sql, const QVariantList &params = {});
+    // On a server: rows into the table's columns in bulk (COPY), inside the open transaction.
+    // `next` appends the next rows to its buffer as lines of COPY's text format (fields apart
+    // by tabs, \N for none, backslash, tab and line breaks written \\, \t, \n, \r) and returns
+    // false once none are left; what it throws abandons the copy and reaches the caller.
+    // Throws DbError on a file, or when the server refuses a row.
+    void copyRowsIn(const QString &table, const QStringList &columns, const std::function<bool(QByteArray &lines)> &next);
     // Runs an INSERT and returns the new row's key (its counter, or the row number where the
     // table has none).
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn);

@@ -284,14 +284,23 @@ ReadResult::ReadResult(const QSqlDriver *driver, QSqlQuery &query, std::shared_p
     setAt(QSql::BeforeFirstRow);
 }
 
+namespace {
+// libpq's connection under Qt's driver. The driver names the pointer's type by the structure
+// libpq declares ("pg_conn*"), not by libpq's typedef.
+PGconn *connectionOf(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+} // namespace
+
 std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
                                                bool *connectionLost)
 {
     *connectionLost = false;
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return std::nullopt;
-    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *conn = connectionOf(db);
     if (!conn)
         return std::nullopt;
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear);
@@ -346,6 +355,59 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
         rows << std::move(values);
     }
     return rows;
+}
+
+void copyRowsIn(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool(QByteArray &lines)> &next)
+{
+    PGconn *conn = connectionOf(db);
+    if (!conn)
+        throw DbError(DbError::Other, QStringLiteral("The server's connection cannot take rows in bulk."));
+    auto failure = [&](PGresult *r) {
+        if (PQstatus(conn) != CONNECTION_OK)
+            return connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
+        const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char *message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+        return classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
+    };
+    // Every result of the copy read, so the connection is free again; the first failure kept.
+    auto finish = [&]() -> std::optional<DbError> {
+        std::optional<DbError> error;
+        while (PGresult *r = PQgetResult(conn)) {
+            if (!error && PQresultStatus(r) != PGRES_COMMAND_OK)
+                error = failure(r);
+            PQclear(r);
+        }
+        return error;
+    };
+    {
+        std::unique_ptr<PGresult, decltype(&PQclear)> start(PQexec(conn, statement.toUtf8().constData()), &PQclear);
+        if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN)
+            throw failure(start.get());
+    }
+    QByteArray lines;
+    bool more = true;
+    while (more) {
+        lines.clear();
+        try {
+            more = next(lines);
+        } catch (...) {
+            PQputCopyEnd(conn, "abandoned");
+            finish();
+            throw;
+        }
+        if (!lines.isEmpty() && PQputCopyData(conn, lines.constData(), int(lines.size())) != 1) {
+            const DbError lost = failure(nullptr);
+            finish();
+            throw lost;
+        }
+    }
+    if (PQputCopyEnd(conn, nullptr) != 1) {
+        const DbError lost = failure(nullptr);
+        finish();
+        throw lost;
+    }
+    if (std::optional<DbError> error = finish())
+        throw *error;
 }
 
 QVariant ReadResult::data(int i)

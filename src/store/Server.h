@@ -10,6 +10,7 @@ class QSqlDriver;
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -52,6 +53,13 @@ private:
 // throws DbError when the server refuses the statement.
 std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
                                                bool *connectionLost);
+
+// Rows into a table by COPY on the driver's connection, inside the transaction it has open (a
+// bulk load without a statement per row). `next` appends the next rows to its buffer as lines
+// of COPY's text format and returns false once none are left; whatever it throws abandons the
+// copy (the transaction is then the caller's to roll back) and goes on to the caller. Throws
+// DbError when the server refuses a row.
+void copyRowsIn(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool(QByteArray &lines)> &next);
 
 // The program's SQL as the server reads it (made once per text and kept).
 const QString &dialect(const QString &sql);
