@@ -258,9 +258,9 @@ QString maintenanceKeywords()
 
 } // namespace
 
-QString sampleServerDatabase(int items, const QString &folder)
+namespace {
+QString emptyServerDatabase(int items, QString *keywordsOut)
 {
-    const QString file = sampleDatabase(items, folder);
     const QString name = QStringLiteral("stockora_bench_%1_%2_%3")
                              .arg(QCoreApplication::applicationPid())
                              .arg(items)
@@ -276,6 +276,19 @@ QString sampleServerDatabase(int items, const QString &folder)
     QString error;
     if (!Schema::createServerSchema(target, &error))
         throw DbError(DbError::Other, error);
+    if (keywordsOut)
+        *keywordsOut = keywords;
+    return target;
+}
+} // namespace
+
+QString emptyServerDatabase() { return emptyServerDatabase(0, nullptr); }
+
+QString sampleServerDatabase(int items, const QString &folder)
+{
+    const QString file = sampleDatabase(items, folder);
+    QString keywords;
+    const QString target = emptyServerDatabase(items, &keywords);
     sqlite3 *source = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(source);

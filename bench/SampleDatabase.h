@@ -20,6 +20,8 @@ QString sampleFolder();
 // database that $STOCKORA_BENCH_SERVER names (a workstation's server setting), else libpq's
 // environment. Every database made so goes again with dropServerSamples().
 QString sampleServerDatabase(int items, const QString &folder);
+// A database of the program's layout without rows on that server, dropped as the samples are.
+QString emptyServerDatabase();
 void dropServerSamples();
 
 } // namespace stockora::bench

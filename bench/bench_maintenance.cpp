@@ -4,8 +4,10 @@
 //   - Backup: the same file copied under SQLite's read lock as BACKUP does (a consistent
 //     copy while others write), written beside its place, synced, renamed;
 //   - ImportStock: the "Stock" group (every Parts row) imported from the sample file into an
-//     empty database in one transaction, reported as rows per second.
-// Files only: a server's backup is pg_dump's work.
+//     empty database in one transaction, reported as rows per second; with --engine postgres
+//     (or both) also into a database on a PostgreSQL server.
+// The copies are files only: a server's backup is pg_dump's work.
+#include "Compare.h"
 #include "SampleDatabase.h"
 #include "maintenance/DatabaseCopy.h"
 #include "maintenance/Import.h"
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 using namespace stockora;
+using stockora::bench::Engine;
 
 namespace {
 
@@ -67,21 +70,28 @@ void BM_Backup(benchmark::State &state)
     QFile::remove(to);
 }
 
-void BM_ImportStock(benchmark::State &state)
+void BM_ImportStock(benchmark::State &state, Engine engine)
 {
     const QString from = sample(int(state.range(0)));
+    // On a server one database takes every run: the import empties the table first.
+    const QString server = engine == Engine::Postgres ? bench::emptyServerDatabase() : QString();
     qint64 rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir(bench::sampleFolder() + QStringLiteral("/import-XXXXXX"));
-        const QString dest = dir.filePath(QStringLiteral("GL.mdb"));
         QString error;
-        if (!Schema::createDatabase(dest, &error)) {
-            state.SkipWithError(error.toUtf8().constData());
-            break;
-        }
         Database db;
-        db.open(dest);
+        if (server.isEmpty()) {
+            const QString dest = dir.filePath(QStringLiteral("GL.mdb"));
+            if (!Schema::createDatabase(dest, &error)) {
+                state.SkipWithError(error.toUtf8().constData());
+                break;
+            }
+            db.open(dest);
+        } else {
+            db.open(server);
+            db.exec(QStringLiteral("DELETE FROM Parts"));
+        }
         DatabaseImport import(db, dir.path());
         if (!import.open(from, &error)) {
             state.SkipWithError(error.toUtf8().constData());
@@ -102,11 +112,17 @@ void BM_ImportStock(benchmark::State &state)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    for (auto *b : {benchmark::RegisterBenchmark("PlainCopy", BM_PlainCopy), benchmark::RegisterBenchmark("Backup", BM_Backup),
-                    benchmark::RegisterBenchmark("ImportStock", BM_ImportStock)})
+    const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
+    for (auto *b : {benchmark::RegisterBenchmark("PlainCopy", BM_PlainCopy), benchmark::RegisterBenchmark("Backup", BM_Backup)})
         b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Rows per second of the clock on the wall: on a server most of the work is not this process's.
+    for (const Engine engine : engines)
+        benchmark::RegisterBenchmark((std::string("ImportStock/") + bench::engineName(engine)).c_str(),
+                                     [engine](benchmark::State &s) { BM_ImportStock(s, engine); })
+            ->Arg(100000)
+            ->Arg(1000000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(engine == Engine::File ? 3 : 1)
+            ->UseRealTime();
+    return bench::runAndReport(&argc, argv, [] {});
 }

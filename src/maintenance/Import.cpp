@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QVariant>
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <limits>
 
 namespace stockora {
@@ -80,22 +82,6 @@ bool isEmptyValue(sqlite3_stmt *st, int column)
     }
 }
 
-QVariant value(sqlite3_stmt *st, int column)
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(st, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(st, column);
-    case SQLITE_TEXT:
-        return text(st, column);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
-    default:
-        return {};
-    }
-}
-
 struct Cancelled
 {
 };
@@ -117,6 +103,117 @@ QList<std::pair<QString, QString>> layoutIndexes(const QString &table)
             found.append({m.captured(1), statement.trimmed()});
     }
     return found;
+}
+
+// A destination column on a server, as the rows sent in bulk need it.
+struct ServerColumn
+{
+    // What an empty source value becomes (the column's default, or none), in COPY's text.
+    QByteArray emptyAs = "\\N";
+    // Only a missing value takes the default (it means something: a switch on by default).
+    bool meaningfulDefault = false;
+    // A whole-number column: a source's fraction is rounded, as the server rounds a number.
+    bool whole = false;
+    // The table's counter: an empty key takes the next number after the source's.
+    bool counter = false;
+    qint64 nextKey = 1;
+};
+using ServerColumns = QList<ServerColumn>;
+
+void appendCopyText(QByteArray &out, const char *text, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        switch (text[i]) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += text[i];
+        }
+    }
+}
+
+QByteArray copyNumber(double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest); }
+
+void appendServerValue(QByteArray &out, sqlite3_stmt *st, int column, ServerColumn &target)
+{
+    const bool empty = target.meaningfulDefault ? sqlite3_column_type(st, column) == SQLITE_NULL : isEmptyValue(st, column);
+    if (empty) {
+        if (target.counter)
+            out += QByteArray::number(target.nextKey++);
+        else
+            out += target.emptyAs;
+        return;
+    }
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+        out += QByteArray::number(qint64(sqlite3_column_int64(st, column)));
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, column);
+        out += target.whole ? QByteArray::number(qint64(std::llround(d))) : copyNumber(d);
+        break;
+    }
+    default:
+        // A text, or a source's blob read as its bytes.
+        appendCopyText(out, reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+        break;
+    }
+}
+
+// The destination's columns (the first ones, by position) as the bulk rows need them: the
+// defaults as the layout gives them (the server's texts carry casts: "'x'::text",
+// "'-1'::integer").
+ServerColumns serverColumns(Database &dest, const QString &table, const QStringList &columns)
+{
+    struct Info
+    {
+        QVariant def;
+        bool whole = false;
+        bool counter = false;
+    };
+    QHash<QString, Info> byName;
+    for (const QVariantList &row : dest.selectRows(QStringLiteral("SELECT column_name, column_default, data_type, is_identity "
+                                                                  "FROM information_schema.columns "
+                                                                  "WHERE table_schema = current_schema() AND table_name = ?"),
+                                                   {table.toLower()})) {
+        Info info;
+        QString d = row.value(1).toString();
+        info.counter = row.value(3).toString() == QLatin1String("YES") || d.contains(QStringLiteral("nextval("));
+        if (info.counter)
+            d.clear();
+        const int cast = int(d.indexOf(QStringLiteral("::")));
+        if (cast > 0)
+            d = d.left(cast);
+        if (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
+            d = d.mid(1, d.size() - 2);
+        QVariant v = d.isEmpty() ? QVariant() : literalDefault(d);
+        if (v.typeId() == QMetaType::QString && literalDefault(v.toString()).isValid())
+            v = literalDefault(v.toString());
+        info.def = v;
+        const QString type = row.value(2).toString();
+        info.whole = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint");
+        byName.insert(row.value(0).toString().toLower(), info);
+    }
+    ServerColumns out;
+    for (const QString &c : columns) {
+        const Info info = byName.value(c.toLower());
+        ServerColumn column;
+        column.meaningfulDefault = !emptyDefault(info.def);
+        column.whole = info.whole;
+        column.counter = info.counter;
+        if (info.def.typeId() == QMetaType::QString) {
+            column.emptyAs.clear();
+            const QByteArray t = info.def.toString().toUtf8();
+            appendCopyText(column.emptyAs, t.constData(), int(t.size()));
+        } else if (info.def.typeId() == QMetaType::Double) {
+            column.emptyAs = copyNumber(info.def.toDouble());
+        } else if (info.def.isValid()) {
+            column.emptyAs = QByteArray::number(info.def.toLongLong());
+        }
+        out << column;
+    }
+    return out;
 }
 
 } // namespace
@@ -414,12 +511,15 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
     return true;
 }
 
-// On a server: the source's rows read here and written in statements of several rows, all in
-// the group's one transaction.
+// On a server: the source's rows read here and sent in bulk (COPY), with the table's indexes
+// dropped before and made again after (a sort each, several times faster than keeping seven
+// case-blind indexes up to date row by row), all in the group's one transaction.
 bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
 {
     try {
         m_dest.transaction([&] {
+            // The index sorts take memory in bigger pieces for this transaction only.
+            m_dest.exec(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
             for (const QString &table : tables) {
                 const QString from = sourceTable(table);
                 if (from.isEmpty())
@@ -434,69 +534,46 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                                                       .arg(table)
                                                       .arg(n)
                                                       .arg(dstColumns.size()));
-                // The defaults by position, as the file's layout gives them (the server's texts
-                // carry casts: "'x'::text", "'-1'::integer").
-                QList<bool> meaningfulDefault;
-                {
-                    QHash<QString, QVariant> byName;
-                    for (const QVariantList &row :
-                         m_dest.selectRows(QStringLiteral("SELECT column_name, column_default FROM information_schema.columns "
-                                                          "WHERE table_schema = current_schema() AND table_name = ?"),
-                                           {table.toLower()})) {
-                        QString d = row.value(1).toString();
-                        if (d.contains(QStringLiteral("nextval(")) || d.contains(QStringLiteral("GENERATED")))
-                            d.clear();
-                        const int cast = int(d.indexOf(QStringLiteral("::")));
-                        if (cast > 0)
-                            d = d.left(cast);
-                        if (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
-                            d = d.mid(1, d.size() - 2);
-                        QVariant v = d.isEmpty() ? QVariant() : literalDefault(d);
-                        if (v.typeId() == QMetaType::QString)
-                            v = literalDefault(v.toString()).isValid() ? literalDefault(v.toString()) : v;
-                        byName.insert(row.value(0).toString().toLower(), v);
-                    }
-                    for (int j = 0; j < n; ++j)
-                        meaningfulDefault << !emptyDefault(byName.value(dstColumns[j].toLower()));
+                ServerColumns target = serverColumns(m_dest, table, dstColumns.mid(0, n));
+                // An empty key takes the next number after the source's keys, as a file's counter
+                // would give it.
+                for (int j = 0; j < n; ++j) {
+                    if (!target[j].counter)
+                        continue;
+                    Statement max(m_src, QStringLiteral("SELECT max(%1) FROM %2").arg(quoted(QString::fromUtf8(sqlite3_column_name(st.st, j))), quoted(from)));
+                    target[j].nextKey = (max && sqlite3_step(max.st) == SQLITE_ROW ? sqlite3_column_int64(max.st, 0) : 0) + 1;
                 }
                 m_dest.exec(QStringLiteral("DELETE FROM %1").arg(m_dest.quoteIdentifier(table)));
-                QStringList targets;
-                for (int j = 0; j < n; ++j)
-                    targets << m_dest.quoteIdentifier(dstColumns[j]);
-                const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                                         .arg(m_dest.quoteIdentifier(table), targets.join(QStringLiteral(", ")));
-                QStringList rows;
-                QVariantList params;
-                auto flush = [&] {
-                    if (rows.isEmpty())
-                        return;
-                    m_dest.exec(head + rows.join(QStringLiteral(", ")), params);
-                    const qint64 count = rows.size();
-                    rows.clear();
-                    params.clear();
-                    if (!step(count))
-                        throw Cancelled{};
-                };
-                int rc;
-                while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-                    QStringList marks;
-                    for (int j = 0; j < n; ++j) {
-                        const bool empty = meaningfulDefault[j] ? sqlite3_column_type(st.st, j) == SQLITE_NULL
-                                                                : isEmptyValue(st.st, j);
-                        if (empty) {
-                            marks << QStringLiteral("DEFAULT");
-                        } else {
-                            marks << QStringLiteral("?");
-                            params << value(st.st, j);
-                        }
-                    }
-                    rows << QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-                    if (rows.size() >= 500)
-                        flush();
+                QList<std::pair<QString, QString>> rebuild;
+                for (const auto &[name, statement] : layoutIndexes(table)) {
+                    if (m_dest.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+                                      {name.toLower()})
+                            .toInt()
+                        == 0)
+                        continue;
+                    m_dest.exec(QStringLiteral("DROP INDEX %1").arg(m_dest.quoteIdentifier(name.toLower())));
+                    rebuild.append({name, statement});
                 }
-                if (rc != SQLITE_DONE)
-                    throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(m_src)));
-                flush();
+                int rc = SQLITE_ROW;
+                m_dest.copyRowsIn(table, dstColumns.mid(0, n), [&](QByteArray &lines) {
+                    qint64 rows = 0;
+                    while (lines.size() < (1 << 20) && (rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+                        for (int j = 0; j < n; ++j) {
+                            if (j > 0)
+                                lines += '\t';
+                            appendServerValue(lines, st.st, j, target[j]);
+                        }
+                        lines += '\n';
+                        ++rows;
+                    }
+                    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                        throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(m_src)));
+                    if (rows > 0 && !step(rows))
+                        throw Cancelled{};
+                    return rc == SQLITE_ROW;
+                });
+                for (const auto &[name, statement] : rebuild)
+                    m_dest.exec(statement);
                 // The table's counter goes on after the keys that came with the rows.
                 const bool counted = !dstColumns.isEmpty()
                     && !m_dest.scalar(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
@@ -508,6 +585,8 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                                                "false) WHERE pg_get_serial_sequence(?, ?) IS NOT NULL")
                                     .arg(m_dest.quoteIdentifier(dstColumns.first()), m_dest.quoteIdentifier(table)),
                                 {table.toLower(), dstColumns.first().toLower(), table.toLower(), dstColumns.first().toLower()});
+                // The planner's figures for the new rows.
+                m_dest.exec(QStringLiteral("ANALYZE %1").arg(m_dest.quoteIdentifier(table)));
             }
         });
     } catch (const Cancelled &) {

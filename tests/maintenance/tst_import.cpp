@@ -343,7 +343,10 @@ private slots:
         sourceSql(QStringLiteral("CREATE TABLE typed (%1); INSERT INTO typed SELECT * FROM Parts; DROP TABLE Parts; "
                                  "ALTER TABLE typed RENAME TO Parts")
                       .arg(typed.join(QStringLiteral(", "))));
-        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL, F2 = '0', F7 = 0.0, F9 = ' '"));
+        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL, F2 = '0', F7 = 0.0, F9 = ' ', "
+                                 "F18 = 'tab' || char(9) || 'line' || char(10) || 'return' || char(13) || 'back\\slash \"q\" ''s'"));
+        // A second item whose key is empty: it takes the next number after the source's keys.
+        sourceSql(QStringLiteral("INSERT INTO Parts SELECT * FROM Parts; UPDATE Parts SET F0 = 0, F1 = 'NO KEY' WHERE rowid = 2"));
         sourceSql(QStringLiteral("UPDATE Sales SET F23 = 0"));
         sourceSql(QStringLiteral("DELETE FROM Vendors"));
         QPointer<ImportWindow> iw = openWindow();
@@ -360,6 +363,13 @@ private slots:
         QCOMPARE(part.value(2), QVariant(QStringLiteral("0"))); // Catalog: a text "0" is a value
         QCOMPARE(part.value(7).toDouble(), 0.0);                  // UnitPrice 0.0: the default
         QCOMPARE(part.value(9), QVariant(QStringLiteral(" ")));   // CatalogNo: a blank is a value
+        QCOMPARE(part.value(18).toString(), QStringLiteral("tab\tline\nreturn\rback\\slash \"q\" 's"));
+        const QVariantList keyless = rows(QStringLiteral("Parts")).value(1);
+        QCOMPARE(keyless.value(1).toString(), QStringLiteral("NO KEY"));
+        QCOMPARE(keyless.value(0).toLongLong(), part.value(0).toLongLong() + 1);
+        // The counter goes on after both.
+        QCOMPARE(db().insert(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('NEXT')"), {}, QStringLiteral("PartID")),
+                 part.value(0).toLongLong() + 2);
         QCOMPARE(rows(QStringLiteral("Sales")).value(0).value(23).toInt(), 0); // SameAddress stays off
     }
 
