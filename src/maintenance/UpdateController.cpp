@@ -132,12 +132,13 @@ void UpdateController::checkForUpdate()
     m_whatsNew->setAttribute(Qt::WA_DeleteOnClose);
     m_whatsNew->setAttribute(Qt::WA_ShowWithoutActivating); // the question takes the keys
     m_whatsNew->show();
-    const auto answer = m_services.prompter->message(
+    const auto answer = m_services.prompter->messageWithHelp(
         QStringLiteral("A new version of Rivazurod is available to download!") + QLatin1Char('\n')
             + QStringLiteral("Version Number: ") + manifest.version + QLatin1Char('\n')
             + QStringLiteral("Your current version number: ") + Update::ownVersion() + QLatin1Char('\n')
             + QStringLiteral("Do you want to proceed?"),
-        Prompter::Buttons::YesNo, Prompter::Icon::Question, kTitle, Prompter::Answer::Yes);
+        Prompter::Buttons::YesNo, Prompter::Icon::Question, kTitle, Prompter::Answer::Yes,
+        [this] { m_main.openHelpAt(QStringLiteral("update")); });
     if (m_whatsNew)
         m_whatsNew->close();
     m_main.activateWindow();

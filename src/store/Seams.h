@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -28,6 +29,14 @@ public:
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                            const QString &title = {}, Answer defaultAnswer = Answer::Ok)
         = 0;
+    // As message(), with a Help button beside the others: pressing it calls `help`, and the
+    // question stays to be answered.
+    virtual Answer messageWithHelp(const QString &text, Buttons buttons, Icon icon, const QString &title,
+                                   Answer defaultAnswer, const std::function<void()> &help)
+    {
+        Q_UNUSED(help);
+        return message(text, buttons, icon, title, defaultAnswer);
+    }
     // Returns the typed text; an empty text when the operator cancels.
     virtual QString input(const QString &prompt, const QString &title = {},
                           const QString &defaultText = {}, std::optional<QPoint> topLeft = {},

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -21,6 +22,12 @@ namespace stockora {
 
 Prompter::Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon,
                                      const QString &title, Answer defaultAnswer)
+{
+    return messageWithHelp(text, buttons, icon, title, defaultAnswer, {});
+}
+
+Prompter::Answer QtPrompter::messageWithHelp(const QString &text, Buttons buttons, Icon icon, const QString &title,
+                                             Answer defaultAnswer, const std::function<void()> &help)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title.isEmpty() ? programTitle() : title);
@@ -53,7 +60,14 @@ Prompter::Answer QtPrompter::message(const QString &text, Buttons buttons, Icon 
     };
     if (std.testFlag(toStd(defaultAnswer)))
         box.setDefaultButton(toStd(defaultAnswer));
-    switch (box.exec()) {
+    QPushButton *helpButton = help ? box.addButton(QMessageBox::Help) : nullptr;
+    int pressed = box.exec();
+    // The box closes at any button: after the help it is asked again, as it stood.
+    while (helpButton && box.clickedButton() == helpButton) {
+        help();
+        pressed = box.exec();
+    }
+    switch (pressed) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

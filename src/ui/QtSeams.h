@@ -14,6 +14,8 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
                    Answer defaultAnswer) override;
+    Answer messageWithHelp(const QString &text, Buttons buttons, Icon icon, const QString &title, Answer defaultAnswer,
+                           const std::function<void()> &help) override;
     QString input(const QString &prompt, const QString &title, const QString &defaultText,
                   std::optional<QPoint> topLeft, bool masked) override;
 

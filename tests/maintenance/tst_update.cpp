@@ -7,6 +7,7 @@
 #include "maintenance/Update.h"
 #include "maintenance/UpdateController.h"
 #include "maintenance/UpdateWindow.h"
+#include "store/ProgramFolder.h"
 #include "store/Database.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -217,7 +218,10 @@ private slots:
         QFETCH(QByteArray, manifest);
         QFETCH(QStringList, news);
         offer(manifest, program("v2"), sign(program("v2"), secretKey));
+        QVERIFY(folder->write(QStringLiteral("HELP.html"), "<html></html>"));
         const QStringList before = files();
+        // Help first: the manual at its update section, and the offer still to be answered.
+        peeking.helpPresses = 1;
         peeking.answers.enqueue(Answer::No);
         QVERIFY(press(update->checkButton()));
         QVERIFY(peeking.newsShown);
@@ -228,6 +232,10 @@ private slots:
                                                           "Version Number: %1\nYour current version number: %2\n"
                                                           "Do you want to proceed?").arg(version, Update::ownVersion()));
         QCOMPARE(peeking.asked.at(0).buttons, Prompter::Buttons::YesNo);
+        QVERIFY(peeking.asked.at(0).withHelp);
+        QUrl manual = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("HELP.html")));
+        manual.setFragment(QStringLiteral("update"));
+        QCOMPARE(shell.opened, QList<QUrl>{manual});
         QTRY_VERIFY(!update->whatsNew());
         QStringList expected = before;
         expected << QStringLiteral("IUpdate.txt");

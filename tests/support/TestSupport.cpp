@@ -156,6 +156,17 @@ Prompter::Answer ScriptedPrompter::message(const QString &text, Buttons buttons,
     return answers.isEmpty() ? defaultAnswer : answers.dequeue();
 }
 
+Prompter::Answer ScriptedPrompter::messageWithHelp(const QString &text, Buttons buttons, Icon icon, const QString &title,
+                                                   Answer defaultAnswer, const std::function<void()> &help)
+{
+    for (; helpPresses > 0; --helpPresses)
+        help();
+    // Through message(), so a prompter built on this one sees every question.
+    const Answer answer = message(text, buttons, icon, title, defaultAnswer);
+    asked.last().withHelp = true;
+    return answer;
+}
+
 QString ScriptedPrompter::input(const QString &prompt, const QString &title, const QString &,
                                 std::optional<QPoint>, bool)
 {

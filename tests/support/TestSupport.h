@@ -57,13 +57,17 @@ public:
         Icon icon;
         Answer defaultAnswer;
         bool isInput = false;
+        bool withHelp = false;
     };
     QQueue<Answer> answers;      // for message(); empty queue: the default answer
     QQueue<QString> inputs;      // for input(); empty queue: cancelled ("")
     QList<Asked> asked;
+    int helpPresses = 0;         // Help pressed this often at the next question that has it
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
                    Answer defaultAnswer) override;
+    Answer messageWithHelp(const QString &text, Buttons buttons, Icon icon, const QString &title, Answer defaultAnswer,
+                           const std::function<void()> &help) override;
     QString input(const QString &prompt, const QString &title, const QString &defaultText,
                   std::optional<QPoint> topLeft, bool masked) override;
     QStringList texts() const;

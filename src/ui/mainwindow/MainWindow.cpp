@@ -818,14 +818,22 @@ void MainWindow::installDatabase()
 
 void MainWindow::openHelp()
 {
+    openHelpAt({});
+}
+
+void MainWindow::openHelpAt(const QString &section)
+{
     const QString help = ProgramFolder::file(QStringLiteral("HELP.html"));
     if (!QFileInfo::exists(help)) {
         m_services.prompter->message(QStringLiteral("The help file %1 was not found.").arg(help),
                                      Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
     }
+    QUrl url = QUrl::fromLocalFile(help);
+    if (!section.isEmpty())
+        url.setFragment(section);
     if (m_services.shell)
-        m_services.shell->openUrl(QUrl::fromLocalFile(help));
+        m_services.shell->openUrl(url);
 }
 
 } // namespace stockora

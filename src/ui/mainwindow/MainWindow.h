@@ -161,6 +161,8 @@ public:
     void installDatabase();
     // "HELP" and the purchase tab's "?": the manual beside the program.
     void openHelp();
+    // The manual at one of its sections (its anchor, as "update").
+    void openHelpAt(const QString &section);
     // What the window does when it becomes active, given the window the operator came from.
     void activatedFrom(QWidget *previous);
     // Where the operator came from, decided while that window still existed: many of the
