@@ -624,15 +624,19 @@ bool DatabaseImport::copyPictures(QString *error)
         if (!step(1))
             return fail(QStringLiteral("The import was cancelled."));
     }
-    QDir().mkpath(to);
-    QDir old(to);
-    for (const QString &f : old.entryList(QDir::Files))
-        old.remove(f);
-    for (const QString &f : files) {
-        if (!QFile::rename(staging + QDir::separator() + f, to + QDir::separator() + f))
-            return fail(QStringLiteral("The picture %1 cannot be moved into %2.").arg(f, to));
+    // Folder for folder, each in one step of the file system: at every moment "Pictures" is
+    // either the old set or the new one, never a mixture.
+    const QString replaced = m_destFolder + QStringLiteral("Pictures.replaced");
+    QDir(replaced).removeRecursively();
+    const bool hadPictures = QFileInfo(to).isDir();
+    if (hadPictures && !QDir().rename(to, replaced))
+        return fail(QStringLiteral("The folder %1 cannot be replaced.").arg(to));
+    if (!QDir().rename(staging, to)) {
+        if (hadPictures)
+            QDir().rename(replaced, to);
+        return fail(QStringLiteral("The folder %1 cannot be replaced.").arg(to));
     }
-    QDir(staging).removeRecursively();
+    QDir(replaced).removeRecursively();
     return true;
 }
 

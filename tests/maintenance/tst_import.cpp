@@ -276,6 +276,7 @@ private slots:
                 verifyImported(t);
         QCOMPARE(QDir(folder->path() + QStringLiteral("Pictures")).entryList(QDir::Files), QStringList{QStringLiteral("new.jpg")});
         QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("Pictures.import")));
+        QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("Pictures.replaced")));
         QVERIFY(shell.started.isEmpty());
     }
 
