@@ -3,6 +3,7 @@
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace stockora {
 
@@ -61,10 +63,18 @@ Prompter::Answer QtPrompter::messageWithHelp(const QString &text, Buttons button
     if (std.testFlag(toStd(defaultAnswer)))
         box.setDefaultButton(toStd(defaultAnswer));
     QPushButton *helpButton = help ? box.addButton(QMessageBox::Help) : nullptr;
+    // Only the window that asks waits for the answer: the help window can be read meanwhile.
+    if (help) {
+        if (QWidget *owner = m_parent ? m_parent.data() : QApplication::activeWindow()) {
+            box.setParent(owner, box.windowFlags());
+            box.setWindowModality(Qt::WindowModal);
+        }
+    }
     int pressed = box.exec();
-    // The box closes at any button: after the help it is asked again, as it stood.
+    // The box closes at any button: it is asked again as it stood, and the help comes up over
+    // it once it shows (the box brings its window to the front as it shows).
     while (helpButton && box.clickedButton() == helpButton) {
-        help();
+        QTimer::singleShot(0, &box, help);
         pressed = box.exec();
     }
     switch (pressed) {

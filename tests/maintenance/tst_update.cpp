@@ -8,6 +8,7 @@
 #include "maintenance/UpdateController.h"
 #include "maintenance/UpdateWindow.h"
 #include "store/ProgramFolder.h"
+#include "ui/HelpViewer.h"
 #include "store/Database.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace stockora;
@@ -235,7 +237,9 @@ private slots:
         QVERIFY(peeking.asked.at(0).withHelp);
         QUrl manual = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("HELP.html")));
         manual.setFragment(QStringLiteral("update"));
-        QCOMPARE(shell.opened, QList<QUrl>{manual});
+        QVERIFY(HelpViewer::current());
+        QCOMPARE(HelpViewer::current()->browser()->source(), manual);
+        HelpViewer::current()->close();
         QTRY_VERIFY(!update->whatsNew());
         QStringList expected = before;
         expected << QStringLiteral("IUpdate.txt");

@@ -6,6 +6,7 @@
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
+#include "ui/HelpViewer.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
 
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace stockora;
@@ -480,14 +482,42 @@ private slots:
         QCOMPARE(w->setupTab()->productLink->text(), shell.opened.value(1).toString());
     }
 
+    // The manual shows in the program's own window, with or without a browser on the desk: at
+    // the top from the menu, at a section when a window asks for one; the keys go to the page,
+    // a link out of the manual goes to the desktop, Esc closes.
     void helpOpensManualOrSaysItIsMissing()
     {
         w->menuAction(QStringLiteral("HELP"))->trigger();
-        QCOMPARE(shell.opened.size(), 0);
+        QVERIFY(!HelpViewer::current());
         QCOMPARE(prompter.asked.size(), 1);
-        folder->write(QStringLiteral("HELP.html"), "<html></html>");
+        QVERIFY(folder->write(QStringLiteral("HELP.html"),
+                              "<html><body><h2 id=\"top\">Top</h2><p><a href=\"https://www.stockora.example/\">site</a></p>"
+                              "<h2 id=\"update\">Software update</h2></body></html>"));
         w->menuAction(QStringLiteral("HELP"))->trigger();
-        QCOMPARE(shell.opened.value(0), QUrl::fromLocalFile(folder->file(QStringLiteral("HELP.html"))));
+        QPointer<HelpViewer> viewer = HelpViewer::current();
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        const QUrl manual = QUrl::fromLocalFile(folder->file(QStringLiteral("HELP.html")));
+        QCOMPARE(viewer->browser()->source(), manual);
+        QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Software update")));
+        QVERIFY(keys::hasFocus(viewer->browser()));
+        QVERIFY(shell.opened.isEmpty());
+
+        // A section, in the same window.
+        w->openHelpAt(QStringLiteral("update"));
+        QCOMPARE(HelpViewer::current(), viewer.data());
+        QCOMPARE(viewer->browser()->source().fragment(), QStringLiteral("update"));
+
+        // A link to the web, reached with Tab and followed with Return: the desktop opens it;
+        // the manual stays.
+        w->openHelpAt({});
+        QVERIFY(keys::press(Qt::Key_Tab));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(shell.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.stockora.example/"))});
+        QCOMPARE(viewer->browser()->source().adjusted(QUrl::RemoveFragment), manual);
+
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QTRY_VERIFY(!viewer);
     }
 
     void posBenchAsksForPassword()

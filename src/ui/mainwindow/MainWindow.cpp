@@ -1,5 +1,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "ui/HelpViewer.h"
+
 #include "store/Maker.h"
 #include "ui/QtSeams.h"
 #include "store/ProgramFolder.h"
@@ -829,11 +831,7 @@ void MainWindow::openHelpAt(const QString &section)
                                      Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(help);
-    if (!section.isEmpty())
-        url.setFragment(section);
-    if (m_services.shell)
-        m_services.shell->openUrl(url);
+    HelpViewer::showManual(help, section, m_services.shell);
 }
 
 } // namespace stockora
