@@ -179,16 +179,9 @@ void appendCopyValue(std::string &line, sqlite3_stmt *st, int c)
         return;
     }
     default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        for (int i = 0, n = sqlite3_column_bytes(st, c); i < n; ++i) {
-            switch (text[i]) {
-            case '\\': line += "\\\\"; break;
-            case '\t': line += "\\t"; break;
-            case '\n': line += "\\n"; break;
-            case '\r': line += "\\r"; break;
-            default: line += text[i];
-            }
-        }
+        QByteArray escaped;
+        Database::appendCopyText(escaped, reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        line.append(escaped.constData(), std::size_t(escaped.size()));
     }
     }
 }

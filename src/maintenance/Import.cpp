@@ -120,19 +120,6 @@ struct ServerColumn
 };
 using ServerColumns = QList<ServerColumn>;
 
-void appendCopyText(QByteArray &out, const char *text, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        switch (text[i]) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += text[i];
-        }
-    }
-}
-
 QByteArray copyNumber(double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest); }
 
 void appendServerValue(QByteArray &out, sqlite3_stmt *st, int column, ServerColumn &target)
@@ -156,7 +143,7 @@ void appendServerValue(QByteArray &out, sqlite3_stmt *st, int column, ServerColu
     }
     default:
         // A text, or a source's blob read as its bytes.
-        appendCopyText(out, reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+        Database::appendCopyText(out, reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
         break;
     }
 }
@@ -205,7 +192,7 @@ ServerColumns serverColumns(Database &dest, const QString &table, const QStringL
         if (info.def.typeId() == QMetaType::QString) {
             column.emptyAs.clear();
             const QByteArray t = info.def.toString().toUtf8();
-            appendCopyText(column.emptyAs, t.constData(), int(t.size()));
+            Database::appendCopyText(column.emptyAs, t.constData(), int(t.size()));
         } else if (info.def.typeId() == QMetaType::Double) {
             column.emptyAs = copyNumber(info.def.toDouble());
         } else if (info.def.isValid()) {

@@ -635,6 +635,19 @@ QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList 
     return rows;
 }
 
+void Database::appendCopyText(QByteArray &lines, const char *text, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (text[i]) {
+        case '\\': lines += "\\\\"; break;
+        case '\t': lines += "\\t"; break;
+        case '\n': lines += "\\n"; break;
+        case '\r': lines += "\\r"; break;
+        default: lines += text[i];
+        }
+    }
+}
+
 void Database::copyRowsIn(const QString &table, const QStringList &columns, const std::function<bool(QByteArray &lines)> &next)
 {
     if (m_engine != Engine::Server || !m_db.isOpen())

@@ -92,6 +92,8 @@ public:
     // false once none are left; what it throws abandons the copy and reaches the caller.
     // Throws DbError on a file, or when the server refuses a row.
     void copyRowsIn(const QString &table, const QStringList &columns, const std::function<bool(QByteArray &lines)> &next);
+    // A text as a field of those lines: backslash, tab and line breaks written out.
+    static void appendCopyText(QByteArray &lines, const char *text, qsizetype size);
     // Runs an INSERT and returns the new row's key (its counter, or the row number where the
     // table has none).
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn);

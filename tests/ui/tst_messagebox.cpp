@@ -32,16 +32,31 @@ class TstMessageBox : public QObject
         timer.start(10);
     }
 
+    // The window that asks, active, and the boxes parented to it.
+    std::unique_ptr<QWidget> opener;
+    std::unique_ptr<QtPrompter> prompter;
+    QTimer timer;
+
 private slots:
+    void init()
+    {
+        opener = std::make_unique<QWidget>();
+        opener->show();
+        QVERIFY(QTest::qWaitForWindowActive(opener.get()));
+        prompter = std::make_unique<QtPrompter>(opener.get());
+    }
+    void cleanup()
+    {
+        timer.stop();
+        timer.disconnect();
+        prompter.reset();
+        opener.reset();
+    }
+
     void helpShowsTheHelpAndAsksAgain()
     {
-        QWidget opener;
-        opener.show();
-        QVERIFY(QTest::qWaitForWindowActive(&opener));
-        QtPrompter prompter(&opener);
         int helpShown = 0;
         QStringList buttonsSeen;
-        QTimer timer;
         whenShown(timer, [&](QMessageBox *box, int showing) {
             if (showing == 1) {
                 for (QAbstractButton *b : box->buttons())
@@ -54,7 +69,7 @@ private slots:
                 QVERIFY(keys::press(Qt::Key_Escape));
             }
         });
-        const Prompter::Answer answer = prompter.messageWithHelp(QStringLiteral("Do you want to proceed?"), Prompter::Buttons::YesNo,
+        const Prompter::Answer answer = prompter->messageWithHelp(QStringLiteral("Do you want to proceed?"), Prompter::Buttons::YesNo,
                                                                  Prompter::Icon::Question, QStringLiteral("Update Notification"),
                                                                  Prompter::Answer::Yes, [&] { ++helpShown; });
         QCOMPARE(helpShown, 1);
@@ -66,17 +81,12 @@ private slots:
     // Without help the box has only its own buttons, and Return takes the default answer.
     void plainQuestionHasNoHelp()
     {
-        QWidget opener;
-        opener.show();
-        QVERIFY(QTest::qWaitForWindowActive(&opener));
-        QtPrompter prompter(&opener);
         int buttons = 0;
-        QTimer timer;
         whenShown(timer, [&](QMessageBox *box, int) {
             buttons = int(box->buttons().size());
             QVERIFY(keys::press(Qt::Key_Return));
         });
-        QCOMPARE(prompter.message(QStringLiteral("Do you want to proceed?"), Prompter::Buttons::YesNo, Prompter::Icon::Question, {},
+        QCOMPARE(prompter->message(QStringLiteral("Do you want to proceed?"), Prompter::Buttons::YesNo, Prompter::Icon::Question, {},
                                   Prompter::Answer::Yes),
                  Prompter::Answer::Yes);
         QCOMPARE(buttons, 2);
