@@ -16,10 +16,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,6 +79,7 @@ void BM_ImportStock(benchmark::State &state, Engine engine)
     // On a server one database takes every run: the import empties the table first.
     const QString server = engine == Engine::Postgres ? bench::emptyServerDatabase() : QString();
     qint64 rows = 0;
+    double longestGapMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir(bench::sampleFolder() + QStringLiteral("/import-XXXXXX"));
@@ -98,13 +102,23 @@ void BM_ImportStock(benchmark::State &state, Engine engine)
             break;
         }
         rows = import.plannedWork({0});
-        // As the window does: a progress call after every batch.
-        import.setProgress([](qint64, qint64) { return true; }, rows);
+        // As the window does: a progress call after every batch; the longest time between two
+        // calls is how long the window would go undrawn.
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        import.setProgress(
+            [&](qint64, qint64) {
+                longestGapMs = std::max(longestGapMs, double(sinceLast.restart()));
+                return true;
+            },
+            rows);
         state.ResumeTiming();
         if (!import.run(0, &error))
             state.SkipWithError(error.toUtf8().constData());
+        longestGapMs = std::max(longestGapMs, double(sinceLast.elapsed()));
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["longest gap ms"] = longestGapMs;
 }
 
 } // namespace

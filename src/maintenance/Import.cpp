@@ -486,10 +486,15 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
         // on two cores that takes about two thirds of the time of one sort in memory.
         if (!rebuild.isEmpty())
             sqlite3_exec(db, "PRAGMA cache_size=-8192; PRAGMA threads=2", nullptr, nullptr, nullptr);
+        // The sorts of a large table take seconds: meanwhile the progress window is kept drawn
+        // and its Cancel heard (it interrupts the statement; the group then rolls back).
+        sqlite3_progress_handler(
+            db, 100000, [](void *import) { return static_cast<DatabaseImport *>(import)->step(0) ? 0 : 1; }, this);
         for (const auto &[name, statement] : rebuild) {
             if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
         }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA threads=0", nullptr, nullptr, nullptr);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

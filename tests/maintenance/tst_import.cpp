@@ -395,20 +395,43 @@ private slots:
     }
 
     // A group cancelled while it runs is rolled back whole.
+    // Cancel while the rows come, or (on a file) while the table's indexes are made again after
+    // them: either way the group rolls back.
+    void cancelledGroupRolledBack_data()
+    {
+        QTest::addColumn<bool>("whileIndexing");
+        QTest::newRow("at the first rows") << false;
+        QTest::newRow("while the indexes are made") << true;
+    }
     void cancelledGroupRolledBack()
     {
+        QFETCH(bool, whileIndexing);
+        if (whileIndexing && test::onServer())
+            QSKIP("the server makes its indexes in one statement");
         db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
         makeOldDatabase(3);
+        if (whileIndexing) // enough rows for the sorts to report in
+            sourceSql(QStringLiteral("INSERT INTO Parts (F0, F1) WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
+                                     "WHERE i < 20999) SELECT i, 'ITEM ' || i FROM n"));
         const QList<QVariantList> before = rows(QStringLiteral("Parts"));
         DatabaseImport import(db(), folder->path());
         QString error;
         QVERIFY2(import.open(oldFile, &error), qPrintable(error));
-        QCOMPARE(import.plannedWork({0, 1}), qint64(3 + 3));
-        import.setProgress([](qint64, qint64) { return false; }, 6);
+        const qint64 planned = import.plannedWork({0});
+        QCOMPARE(planned, whileIndexing ? qint64(3 + 20000) : qint64(3));
+        int callsWithAllRows = 0;
+        import.setProgress(
+            [&](qint64 done, qint64 total) {
+                // The first report with every row in comes from the rows; the next ones from the sorts.
+                return whileIndexing && !(done == total && ++callsWithAllRows == 2);
+            },
+            planned);
         QVERIFY(!import.run(0, &error));
         QVERIFY(import.cancelled());
         QCOMPARE(error, QStringLiteral("The import was cancelled."));
         QCOMPARE(rows(QStringLiteral("Parts")), before);
+        if (whileIndexing)
+            QCOMPARE(callsWithAllRows, 2);
     }
 };
 
