@@ -535,7 +535,14 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                     Statement max(m_src, QStringLiteral("SELECT max(%1) FROM %2").arg(quoted(QString::fromUtf8(sqlite3_column_name(st.st, j))), quoted(from)));
                     target[j].nextKey = (max && sqlite3_step(max.st) == SQLITE_ROW ? sqlite3_column_int64(max.st, 0) : 0) + 1;
                 }
-                m_dest.exec(QStringLiteral("DELETE FROM %1").arg(m_dest.quoteIdentifier(table)));
+                // Statements of seconds on a large table keep the progress window drawn and
+                // hear its Cancel.
+                auto longStatement = [this](const QString &sql) {
+                    m_dest.execLong(sql, [this] { return step(0); });
+                    if (m_cancelled)
+                        throw Cancelled{};
+                };
+                longStatement(QStringLiteral("DELETE FROM %1").arg(m_dest.quoteIdentifier(table)));
                 QList<std::pair<QString, QString>> rebuild;
                 for (const auto &[name, statement] : layoutIndexes(table)) {
                     if (m_dest.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
@@ -565,7 +572,7 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                     return rc == SQLITE_ROW;
                 });
                 for (const auto &[name, statement] : rebuild)
-                    m_dest.exec(statement);
+                    longStatement(statement);
                 // The table's counter goes on after the keys that came with the rows.
                 const bool counted = !dstColumns.isEmpty()
                     && !m_dest.scalar(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
@@ -578,7 +585,7 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                                     .arg(m_dest.quoteIdentifier(dstColumns.first()), m_dest.quoteIdentifier(table)),
                                 {table.toLower(), dstColumns.first().toLower(), table.toLower(), dstColumns.first().toLower()});
                 // The planner's figures for the new rows.
-                m_dest.exec(QStringLiteral("ANALYZE %1").arg(m_dest.quoteIdentifier(table)));
+                longStatement(QStringLiteral("ANALYZE %1").arg(m_dest.quoteIdentifier(table)));
             }
         });
     } catch (const Cancelled &) {

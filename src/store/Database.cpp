@@ -635,6 +635,21 @@ QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList 
     return rows;
 }
 
+void Database::execLong(const QString &sql, const std::function<bool()> &keepGoing)
+{
+    if (m_engine != Engine::Server || !m_db.isOpen()) {
+        exec(sql);
+        return;
+    }
+    try {
+        server::execPolled(m_db, m_path, server::dialect(sql), keepGoing);
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Unreachable)
+            m_reconnect = true;
+        throw;
+    }
+}
+
 void Database::appendCopyText(QByteArray &lines, const char *text, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {

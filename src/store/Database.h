@@ -92,6 +92,11 @@ public:
     // false once none are left; what it throws abandons the copy and reaches the caller.
     // Throws DbError on a file, or when the server refuses a row.
     void copyRowsIn(const QString &table, const QStringList &columns, const std::function<bool(QByteArray &lines)> &next);
+    // A statement that may run for seconds (an index made on a large table), in the program's SQL
+    // without values: keepGoing is called while it runs (on a server at the start and about ten
+    // times a second) and false stops it, which then fails with DbError. On a file it runs as
+    // exec() does.
+    void execLong(const QString &sql, const std::function<bool()> &keepGoing);
     // A text as a field of those lines: backslash, tab and line breaks written out.
     static void appendCopyText(QByteArray &lines, const char *text, qsizetype size);
     // Runs an INSERT and returns the new row's key (its counter, or the row number where the

@@ -2,9 +2,14 @@
 
 #include <libpq-fe.h>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 #include "store/Schema.h"
 
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -357,28 +362,74 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
     return rows;
 }
 
+namespace {
+// What went wrong, from a result (or the connection when there is none).
+DbError failureOf(PGconn *conn, const QString &target, PGresult *r)
+{
+    if (PQstatus(conn) != CONNECTION_OK)
+        return connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
+    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char *message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    return classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
+}
+
+// Every result still to come read, so the connection is free again; the first failure kept.
+std::optional<DbError> drainResults(PGconn *conn, const QString &target)
+{
+    std::optional<DbError> error;
+    while (PGresult *r = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (!error && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            error = failureOf(conn, target, r);
+        PQclear(r);
+    }
+    return error;
+}
+} // namespace
+
+void execPolled(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool()> &keepGoing)
+{
+    PGconn *conn = connectionOf(db);
+    if (!conn)
+        throw DbError(DbError::Other, QStringLiteral("The server's connection cannot run a long statement."));
+    if (!PQsendQuery(conn, statement.toUtf8().constData()))
+        throw failureOf(conn, target, nullptr);
+    // Asked once at the start and then about ten times a second until the server answers.
+    bool asked = false;
+    for (;;) {
+        if (!PQconsumeInput(conn))
+            break; // the connection went: the results below say so
+        if (!asked || PQisBusy(conn)) {
+            asked = true;
+            if (!keepGoing()) {
+                if (PGcancel *cancel = PQgetCancel(conn)) {
+                    char why[256];
+                    PQcancel(cancel, why, int(sizeof why));
+                    PQfreeCancel(cancel);
+                }
+                break; // the server ends the statement; its answer is read below
+            }
+        }
+        if (!PQisBusy(conn))
+            break;
+#ifdef Q_OS_UNIX
+        pollfd wait{PQsocket(conn), POLLIN, 0};
+        ::poll(&wait, 1, 100);
+#else
+        QThread::msleep(20);
+#endif
+    }
+    if (std::optional<DbError> error = drainResults(conn, target))
+        throw *error;
+}
+
 void copyRowsIn(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool(QByteArray &lines)> &next)
 {
     PGconn *conn = connectionOf(db);
     if (!conn)
         throw DbError(DbError::Other, QStringLiteral("The server's connection cannot take rows in bulk."));
-    auto failure = [&](PGresult *r) {
-        if (PQstatus(conn) != CONNECTION_OK)
-            return connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
-        const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        const char *message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
-        return classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
-    };
-    // Every result of the copy read, so the connection is free again; the first failure kept.
-    auto finish = [&]() -> std::optional<DbError> {
-        std::optional<DbError> error;
-        while (PGresult *r = PQgetResult(conn)) {
-            if (!error && PQresultStatus(r) != PGRES_COMMAND_OK)
-                error = failure(r);
-            PQclear(r);
-        }
-        return error;
-    };
+    auto failure = [&](PGresult *r) { return failureOf(conn, target, r); };
+    auto finish = [&] { return drainResults(conn, target); };
     {
         std::unique_ptr<PGresult, decltype(&PQclear)> start(PQexec(conn, statement.toUtf8().constData()), &PQclear);
         if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN)

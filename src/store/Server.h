@@ -61,6 +61,12 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
 // DbError when the server refuses a row.
 void copyRowsIn(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool(QByteArray &lines)> &next);
 
+// A statement that may run for seconds (an index made on a large table) run on the driver's
+// connection: keepGoing is called at the start and about ten times a second until the server
+// answers; false asks the server to cancel the statement (which then fails with the server's
+// text). Throws DbError when the statement fails.
+void execPolled(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool()> &keepGoing);
+
 // The program's SQL as the server reads it (made once per text and kept).
 const QString &dialect(const QString &sql);
 // The statement with its '?' marks replaced by the values as literals the driver escapes;

@@ -395,8 +395,8 @@ private slots:
     }
 
     // A group cancelled while it runs is rolled back whole.
-    // Cancel while the rows come, or (on a file) while the table's indexes are made again after
-    // them: either way the group rolls back.
+    // Cancel while the rows come, or while the table's indexes are made again after them: either
+    // way the group rolls back.
     void cancelledGroupRolledBack_data()
     {
         QTest::addColumn<bool>("whileIndexing");
@@ -406,8 +406,6 @@ private slots:
     void cancelledGroupRolledBack()
     {
         QFETCH(bool, whileIndexing);
-        if (whileIndexing && test::onServer())
-            QSKIP("the server makes its indexes in one statement");
         db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
         makeOldDatabase(3);
         if (whileIndexing) // enough rows for the sorts to report in
