@@ -83,8 +83,8 @@ bool BackupController::withProgress(const QString &caption,
     dialog.setMinimumDuration(500);
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
-    const bool wasEnabled = m_main.isEnabled();
-    m_main.setEnabled(false);
+    // The window-modal dialog keeps the operator out of the main window; disabling the main
+    // window would disable the dialog (its child) and its Cancel with it.
     const bool ok = job([&dialog](qint64 done, qint64 total) {
         // Whole numbers of parts per thousand: the bar takes ints, a large file has more pages.
         dialog.setMaximum(1000);
@@ -92,7 +92,6 @@ bool BackupController::withProgress(const QString &caption,
         QCoreApplication::processEvents();
         return !dialog.wasCanceled();
     });
-    m_main.setEnabled(wasEnabled);
     return ok;
 }
 

@@ -181,7 +181,8 @@ void ImportWindow::start()
             return !progress.wasCanceled();
         },
         m_import->plannedWork(chosen));
-    setEnabled(false);
+    // The window-modal dialog keeps the operator out of this window (disabling the window
+    // would disable the dialog, its child, and its Cancel with it).
     for (int i : chosen) {
         if (m_import->cancelled()) {
             setMark(i, false, QStringLiteral("The import was cancelled."));
@@ -192,7 +193,6 @@ void ImportWindow::start()
         const bool ok = m_import->run(i, &why);
         setMark(i, ok, why);
     }
-    setEnabled(true);
     m_running = false;
     progress.close();
     // The window closes now, its marks with it: what failed is said first.

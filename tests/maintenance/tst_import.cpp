@@ -21,6 +21,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -395,6 +397,40 @@ private slots:
     }
 
     // A group cancelled while it runs is rolled back whole.
+    // The progress window's Cancel works from the keyboard: Esc there stops the group under way
+    // and the groups after it (which group that is depends on when the window comes up).
+    void escapeInProgressWindowCancels()
+    {
+        makeOldDatabase(3);
+        const QList<QVariantList> optionsBefore = rows(QStringLiteral("Invoice_PackList_Options"));
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        // The window shows after half a second of work; here at its next report, then Esc as
+        // the operator would press it there.
+        bool escaped = false, dialogEnabled = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *dialog = iw ? iw->findChild<QProgressDialog *>() : nullptr;
+            if (!dialog || escaped)
+                return;
+            dialog->setMinimumDuration(0);
+            if (dialog->isVisible() && dialog->isActiveWindow()) {
+                dialogEnabled = dialog->isEnabled();
+                escaped = keys::press(Qt::Key_Escape);
+            }
+        });
+        watch.start(0);
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Ok << Prompter::Answer::No;
+        pressStart(iw);
+        watch.stop();
+        QVERIFY(escaped);
+        QVERIFY(dialogEnabled);
+        QCOMPARE(prompter.asked.value(1).icon, Prompter::Icon::Warning);
+        QVERIFY2(prompter.asked.value(1).text.contains(QStringLiteral("Invoice configuration: The import was cancelled.")),
+                 qPrintable(prompter.asked.value(1).text));
+        QCOMPARE(rows(QStringLiteral("Invoice_PackList_Options")), optionsBefore);
+    }
+
     // Cancel while the rows come, or while the table's indexes are made again after them: either
     // way the group rolls back.
     void cancelledGroupRolledBack_data()
