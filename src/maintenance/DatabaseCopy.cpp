@@ -188,12 +188,13 @@ struct Failure
 bool copyFileBytes(sqlite3 *src, const QString &source, const QString &dest, const CopyProgress &progress, QString *error)
 {
     const Failure fail{error};
+    const QString unreadable = QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source));
     sqlite3_file *file = nullptr;
     if (sqlite3_file_control(src, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+        return fail(unreadable);
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+        return fail(unreadable);
     QFile out(dest);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
@@ -212,7 +213,7 @@ bool copyFileBytes(sqlite3 *src, const QString &source, const QString &dest, con
                 return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
         } else {
             if (file->pMethods->xRead(file, buffer.data(), block, at) != SQLITE_OK)
-                return fail(QStringLiteral("%1: the database file cannot be read.").arg(QDir::toNativeSeparators(source)));
+                return fail(unreadable);
             if (out.write(buffer.constData(), block) != block)
                 return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dest), out.errorString()));
         }

@@ -174,10 +174,12 @@ ServerColumns serverColumns(Database &dest, const QString &table, const QStringL
             d = d.left(cast);
         if (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
             d = d.mid(1, d.size() - 2);
-        QVariant v = d.isEmpty() ? QVariant() : literalDefault(d);
-        if (v.typeId() == QMetaType::QString && literalDefault(v.toString()).isValid())
-            v = literalDefault(v.toString());
-        info.def = v;
+        info.def = d.isEmpty() ? QVariant() : literalDefault(d);
+        // A number the server keeps as a text ("'-1'::integer") is that number.
+        if (info.def.typeId() == QMetaType::QString) {
+            if (const QVariant number = literalDefault(info.def.toString()); number.isValid())
+                info.def = number;
+        }
         const QString type = row.value(2).toString();
         info.whole = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint");
         byName.insert(row.value(0).toString().toLower(), info);
@@ -574,11 +576,7 @@ bool DatabaseImport::copyTablesServer(const QStringList &tables, QString *error)
                 for (const auto &[name, statement] : rebuild)
                     longStatement(statement);
                 // The table's counter goes on after the keys that came with the rows.
-                const bool counted = !dstColumns.isEmpty()
-                    && !m_dest.scalar(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
-                                      {table.toLower(), dstColumns.first().toLower()})
-                            .toString()
-                            .isEmpty();
+                const bool counted = !target.isEmpty() && target.first().counter;
                 if (counted)
                     m_dest.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce((SELECT max(%1) FROM %2), 0) + 1, "
                                                "false) WHERE pg_get_serial_sequence(?, ?) IS NOT NULL")

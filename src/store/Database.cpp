@@ -641,9 +641,15 @@ void Database::execLong(const QString &sql, const std::function<bool()> &keepGoi
         exec(sql);
         return;
     }
+    onServerConnection([&] { server::execPolled(m_db, m_path, server::dialect(sql), keepGoing); });
+}
+
+void Database::onServerConnection(const std::function<void()> &call)
+{
     try {
-        server::execPolled(m_db, m_path, server::dialect(sql), keepGoing);
+        call();
     } catch (const DbError &e) {
+        // The next statement connects again.
         if (e.kind() == DbError::Unreachable)
             m_reconnect = true;
         throw;
@@ -671,13 +677,7 @@ void Database::copyRowsIn(const QString &table, const QStringList &columns, cons
     for (const QString &c : columns)
         quotedColumns << quoteIdentifier(c);
     const QString statement = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(table), quotedColumns.join(QStringLiteral(", ")));
-    try {
-        server::copyRowsIn(m_db, m_path, statement, next);
-    } catch (const DbError &e) {
-        if (e.kind() == DbError::Unreachable)
-            m_reconnect = true;
-        throw;
-    }
+    onServerConnection([&] { server::copyRowsIn(m_db, m_path, statement, next); });
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)

@@ -159,6 +159,9 @@ public:
     struct StatementCache;
 
 private:
+    // Runs a call on the server's connection straight through libpq; a lost connection is
+    // noted for the next statement to connect again, and the error goes on to the caller.
+    void onServerConnection(const std::function<void()> &call);
     void openFile(const QString &path);
     void openServer(const QString &target);
     QSqlQuery execServer(const QString &sql, const QVariantList &params);

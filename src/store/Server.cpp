@@ -299,6 +299,29 @@ PGconn *connectionOf(QSqlDatabase &db)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
+
+// What went wrong, from a result (or the connection when there is none).
+DbError failureOf(PGconn *conn, const QString &target, PGresult *r)
+{
+    if (PQstatus(conn) != CONNECTION_OK)
+        return connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
+    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char *message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    return classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
+}
+
+// Every result still to come read, so the connection is free again; the first failure kept.
+std::optional<DbError> drainResults(PGconn *conn, const QString &target)
+{
+    std::optional<DbError> error;
+    while (PGresult *r = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (!error && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            error = failureOf(conn, target, r);
+        PQclear(r);
+    }
+    return error;
+}
 } // namespace
 
 std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
@@ -310,13 +333,8 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
         return std::nullopt;
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear);
     if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
-        if (PQstatus(conn) != CONNECTION_OK) {
-            *connectionLost = true;
-            throw connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
-        }
-        const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn);
-        throw classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
+        *connectionLost = PQstatus(conn) != CONNECTION_OK;
+        throw failureOf(conn, target, result.get());
     }
     PGresult *r = result.get();
     const int columns = PQnfields(r), count = PQntuples(r);
@@ -361,31 +379,6 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
     }
     return rows;
 }
-
-namespace {
-// What went wrong, from a result (or the connection when there is none).
-DbError failureOf(PGconn *conn, const QString &target, PGresult *r)
-{
-    if (PQstatus(conn) != CONNECTION_OK)
-        return connectFailure(target, QString::fromUtf8(PQerrorMessage(conn)));
-    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char *message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
-    return classify(QString::fromLatin1(state ? state : ""), QString::fromUtf8(message).trimmed(), false);
-}
-
-// Every result still to come read, so the connection is free again; the first failure kept.
-std::optional<DbError> drainResults(PGconn *conn, const QString &target)
-{
-    std::optional<DbError> error;
-    while (PGresult *r = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (!error && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            error = failureOf(conn, target, r);
-        PQclear(r);
-    }
-    return error;
-}
-} // namespace
 
 void execPolled(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool()> &keepGoing)
 {
