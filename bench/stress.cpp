@@ -696,6 +696,8 @@ int runKills(const Options &o, const QString &folder, ServerDatabases *server)
                 ++notOk;
             c.expect(check == QLatin1String("ok"), QStringLiteral("after kill %1: integrity check: %2").arg(k + 1).arg(check));
             checkAgainstOrders(db, c, kKillLines, &ordersWithLines, &emptyOrders);
+            // An order being entered is written whole by its submit or not at all.
+            c.expect(emptyOrders == 0, QStringLiteral("after kill %1: %2 order rows without lines left").arg(k + 1).arg(emptyOrders));
         } catch (const DbError &e) {
             c.expect(false, QStringLiteral("after kill %1: ").arg(k + 1) + e.text());
         }

@@ -2,6 +2,7 @@
 // its first user), "Rivazurod.ini" naming that folder as the database folder, and "tax.ini". Files already present are kept as they are,
 // so running it again never replaces a database in use. The manual "HELP.html" is the
 // program's own and is always brought up to date.
+#include "maintenance/Users.h"
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
@@ -40,7 +41,8 @@ int main(int argc, char **argv)
             try {
                 Database d;
                 d.open(db);
-                d.exec(QStringLiteral("INSERT INTO UserPref (LoginName, UserName, Password) VALUES (?, ?, '')"), {login, login});
+                // The same row as the user list makes for a login that adds itself.
+                Users::add(d, login, login, QString());
             } catch (const DbError &e) {
                 std::fprintf(stderr, "GL.mdb: %s\n", qPrintable(e.text()));
                 return 1;

@@ -41,13 +41,9 @@ int main(int argc, char **argv)
     // The initialisation window looks for "GL.mdb" in the current folder: start beside the program.
     QDir::setCurrent(stockora::ProgramFolder::path());
 
-    // While a statement waits for another workstation's lock, the pointer says so.
-    stockora::Database::setWaitingNotifier([](bool waiting) {
-        if (waiting)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
+    // While a statement waits for another workstation's lock, the pointer says so and the
+    // windows stay drawn.
+    stockora::showDatabaseWaits();
 
     stockora::QtPrompter prompter;
     stockora::QtFileChooser files;

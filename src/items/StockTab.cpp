@@ -93,6 +93,7 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(new QLabel(QStringLiteral("[F2]"), search), 0, 2);
     s->addWidget(entry, 0, 1);
     message = new ClickLabel(QStringLiteral("Please Type"), search);
+    message->setTextFormat(Qt::RichText); // the new-item offer is underlined; data in it is escaped
     message->setAccessibleName(QStringLiteral("Message"));
     // A longer message must not widen its column: the boxes above and below would move.
     message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -225,6 +226,7 @@ StockTab::StockTab(QWidget *parent)
     p->addWidget(descriptionBox, r++, 1, 1, 2);
 
     categoryCaption = new ClickLabel(QStringLiteral("<u>Category</u>"), panel);
+    categoryCaption->setTextFormat(Qt::RichText); // an underlined caption, as a link shows
     categoryCaption->setToolTip(QStringLiteral("Add/Edit/Delete"));
     categoryCaption->setCursor(Qt::PointingHandCursor);
     category = valueLabel(QStringLiteral("Category"), QStringLiteral("Change the category"), panel);
@@ -236,6 +238,7 @@ StockTab::StockTab(QWidget *parent)
     p->addWidget(categoryEdit, r++, 1, 1, 2);
 
     locationCaption = new ClickLabel(QStringLiteral("<u>Location</u>"), panel);
+    locationCaption->setTextFormat(Qt::RichText); // an underlined caption, as a link shows
     locationCaption->setToolTip(QStringLiteral("Add/Edit/Delete"));
     locationCaption->setCursor(Qt::PointingHandCursor);
     location = valueLabel(QStringLiteral("Location"), QStringLiteral("Change the stock-location of product"), panel);

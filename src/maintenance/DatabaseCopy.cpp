@@ -311,6 +311,61 @@ bool copyLive(const QString &sourceFile, const QString &dest, const CopyProgress
 
 QString preparedRestoreFile(const QString &dbFile) { return dbFile + QStringLiteral("-restore"); }
 
+QString replacedByRestoreFile(const QString &dbFile) { return dbFile + QStringLiteral(".before-restore"); }
+
+bool checkIntegrity(const QString &file, const CopyProgress &progress, QStringList *problems)
+{
+    Handle h;
+    QString why;
+    if (!openHandle(h, file, SQLITE_OPEN_READONLY, &why)) {
+        if (problems)
+            *problems = QStringList{why};
+        return false;
+    }
+    // The check of a large file takes a while: the progress window stays drawn and Cancel is
+    // heard through SQLite's progress handler.
+    struct Watch
+    {
+        const CopyProgress *progress;
+        bool cancelled = false;
+    } watch{&progress};
+    sqlite3_progress_handler(
+        h.db, 100000,
+        [](void *data) -> int {
+            auto *w = static_cast<Watch *>(data);
+            if (*w->progress && !(*w->progress)(1, 1))
+                w->cancelled = true;
+            return w->cancelled ? 1 : 0;
+        },
+        &watch);
+    // The first few findings are enough to tell the operator what is wrong.
+    constexpr int shown = 5;
+    sqlite3_stmt *check = nullptr;
+    QStringList found;
+    if (sqlite3_prepare_v2(h.db, "PRAGMA integrity_check(5)", -1, &check, nullptr) != SQLITE_OK) {
+        found << sqliteText(h.db);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+            if (line != QLatin1String("ok") && found.size() < shown)
+                found << line;
+        }
+        if (rc != SQLITE_DONE && !watch.cancelled)
+            found << sqliteText(h.db);
+    }
+    sqlite3_finalize(check);
+    sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
+    if (watch.cancelled) {
+        if (problems)
+            problems->clear();
+        return false;
+    }
+    if (problems)
+        *problems = found;
+    return found.isEmpty();
+}
+
 void discardRestore(const QString &dbFile) { QFile::remove(preparedRestoreFile(dbFile)); }
 
 bool prepareRestore(const QString &backupFile, const QString &dbFile, const CopyProgress &progress, QString *error)
@@ -326,6 +381,21 @@ bool prepareRestore(const QString &backupFile, const QString &dbFile, const Copy
         discardRestore(dbFile);
         if (error)
             *error = why;
+        return false;
+    }
+    // A damaged backup must never take the place of a sound database: its pages are checked
+    // (the copy is the backup byte for byte) before anything else happens.
+    QStringList damage;
+    if (!checkIntegrity(prepared, progress, &damage)) {
+        discardRestore(dbFile);
+        if (error) {
+            if (damage.isEmpty())
+                *error = QStringLiteral("The copy was cancelled.");
+            else
+                *error = QStringLiteral("The backup file %1 is damaged and was not restored; the database is unchanged. "
+                                        "The check of the backup found:\n%2")
+                             .arg(QDir::toNativeSeparators(backupFile), damage.join(QLatin1Char('\n')));
+        }
         return false;
     }
     // Only a database of this program goes in place of the database.
@@ -356,6 +426,24 @@ bool commitRestore(const QString &dbFile, QString *error)
         if (sqlite3_exec(live.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QStringLiteral("The database is in use on another workstation. Close Stockora there, then restore again.");
+            return false;
+        }
+    }
+    // The database being replaced stays beside it (one generation), so a wrong restore can be
+    // undone: a second name for the same file where the file system has links (nothing is
+    // copied, and the swap below stays one rename), a copy where it has not.
+    if (QFileInfo::exists(dbFile)) {
+        const QString kept = replacedByRestoreFile(dbFile);
+        QFile::remove(kept);
+        bool linked = false;
+#ifdef Q_OS_UNIX
+        linked = ::link(QFile::encodeName(dbFile).constData(), QFile::encodeName(kept).constData()) == 0;
+#endif
+        if (!linked && (!QFile::copy(dbFile, kept) || !syncFile(kept))) {
+            QFile::remove(kept);
+            if (error)
+                *error = QStringLiteral("The database %1 could not be kept as %2, so it was not replaced. Make room there, then "
+                                        "restore again.").arg(QDir::toNativeSeparators(dbFile), QDir::toNativeSeparators(kept));
             return false;
         }
     }
@@ -488,6 +576,8 @@ int serverSessionsElsewhere(const QString &target, qint64 ownSession)
     }
 }
 
+QString serverReplacedByRestoreFile(const QString &backupFile) { return backupFile + QStringLiteral(".before-restore"); }
+
 bool serverRestore(const QString &target, const QString &backupFile, qint64 ownSession, QString *error)
 {
     if (!serverToolsPresent(error))
@@ -505,9 +595,24 @@ bool serverRestore(const QString &target, const QString &backupFile, qint64 ownS
         return false;
     }
     f.close();
+    // The archive's table of contents must read whole before anything on the server changes.
+    QString why;
+    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), backupFile}, &why)) {
+        if (error)
+            *error = QStringLiteral("The backup file %1 is damaged and was not restored; the database is unchanged. The check "
+                                    "of the backup found:\n%2")
+                         .arg(QDir::toNativeSeparators(backupFile), why.section(QLatin1Char('\n'), 0, 5));
+        return false;
+    }
     if (serverSessionsElsewhere(target, ownSession) > 0) {
         if (error)
             *error = QStringLiteral("The database is in use on another workstation. Close Stockora there, then restore again.");
+        return false;
+    }
+    // What is replaced is kept beside the backup, so a wrong restore can be undone.
+    if (!serverBackup(target, serverReplacedByRestoreFile(backupFile), &why)) {
+        if (error)
+            *error = QStringLiteral("The database could not be kept before the restore, so it was not replaced:\n%1").arg(why);
         return false;
     }
     // One transaction: the database is replaced whole or stays as it was.

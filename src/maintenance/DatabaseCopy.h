@@ -5,6 +5,7 @@
 // another workstation writes; what is replaced (the backup file, the database at a
 // restore) is written beside its place first and renamed over it only once it is complete.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,11 @@ bool prepareRestore(const QString &backupFile, const QString &dbFile, const Copy
 bool commitRestore(const QString &dbFile, QString *error);
 void discardRestore(const QString &dbFile);
 QString preparedRestoreFile(const QString &dbFile);
+// Where a restore keeps the database it replaced ("GL.mdb.before-restore", one generation).
+QString replacedByRestoreFile(const QString &dbFile);
+// SQLite's own check of every page of a database file. False with its first findings (or the
+// reason the file cannot be read); false with none when progress cancelled it.
+bool checkIntegrity(const QString &file, const CopyProgress &progress, QStringList *problems);
 
 // The installation: the database file into targetFolder + "GL.mdb" and every file of the
 // current "Pictures" folder into targetFolder's (made when missing, reused when there).
@@ -70,8 +76,10 @@ bool install(const QString &dbFile, const QString &targetFolder, const CopyProgr
 // are missing or fail.
 bool serverToolsPresent(QString *error);
 bool serverBackup(const QString &target, const QString &backupFile, QString *error);
+// The server's database as it was before a restore, kept beside the backup file.
+QString serverReplacedByRestoreFile(const QString &backupFile);
 // Refused while other sessions than ownSession (this workstation's, a backend process id) are
-// connected to the database.
+// connected to the database, and for an archive whose table of contents cannot be read.
 bool serverRestore(const QString &target, const QString &backupFile, qint64 ownSession, QString *error);
 // Other sessions on the server database than ownSession (0 when it cannot be asked).
 int serverSessionsElsewhere(const QString &target, qint64 ownSession);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace stockora {
 
@@ -86,6 +87,24 @@ struct Cancelled
 {
 };
 
+// The layout's number columns (counts, amounts, switches); a date is kept as text.
+bool isNumberType(const QString &declared)
+{
+    return declared == QLatin1String("INTEGER") || declared == QLatin1String("MONEY") || declared == QLatin1String("DOUBLE")
+        || declared == QLatin1String("BOOLEAN") || declared == QLatin1String("REAL") || declared == QLatin1String("NUMERIC");
+}
+
+// A text that both engines take as a number in a number column: a plain decimal number, with
+// spaces around it at most.
+std::optional<double> numberInText(const QString &t)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$)"));
+    if (!plain.match(t).hasMatch())
+        return std::nullopt;
+    const double d = t.trimmed().toDouble();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
 // The layout's own indexes of a table, by name, with the statement that makes each: a large
 // import drops them and makes them again from the whole table at the end (one sort each),
 // which is several times faster than keeping them up to date row by row.
@@ -117,6 +136,8 @@ struct ServerColumn
     // The table's counter: an empty key takes the next number after the source's.
     bool counter = false;
     qint64 nextKey = 1;
+    // A number column: a source's number written as text goes as that number.
+    bool number = false;
 };
 using ServerColumns = QList<ServerColumn>;
 
@@ -142,6 +163,12 @@ void appendServerValue(QByteArray &out, sqlite3_stmt *st, int column, ServerColu
         break;
     }
     default:
+        if (target.number) {
+            // Checked before the group began (a text that is no number fails the group).
+            const double d = numberInText(text(st, column)).value_or(0.0);
+            out += target.whole ? QByteArray::number(qint64(std::llround(d))) : copyNumber(d);
+            break;
+        }
         // A text, or a source's blob read as its bytes.
         Database::appendCopyText(out, reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
         break;
@@ -188,6 +215,8 @@ ServerColumns serverColumns(Database &dest, const QString &table, const QStringL
     for (const QString &c : columns) {
         const Info info = byName.value(c.toLower());
         ServerColumn column;
+        const Schema::LayoutObject layout = Schema::layoutObjects().value(table.toLower());
+        column.number = isNumberType(layout.types.value(int(layout.columns.indexOf(c))));
         column.meaningfulDefault = !emptyDefault(info.def);
         column.whole = info.whole;
         column.counter = info.counter;
@@ -266,8 +295,34 @@ bool DatabaseImport::open(const QString &sourceFile, QString *error)
             why = QString::fromUtf8(msg ? msg : "not a database");
         sqlite3_free(msg);
     }
-    if (why.isEmpty())
+    if (why.isEmpty()) {
+        // Only a database of this program is a source: a file with tables of other shapes would
+        // replace the catalogue with whatever it holds.
+        bool any = false;
+        for (const Group &g : groups()) {
+            for (const QString &table : g.tables) {
+                if (sourceTable(table).isEmpty())
+                    continue;
+                any = true;
+                why = layoutProblem(table);
+                if (!why.isEmpty())
+                    break;
+            }
+            if (!why.isEmpty())
+                break;
+        }
+        if (why.isEmpty() && !any)
+            why = QStringLiteral("it holds none of the tables of a Stockora database");
+        if (!why.isEmpty()) {
+            sqlite3_close(m_src);
+            m_src = nullptr;
+            if (error)
+                *error = QStringLiteral("%1 is not a Stockora database and cannot be imported: %2.")
+                             .arg(QDir::toNativeSeparators(sourceFile), why);
+            return false;
+        }
         return true;
+    }
     if (m_src)
         sqlite3_close(m_src);
     m_src = nullptr;
@@ -284,6 +339,99 @@ QString DatabaseImport::sourceTable(const QString &table)
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(st.st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     return sqlite3_step(st.st) == SQLITE_ROW ? text(st.st, 0) : QString();
+}
+
+// Fields correspond by position, so a table of ours names its fields as ours do, one for one;
+// an older layout of ours may lack fields at the end (they keep their defaults here).
+QString DatabaseImport::layoutProblem(const QString &table)
+{
+    const QString from = sourceTable(table);
+    const Schema::LayoutObject ours = Schema::layoutObjects().value(table.toLower());
+    QStringList columns;
+    {
+        Statement st(m_src, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        const QByteArray n = from.toUtf8();
+        if (st) {
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW)
+                columns << text(st.st, 0);
+        }
+    }
+    if (columns.size() > ours.columns.size())
+        return QStringLiteral("its table %1 has %2 fields, a Stockora table %1 only %3").arg(from).arg(columns.size()).arg(ours.columns.size());
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        if (columns[j].compare(ours.columns[j], Qt::CaseInsensitive) != 0)
+            return QStringLiteral("its table %1 has the field \"%2\" where a Stockora table %1 has \"%3\"").arg(from, columns[j], ours.columns[j]);
+    }
+    if (columns.size() < 2)
+        return QStringLiteral("its table %1 lacks the fields of a Stockora table %1").arg(from);
+    return {};
+}
+
+// Text where a number belongs would be stored as text in an amount or a count: the group is
+// refused before anything of it is written, naming the table, the row and the field.
+bool DatabaseImport::checkValues(const QString &table, QString *error)
+{
+    const QString from = sourceTable(table);
+    const Schema::LayoutObject ours = Schema::layoutObjects().value(table.toLower());
+    QStringList srcColumns;
+    {
+        Statement st(m_src, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        const QByteArray n = from.toUtf8();
+        if (st) {
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW)
+                srcColumns << text(st.st, 0);
+        }
+    }
+    QList<int> numbers;
+    QStringList tests;
+    for (int j = 0; j < int(srcColumns.size()) && j < int(ours.types.size()); ++j) {
+        if (isNumberType(ours.types[j])) {
+            numbers << j;
+            tests << QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(quoted(srcColumns[j]));
+        }
+    }
+    if (numbers.isEmpty())
+        return true;
+    const int keyAt = int(ours.columns.indexOf(ours.counter));
+    QStringList read{keyAt >= 0 && keyAt < srcColumns.size() ? quoted(srcColumns[keyAt]) : QStringLiteral("rowid")};
+    for (int j : numbers)
+        read << quoted(srcColumns[j]);
+    // Only the rows holding a text in a number field are read; a source that keeps its numbers
+    // as numbers gives none.
+    Statement st(m_src, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
+                            .arg(read.join(QStringLiteral(", ")), quoted(from), tests.join(QStringLiteral(" OR "))));
+    if (!st) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(m_src)));
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const int c = int(i + 1);
+            const int type = sqlite3_column_type(st.st, c);
+            if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+                continue;
+            const QString value = text(st.st, c);
+            if (value.isEmpty() || numberInText(value))
+                continue;
+            if (error)
+                *error = QStringLiteral("The table %1, row %2: the field %3 holds \"%4\", which is not a number. Nothing of this "
+                                        "group was imported.")
+                             .arg(table, text(st.st, 0), ours.columns.value(numbers[i]), value.left(40));
+            return false;
+        }
+        if (!step(0))
+            return false;
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(m_src)));
+        return false;
+    }
+    return true;
 }
 
 qint64 DatabaseImport::plannedWork(const QList<int> &groupIndexes)
@@ -334,6 +482,22 @@ bool DatabaseImport::run(int groupIndex, QString *error)
         return false;
     }
     const qint64 doneBefore = m_done;
+    // Every table of the group is checked before any of it is replaced.
+    for (const QString &table : groups()[groupIndex].tables) {
+        if (sourceTable(table).isEmpty())
+            continue; // said by the copy itself
+        if (const QString problem = layoutProblem(table); !problem.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("The source is not laid out as a Stockora database: %1.").arg(problem);
+            return false;
+        }
+        if (!checkValues(table, error)) {
+            m_done = doneBefore;
+            if (m_cancelled && error)
+                *error = QStringLiteral("The import was cancelled.");
+            return false;
+        }
+    }
     const bool ok = m_dest.onServer() ? copyTablesServer(groups()[groupIndex].tables, error)
                                       : copyTablesFile(groups()[groupIndex].tables, error);
     if (!ok) {

@@ -59,6 +59,9 @@ private:
     bool copyPictures(QString *error);
     bool step(qint64 rows);
     QString sourceTable(const QString &table);
+    // Why the source's table is not laid out as ours (empty when it is).
+    QString layoutProblem(const QString &table);
+    bool checkValues(const QString &table, QString *error);
 
     Database &m_dest;
     QString m_destFolder;

@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -52,9 +53,9 @@ QString programPath()
     return QStringLiteral("/Download/") + baseName() + QStringLiteral(".upd");
 }
 
-QString signaturePath()
+QString releaseSignaturePath()
 {
-    return programPath() + QStringLiteral(".sig");
+    return manifestPath() + QStringLiteral(".sig");
 }
 
 QString site()
@@ -84,11 +85,21 @@ QString companion(const QString &suffix)
 
 Manifest parseManifest(const QByteArray &bytes)
 {
-    const QStringList values = ValueFile::parse(QString::fromLatin1(bytes));
     Manifest m;
+    if (!ValueFile::isText(bytes)) {
+        m.unreadable = QStringLiteral("it is not text");
+        return m;
+    }
+    const QStringList values = ValueFile::parse(QString::fromLatin1(bytes));
     m.version = values.value(1);
     m.hostPort = values.value(3);
     m.whatsNew = values.mid(5);
+    // Whole numbers of at most nine digits each: a number beyond that is damage, not a version.
+    static const QRegularExpression dotted(QStringLiteral(R"(^\d{1,9}(\.\d{1,9}){0,3}$)"));
+    if (values.size() < 2)
+        m.unreadable = QStringLiteral("it holds no version");
+    else if (!dotted.match(m.version.trimmed()).hasMatch())
+        m.unreadable = QStringLiteral("its version \"%1\" is not a version number").arg(m.version.left(40));
     return m;
 }
 
@@ -119,6 +130,45 @@ bool signatureValid(const QByteArray &file, const QByteArray &signature, const Q
                                        static_cast<unsigned long long>(file.size()),
                                        reinterpret_cast<const unsigned char *>(publicKey.constData()))
         == 0;
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray releaseStatement(const QByteArray &manifest, const QByteArray &programSha256)
+{
+    return "Stockora release\nmanifest-sha256 " + sha256(manifest).toHex() + "\nprogram-sha256 " + programSha256.toHex() + "\n";
+}
+
+QByteArray signRelease(const QByteArray &manifest, const QByteArray &program, const QByteArray &secretKey)
+{
+    if (sodium_init() < 0 || secretKey.size() != crypto_sign_SECRETKEYBYTES)
+        return {};
+    const QByteArray hash = sha256(program);
+    const QByteArray statement = releaseStatement(manifest, hash);
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char *>(statement.constData()),
+                         static_cast<unsigned long long>(statement.size()),
+                         reinterpret_cast<const unsigned char *>(secretKey.constData()));
+    return "program-sha256 " + hash.toHex() + "\nsignature " + signature.toHex() + "\n";
+}
+
+QByteArray verifiedProgramHash(const QByteArray &manifest, const QByteArray &signatureFile, const QByteArray &publicKey)
+{
+    QByteArray hash, signature;
+    for (const QByteArray &line : signatureFile.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("program-sha256 "))
+            hash = QByteArray::fromHex(text.mid(15));
+        else if (text.startsWith("signature "))
+            signature = QByteArray::fromHex(text.mid(10));
+    }
+    if (hash.size() != 32 || !signatureValid(releaseStatement(manifest, hash), signature, publicKey))
+        return {};
+    return hash;
 }
 
 bool runsHere(const QByteArray &file)

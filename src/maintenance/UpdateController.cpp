@@ -121,11 +121,32 @@ void UpdateController::checkForUpdate()
     if (!fetch(Update::manifestPath(), kMaxManifestBytes, &bytes) || !save(QStringLiteral("IUpdate.txt"), bytes))
         return;
     const Update::Manifest manifest = Update::parseManifest(bytes);
+    if (!manifest.unreadable.isEmpty()) {
+        // Never "up to date": the site said something else than an update manifest.
+        m_services.prompter->message(QStringLiteral("The answer of the update site could not be read (%1). Nothing was "
+                                                    "changed; try again later, and if it goes on, tell %2.")
+                                         .arg(manifest.unreadable, Maker::supportMail()),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Warning, kTitle);
+        return;
+    }
     m_hostPort = manifest.hostPort;
     if (!Update::isNewer(manifest.version)) {
         m_services.prompter->message(QStringLiteral("Your installation is up to date.") + QLatin1Char('\n')
                                          + QStringLiteral("No updating of your system files are required at the present time."),
                                      Prompter::Buttons::Ok, Prompter::Icon::Information, kTitle);
+        return;
+    }
+    // The offer is made only of what the maker signed: the version, the news and the program
+    // they belong to.
+    QByteArray statement;
+    if (!fetch(Update::releaseSignaturePath(), 1024, &statement))
+        return;
+    const QByteArray programHash = Update::verifiedProgramHash(bytes, statement, m_publicKey);
+    if (programHash.isEmpty()) {
+        m_services.prompter->message(QStringLiteral("The update offered by the update site is not signed by the maker of "
+                                                    "Rivazurod. Nothing was downloaded; if it goes on, tell %1.")
+                                         .arg(Maker::supportMail()),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Warning, kTitle);
         return;
     }
     m_whatsNew = new UpdateWindow(manifest.whatsNew);
@@ -143,7 +164,7 @@ void UpdateController::checkForUpdate()
         m_whatsNew->close();
     m_main.activateWindow();
     if (answer == Prompter::Answer::Yes)
-        download();
+        download(programHash);
 }
 
 void UpdateController::tick()
@@ -153,7 +174,7 @@ void UpdateController::tick()
                                 + QStringLiteral("  Please wait ............."));
 }
 
-void UpdateController::download()
+void UpdateController::download(const QByteArray &programHash)
 {
     // No other command starts while the program file comes.
     m_counter.start();
@@ -161,20 +182,22 @@ void UpdateController::download()
     m_main.setEnabled(false);
     m_progress->setValue(0);
     m_progress->show();
-    QByteArray program, signature;
-    const bool fetched = fetch(Update::programPath(), kMaxProgramBytes, &program)
-        && save(QFileInfo(Update::companion(QStringLiteral("upd"))).fileName(), program)
-        && fetch(Update::signaturePath(), 1024, &signature);
+    QByteArray program;
+    const bool fetched = fetch(Update::programPath(), kMaxProgramBytes, &program);
     m_counter.stop();
     m_progress->hide();
     m_main.setEnabled(true);
     // The keys go back where they were before the download.
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
+    // Nothing of an earlier, refused download stays beside the program.
+    const QString upd = Update::companion(QStringLiteral("upd"));
+    QFile::remove(upd);
     if (!fetched)
         return;
-    // Only a file the maker signed, and that runs here, replaces the program.
-    if (!Update::signatureValid(program, signature, m_publicKey) || !Update::runsHere(program)) {
+    // Only the file the maker signed with this release, and that runs here, replaces the
+    // program; it is written to the folder only then.
+    if (Update::sha256(program) != programHash || !Update::runsHere(program)) {
         m_services.prompter->message(QStringLiteral("Downloaded installation do not correspond with the original file.")
                                          + QLatin1Char('\n') + QStringLiteral("Please try again.") + QLatin1Char('\n')
                                          + QStringLiteral("If the error persists please advise ") + Maker::supportMail(),
@@ -182,7 +205,10 @@ void UpdateController::download()
         return;
     }
     QString error;
+    if (!save(QFileInfo(upd).fileName(), program))
+        return;
     if (!Update::swapIn(&error)) {
+        QFile::remove(upd);
         m_services.prompter->message(error);
         return;
     }

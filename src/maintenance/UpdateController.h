@@ -36,7 +36,8 @@ public:
     UpdateWindow *whatsNew() const;
 
 private:
-    void download();
+    // Fetches the program and installs it when its bytes are the ones the maker signed.
+    void download(const QByteArray &programHash);
     bool fetch(const QString &path, qint64 maxBytes, QByteArray *body);
     bool save(const QString &name, const QByteArray &bytes);
     void tick();

@@ -40,8 +40,10 @@ QList<Row> all(Database &db)
 
 void add(Database &db, const QString &login, const QString &displayName, const QString &password)
 {
-    db.exec(QStringLiteral("INSERT INTO UserPref (LoginName, UserName, Password) VALUES (?, ?, ?)"),
-            {login, displayName, PasswordHash::make(password)});
+    // A new user's first item sheet shows the item's note (the export choices' first state);
+    // every later sheet shows what that user ticked last.
+    db.exec(QStringLiteral("INSERT INTO UserPref (LoginName, UserName, Password, ExpNote) VALUES (?, ?, ?, -1)"),
+            {login, displayName, password.isEmpty() ? QStringLiteral("") : PasswordHash::make(password)});
 }
 
 void remove(Database &db, const QVariant &key)

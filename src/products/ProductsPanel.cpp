@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,17 @@ QTableView *rowGrid(PagedRows *rows, const QString &name, QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setAccessibleName(name);
+    // Every column at least as wide as its caption ("Catalog Number" whole), whenever the
+    // columns are laid out anew.
+    const auto fitCaptions = [grid] {
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+    };
+    fitCaptions();
+    QObject::connect(rows, &QAbstractItemModel::modelReset, grid, fitCaptions);
+    QObject::connect(rows, &QAbstractItemModel::headerDataChanged, grid, fitCaptions);
+    QObject::connect(rows, &QAbstractItemModel::columnsInserted, grid, fitCaptions);
     return grid;
 }
 } // namespace

@@ -208,8 +208,8 @@ void StockSummaryWindow::report(bool print)
                         progress.setValue(0);
                         QApplication::processEvents();
                         return !progress.wasCanceled();
-                    });
-    progress.reset();
+                    },
+                    [&progress] { progress.reset(); });
 }
 
 void StockSummaryWindow::editRow(int row, const QPoint &at)

@@ -142,8 +142,7 @@ void OrderEntry::ensureOrderRow()
 {
     if (hasOrderRow())
         return;
-    const qint64 no = m_db.insert(QStringLiteral("INSERT INTO Orders (PO) VALUES (?)"), {QStringLiteral("P.O.")},
-                                  QStringLiteral("OrderNo"));
+    const qint64 no = m_db.reserveKey(QStringLiteral("Orders"), QStringLiteral("OrderNo"));
     if (no <= 0)
         throw DbError(DbError::Other, QStringLiteral("The new order did not get a number."));
     m_orderNo = no;
@@ -287,17 +286,15 @@ qint64 OrderEntry::submit(const OrderHeader &header)
         throw DbError(DbError::NoCurrentRow, QStringLiteral("The order has no lines to store."));
     const qint64 no = m_orderNo;
     m_db.transaction([&] {
-        QSqlQuery q = m_db.exec(
-            QStringLiteral("UPDATE Orders SET PO = ?, VendorName = ?, VendorSales = ?, ShipMet = ?, OrderDate = ?, "
-                           "ShipDate = ?, Net = ?, TPS = ?, TVQ = ?, Shipping = ?, Handling = ?, Discount = ?, "
-                           "Total = ? WHERE OrderNo = ?"),
-            {orNa(header.po), m_vendor, orNa(header.vendorSales), orNa(header.shipMethod),
-             dateOrNull(header.orderDate), dateOrNull(header.shipDate), amount(Tot), amount(FirstTaxAmount),
-             amount(SecondTaxAmount), amount(ShippingAmount), amount(HandlingAmount), amount(DiscountAmount),
-             amount(GrandTotal), no});
-        if (q.numRowsAffected() < 1)
-            throw DbError(DbError::NoCurrentRow,
-                          QStringLiteral("Order %1 is no longer in the database.").arg(no));
+        // The row appears with its lines in one transaction, under the number shown since the
+        // first line.
+        m_db.exec(QStringLiteral("INSERT INTO Orders (OrderNo, PO, VendorName, VendorSales, ShipMet, OrderDate, ShipDate, "
+                                 "Net, TPS, TVQ, Shipping, Handling, Discount, Total) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {no, orNa(header.po), m_vendor, orNa(header.vendorSales), orNa(header.shipMethod),
+                   dateOrNull(header.orderDate), dateOrNull(header.shipDate), amount(Tot), amount(FirstTaxAmount),
+                   amount(SecondTaxAmount), amount(ShippingAmount), amount(HandlingAmount), amount(DiscountAmount),
+                   amount(GrandTotal)});
 
         for (const EntryLine &line : std::as_const(m_lines)) {
             m_db.exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, CatalogNo, Description, UnitPrice, "
@@ -321,9 +318,21 @@ qint64 OrderEntry::submit(const OrderHeader &header)
 
 void OrderEntry::cancelOrder()
 {
-    if (hasOrderRow())
-        m_db.exec(QStringLiteral("DELETE FROM Orders WHERE OrderNo = ?"), {m_orderNo});
+    // Nothing of the order was written: its number stays unused.
     clear();
+}
+
+int OrderEntry::removeAbandonedOrders(Database &db)
+{
+    int removed = 0;
+    db.transaction([&] {
+        removed = db.exec(QStringLiteral("DELETE FROM Orders WHERE PO = 'P.O.' AND (VendorName IS NULL OR VendorName = '') "
+                                         "AND OrderDate IS NULL AND COALESCE(Paid, 0) = 0 AND COALESCE(Received, 0) = 0 "
+                                         "AND OrderComplet = 0 "
+                                         "AND NOT EXISTS (SELECT 1 FROM OrderDetails WHERE OrderDetails.OrderID = Orders.OrderNo)"))
+                      .numRowsAffected();
+    });
+    return removed;
 }
 
 void OrderEntry::clear()

@@ -91,7 +91,9 @@ public:
     bool hasPreparedItem() const { return m_prepared.has_value(); }
     const std::optional<OrderItem> &preparedItem() const { return m_prepared; }
 
-    // The order row: appended with PO "P.O." by the first accepted quantity. Throws DbError.
+    // The order's number: taken by the first accepted quantity, while the row itself is written
+    // only by SUBMIT, so a program that ends in between (a crash, a kill, a power cut) leaves no
+    // empty order behind. Throws DbError.
     bool hasOrderRow() const { return m_orderNo > 0; }
     qint64 orderNo() const { return m_orderNo; }
     void ensureOrderRow();
@@ -129,8 +131,11 @@ public:
     qint64 submit(const OrderHeader &header);
     // Empty header texts are stored as "N/A".
     static QString orNa(const QString &text);
-    // "CANCEL Order": deletes the order row. Throws DbError.
+    // "CANCEL Order": the order is forgotten (nothing of it was written). Throws DbError.
     void cancelOrder();
+    // Order rows an older program left when it ended while an order was being entered (the
+    // number "P.O.", no vendor, no date, no line, nothing paid): removed once at start.
+    static int removeAbandonedOrders(Database &db);
     // Forgets everything (the window closed).
     void clear();
 

@@ -46,6 +46,14 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
             &PurchasingController::printPricingReport);
     connect(&stock, &StockController::addToOrderRequested, this, main.guarded([this] { addToStoredOrder(); }));
 
+    // Empty order rows that an older program left when it ended in the middle of an entry are
+    // no orders: they go before the order list is read. A database busy elsewhere keeps them
+    // for the next start (nothing is lost either way).
+    try {
+        OrderEntry::removeAbandonedOrders(main.database());
+    } catch (const DbError &) {
+    }
+
     // While an order is entered, the main window can cancel it from its tool bar.
     {
         m_cancelOrder = main.addToolBarAction(QStringLiteral("Cancel Order"));

@@ -303,8 +303,12 @@ RowReader pagedRows(Database &db, const QString &pageSql, const QVariantList &pa
 
 namespace {
 
-TableReport::Result finish(TableReport::Result r, bool print, const Services &services)
+TableReport::Result finish(TableReport::Result r, bool print, const Services &services, const std::function<void()> &written)
 {
+    // The window that showed the writing goes before anything is said or opened: a message
+    // under a progress window that is still up is never seen.
+    if (written)
+        written();
     switch (r.outcome) {
     case TableReport::Outcome::Written: {
         const bool done = print ? services.shell->printFile(r.path) : services.shell->openUrl(QUrl::fromLocalFile(r.path));
@@ -328,18 +332,20 @@ TableReport::Result finish(TableReport::Result r, bool print, const Services &se
 TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVariantList &params,
                                     const QString &title, const QString &folder, const QString &caption,
                                     const QStringList &columns, qint16 last, bool print, const AppConfig &company,
-                                    const Services &services, const TableReport::Progress &progress)
+                                    const Services &services, const TableReport::Progress &progress,
+                                    const std::function<void()> &written)
 {
     return finish(TableReport(company).write(title, folder, caption, columns, last, db, sql, params, progress), print,
-                  services);
+                  services, written);
 }
 
 TableReport::Result htmlTableReport(const RowReader &rows, const QString &title, const QString &folder,
                                     const QString &caption, const QStringList &columns, qint16 last, bool print,
                                     const AppConfig &company, const Services &services,
-                                    const TableReport::Progress &progress)
+                                    const TableReport::Progress &progress, const std::function<void()> &written)
 {
-    return finish(TableReport(company).write(title, folder, caption, columns, last, rows, progress), print, services);
+    return finish(TableReport(company).write(title, folder, caption, columns, last, rows, progress), print, services,
+                  written);
 }
 
 } // namespace stockora

@@ -99,16 +99,20 @@ private:
 
 // The whole command as the windows use it: writes the report of the query's rows into folder
 // and then prints it (print set) or opens it in the browser. An empty source does nothing and
-// says nothing; a failure shows its description (OK button, no icon). Returns what happened.
+// says nothing; a failure shows its description (OK button, no icon). `written` is called once
+// the writing is over, before anything is shown (the caller's progress window goes then).
+// Returns what happened.
 TableReport::Result htmlTableReport(Database &db, const QString &sql, const QVariantList &params,
                                     const QString &title, const QString &folder, const QString &caption,
                                     const QStringList &columns, qint16 last, bool print,
                                     const AppConfig &company, const Services &services,
-                                    const TableReport::Progress &progress = {});
+                                    const TableReport::Progress &progress = {},
+                                    const std::function<void()> &written = {});
 // The same over rows read otherwise (pagedRows(), or rows already at hand).
 TableReport::Result htmlTableReport(const RowReader &rows, const QString &title, const QString &folder,
                                     const QString &caption, const QStringList &columns, qint16 last, bool print,
                                     const AppConfig &company, const Services &services,
-                                    const TableReport::Progress &progress = {});
+                                    const TableReport::Progress &progress = {},
+                                    const std::function<void()> &written = {});
 
 } // namespace stockora

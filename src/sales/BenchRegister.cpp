@@ -405,6 +405,10 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
                                      .arg(lineRef(l.invoice), quantity.toString())
                                      .arg(l.partId));
             l.quantity = static_cast<qint64>(count);
+            // A line without its price cannot be checked against its extended price, nor
+            // priced on the invoice: the bench file is wrong there, as with any other field.
+            if (const QVariant price = v(B::UnitPrice); price.isNull() || price.toString().trimmed().isEmpty())
+                throw BenchError(QStringLiteral("%1: the unit price of item ID %2 is empty.").arg(lineRef(l.invoice)).arg(l.partId));
             l.unitPrice = money(amountOf(v(B::UnitPrice), l.invoice, "unit price"));
             l.extPrice = money(amountOf(v(B::ExtPrice), l.invoice, "extended price"));
             l.sku = v(B::SKU);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QDir>
 #include <QUrl>
 
 namespace stockora {
@@ -212,14 +213,17 @@ void BenchRegisterWindow::print()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = writeHtml();
     QGuiApplication::restoreOverrideCursor();
-    if (written && m_services.shell)
-        m_services.shell->printFile(htmlPath()); // a desktop that cannot print it is skipped
+    if (written && m_services.shell && !m_services.shell->printFile(htmlPath()))
+        m_services.prompter->message(QStringLiteral("The bench register was written to ") + QDir::toNativeSeparators(htmlPath())
+                                     + QStringLiteral(" but could not be printed."));
 }
 
 void BenchRegisterWindow::seeHtml()
 {
-    if (writeHtml() && m_services.shell)
-        m_services.shell->openUrl(QUrl::fromLocalFile(htmlPath()));
+    // A desk that cannot open the page still has the file: the operator is told where it is.
+    if (writeHtml() && m_services.shell && !m_services.shell->openUrl(QUrl::fromLocalFile(htmlPath())))
+        m_services.prompter->message(QStringLiteral("The bench register was written to ") + QDir::toNativeSeparators(htmlPath())
+                                     + QStringLiteral(" but could not be opened."));
 }
 
 void BenchRegisterWindow::setBusy(bool busy)

@@ -80,13 +80,15 @@ void CustomerPayments::refresh()
         m_payments.setBookmark(here);
 }
 
-CustomerPayments::BookResult CustomerPayments::book()
+CustomerPayments::BookResult CustomerPayments::book(bool aboveBalanceAgreed, double *balance)
 {
     QString method;
     QVariant date;
+    double current = 0;
     if (m_payments.isOpen() && m_payments.hasCurrentRow()) {
         method = m_payments.text(field(P::PaymentMethod));
         date = m_payments.value(field(P::PaymentDate));
+        current = m_payments.value(field(P::PaymentAmount)).toDouble();
     }
     const QDate paidDate = parseStoredDate(date);
     BookResult result = BookResult::Booked;
@@ -101,11 +103,24 @@ CustomerPayments::BookResult CustomerPayments::book()
         const double paid = money(m_db.scalar(QStringLiteral("SELECT SUM(PaymentAmount) FROM Payments WHERE OrderID = ?"),
                                               {m_orderNo})
                                       .toDouble());
+        // More paid than the order is worth is mostly a typing slip: asked, as a purchase
+        // order's payment is.
+        if (!aboveBalanceAgreed && current > 0 && money(total - paid) < 0) {
+            if (balance)
+                *balance = money(total - (paid - current));
+            result = BookResult::AboveBalance;
+            return;
+        }
         m_db.exec(QStringLiteral("UPDATE Sales SET Paid = ?, PaidRef = ?, PaidDate = ?, Balance = ? WHERE OrderNo = ?"),
                   {paid, textOrNull(method), paidDate.isValid() ? QVariant(storedDate(paidDate)) : textOrNull(QString()),
                    money(total - paid), m_orderNo});
     });
     return result;
+}
+
+QString CustomerPayments::aboveBalanceQuestion(double balance)
+{
+    return QStringLiteral("The payment is more than the balance of ") + formatAmount(balance) + QStringLiteral(". Book it anyway?");
 }
 
 QString CustomerPayments::orderGoneMessage()

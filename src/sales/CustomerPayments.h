@@ -38,12 +38,15 @@ public:
     // "&Refresh": the payments read again, staying on the current one. Throws DbError.
     void refresh();
 
-    enum class BookResult { Booked, OrderGone };
+    enum class BookResult { Booked, OrderGone, AboveBalance };
     // "&OK" once the current payment is saved: the order's Paid becomes the sum of its payments,
     // PaidRef and PaidDate those of the current payment (none when empty), and Balance = Total -
-    // Paid, in one transaction. Throws DbError (then nothing is written).
-    [[nodiscard]] BookResult book();
+    // Paid, in one transaction. Payments that would add up to more than the order's total are
+    // booked only once the operator agreed: AboveBalance (nothing written) tells the balance
+    // the current payment was checked against. Throws DbError (then nothing is written).
+    [[nodiscard]] BookResult book(bool aboveBalanceAgreed = false, double *balance = nullptr);
     static QString orderGoneMessage();
+    static QString aboveBalanceQuestion(double balance);
 
     // "&Cancel": in new-payment mode the payment ADD made goes again, unless the operator moved
     // off it. Throws DbError.

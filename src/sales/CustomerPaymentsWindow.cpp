@@ -202,8 +202,23 @@ void CustomerPaymentsWindow::ok()
     if (!guarded([&] { saved = m_binder->save(); }) || !saved)
         return;
     CustomerPayments::BookResult result = CustomerPayments::BookResult::OrderGone;
-    if (!guarded([&] { result = m_logic.book(); }))
+    double balance = 0;
+    if (!guarded([&] { result = m_logic.book(false, &balance); }))
         return;
+    if (result == CustomerPayments::BookResult::AboveBalance) {
+        // No (the default) books nothing: the amount is corrected where it was typed.
+        if (m_services.prompter->message(CustomerPayments::aboveBalanceQuestion(balance), Prompter::Buttons::YesNo,
+                                         Prompter::Icon::Question, {}, Prompter::Answer::No)
+            != Prompter::Answer::Yes) {
+            if (QLineEdit *amount = box(P::PaymentAmount)) {
+                amount->setFocus(Qt::OtherFocusReason);
+                amount->selectAll();
+            }
+            return;
+        }
+        if (!guarded([&] { result = m_logic.book(true); }))
+            return;
+    }
     if (result == CustomerPayments::BookResult::OrderGone) {
         m_services.prompter->message(CustomerPayments::orderGoneMessage(), Prompter::Buttons::Ok, Prompter::Icon::Warning);
         return;

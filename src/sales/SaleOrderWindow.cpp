@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,9 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
     setObjectName(QStringLiteral("frmSales"));
     setWindowTitle(caption());
     resize(1180, 720);
+    // Before the binder stores the order being left (connected first, so it runs first), the box
+    // being typed in is finished: another order shown by a key stores the recomputed totals too.
+    connect(&m_logic.orders(), &RecordSet::aboutToLeaveRow, this, [this] { finishEditing(); });
     m_binder = new FieldBinder(&m_logic.orders(), services.prompter, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -911,10 +915,12 @@ void SaleOrderWindow::calendarChosen(const QDate &date)
         b->setFocus(Qt::OtherFocusReason);
 }
 
-void SaleOrderWindow::headerLeft(QLineEdit *box)
+bool SaleOrderWindow::headerLeft(QLineEdit *box)
 {
-    if (m_refusing || !m_logic.orders().isOpen() || !m_logic.orders().hasCurrentRow())
-        return;
+    if (m_refusing)
+        return false;
+    if (!m_logic.orders().isOpen() || !m_logic.orders().hasCurrentRow())
+        return true;
     const int field = m_boxes.key(box, -1);
     if (isIn(kTyped, field)) {
         if (box->text().trimmed().isEmpty()) {
@@ -930,10 +936,33 @@ void SaleOrderWindow::headerLeft(QLineEdit *box)
                 box->setFocus(Qt::OtherFocusReason);
                 box->selectAll();
             });
-            return;
+            return false;
         }
     }
     recomputeTotals();
+    return true;
+}
+
+bool SaleOrderWindow::finishEditing()
+{
+    QWidget *focus = focusWidget();
+    if (auto *box = qobject_cast<QLineEdit *>(focus); box && m_boxes.key(box, -1) >= 0)
+        return headerLeft(box);
+    if (focus == m_note)
+        recomputeTotals();
+    return true;
+}
+
+void SaleOrderWindow::closeEvent(QCloseEvent *event)
+{
+    // Esc, Alt+C, the title bar and the main window's closing all end here: the box being
+    // typed in is finished first (the totals of a typed shipping amount are stored with it), and
+    // a refused value keeps the window open with the box to correct.
+    if (!hasClosed() && !finishEditing()) {
+        event->ignore();
+        return;
+    }
+    ConventionWindow::closeEvent(event);
 }
 
 void SaleOrderWindow::recomputeTotals()

@@ -100,6 +100,7 @@ signals:
 protected:
     void escapePressed() override;
     void closedOnce() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -140,7 +141,12 @@ private:
     void confirmStock();
     void showCalendar(int salesField);
     void calendarChosen(const QDate &date);
-    void headerLeft(QLineEdit *box);
+    // What leaving a header box does (a typed amount checked, the totals worked out again);
+    // false when the box's value was refused (the operator was told, the box keeps the focus).
+    bool headerLeft(QLineEdit *box);
+    // The box being edited finished as leaving it would: before the window closes, and before
+    // another order is shown. False when its value was refused.
+    bool finishEditing();
     void recomputeTotals();
     void sameAddressClicked(bool checked);
     void showShipFields();

@@ -275,6 +275,7 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setMaximumSectionSize(grid->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
     grid->setAccessibleName(QStringLiteral("Orders"));
     grid->installEventFilter(this);
 
@@ -468,6 +469,8 @@ void SalesTab::addProductsPanel(QWidget *buttons, QWidget *views)
 {
     m_buttons->addWidget(buttons);
     m_right->insertWidget(0, views, 1);
+    m_productButtons = buttons;
+    enableModeControls();
 }
 
 int SalesTab::shownYear() const
@@ -525,6 +528,9 @@ void SalesTab::load(const std::function<QList<SaleRow>()> &read)
     QList<SaleRow> rows;
     guarded([&] { rows = read(); });
     model->setRows(rows, shownYear(), today());
+    // Each column as wide as what it shows (a long address or note cut at a limit): what the
+    // customer owes (Total, Paid, Balance) is in sight without scrolling.
+    grid->resizeColumnsToContents();
     fillTotals();
     fillIncomeTotals();
 }
@@ -558,6 +564,9 @@ void SalesTab::enableModeControls()
         w->setEnabled(free);
     editCustomer->setEnabled(free && customers->currentItem());
     orders->setEnabled(free && customers->currentItem());
+    // The product buttons rest too: their keys (Ctrl+1 to Ctrl+6) ask whether they are enabled.
+    if (m_productButtons)
+        m_productButtons->setEnabled(free);
     historicButton->setEnabled(!m_all);
     allButton->setEnabled(!m_history);
     incomeDate->setEnabled(!m_history);

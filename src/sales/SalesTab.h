@@ -6,6 +6,7 @@
 #include "store/Settings.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -161,6 +162,7 @@ private:
     const TaxConfig &m_taxes;
     const Clock *m_clock;
     QVBoxLayout *m_buttons = nullptr;
+    QPointer<QWidget> m_productButtons; // the products panel's buttons, once added
     QVBoxLayout *m_right = nullptr;
     QLabel *m_listLabel = nullptr;
     bool m_all = false;

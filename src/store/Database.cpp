@@ -411,11 +411,17 @@ Database::~Database()
 namespace {
 int g_busyTimeoutMs = 8000;
 std::function<void(bool)> g_waitingNotifier;
+std::function<void()> g_waitingTick;
 }
 
 void Database::setWaitingNotifier(std::function<void(bool)> notifier)
 {
     g_waitingNotifier = std::move(notifier);
+}
+
+void Database::setWaitingTick(std::function<void()> tick)
+{
+    g_waitingTick = std::move(tick);
 }
 
 int Database::busyWait(void *self, int count)
@@ -425,6 +431,7 @@ int Database::busyWait(void *self, int count)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (count == 0) {
         db->m_waitStartedMs = now;
+        db->m_lastTickMs = now;
         if (!db->m_waiting) {
             db->m_waiting = true;
             if (g_waitingNotifier)
@@ -433,6 +440,10 @@ int Database::busyWait(void *self, int count)
     }
     if (now - db->m_waitStartedMs >= db->m_busyTimeoutMs)
         return 0;
+    if (g_waitingTick && now - db->m_lastTickMs >= 100) {
+        db->m_lastTickMs = now;
+        g_waitingTick();
+    }
     static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int step = steps[std::min<int>(count, int(std::size(steps)) - 1)];
     sqlite3_sleep(int(std::min<qint64>(step, db->m_busyTimeoutMs - (now - db->m_waitStartedMs))));

@@ -74,6 +74,9 @@ public:
     // Told when a statement starts waiting for another workstation's lock (true) and when
     // that statement is done (false): the interface shows a busy pointer meanwhile.
     static void setWaitingNotifier(std::function<void(bool waiting)> notifier);
+    // Called about ten times a second for as long as a statement waits: the interface keeps
+    // its windows drawn meanwhile (it must not use the database from there, nor take input).
+    static void setWaitingTick(std::function<void()> tick);
     void close();
     // Switches a file of ours that another tool left in WAL mode back to a rollback journal.
     void useRollbackJournal();
@@ -102,6 +105,10 @@ public:
     // Runs an INSERT and returns the new row's key (its counter, or the row number where the
     // table has none).
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn);
+    // Takes the next number of a table's counter without writing a row: the row is inserted
+    // with it later, and a program that ends before that leaves a gap in the numbers, never a
+    // row. Throws DbError.
+    qint64 reserveKey(const QString &table, const QString &keyColumn);
     // The column that numbers a table's rows in table order: SQLite's rowid in a file (the
     // counter where there is one), the counter or the explicit row-number column on a server.
     QString rowKey(const QString &table);
@@ -184,6 +191,7 @@ private:
     int m_busyTimeoutMs = 8000;
     bool m_waiting = false;
     qint64 m_waitStartedMs = 0;
+    qint64 m_lastTickMs = 0;
     QHash<QString, ObjectInfo> m_objects;
     // Statements prepared once per SQL text and kept while the file is open (SQLite files only).
     std::shared_ptr<StatementCache> m_statements;

@@ -235,6 +235,25 @@ qint64 Database::insert(const QString &sql, const QVariantList &params, const QS
     return exec(sql, params).lastInsertId().toLongLong();
 }
 
+qint64 Database::reserveKey(const QString &table, const QString &keyColumn)
+{
+    if (m_engine == Engine::Server)
+        return scalar(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"), {table.toLower(), keyColumn.toLower()})
+            .toLongLong();
+    // The file's counter is SQLite's sequence row of the table: moved on past both it and the
+    // highest key, as the next insert would move it.
+    qint64 next = 0;
+    transaction([&] {
+        const qint64 seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}).toLongLong();
+        const qint64 top =
+            scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(quoteIdentifier(keyColumn), quoteIdentifier(table))).toLongLong();
+        next = std::max(seq, top) + 1;
+        if (exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {next, table}).numRowsAffected() < 1)
+            exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, next});
+    });
+    return next;
+}
+
 QString Database::rowKey(const QString &table)
 {
     if (m_engine == Engine::File)

@@ -139,6 +139,14 @@ bool TaxConfig::read(const QString &path, QString *error)
             *error = fileError(path, QStringLiteral("is incomplete: it holds %1 of its 4 values.").arg(v.size()));
         return false;
     }
+    // The two switches are numbers: anything else is a damaged file, not a switch that is off.
+    for (int k = 0; k < 2; ++k) {
+        if (!v[k].trimmed().isEmpty() && !toInt(v[k])) {
+            if (error)
+                *error = fileError(path, QStringLiteral("is damaged: its value %1 (\"%2\") is not a number.").arg(k + 1).arg(v[k].left(40)));
+            return false;
+        }
+    }
     formula2 = toInt(v[0]).value_or(0) == 1;
     federalOnly = toInt(v[1]).value_or(0) == 1;
     name1 = v[2].left(8);

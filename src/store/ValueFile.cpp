@@ -77,6 +77,19 @@ QStringList parse(const QString &content)
     return out;
 }
 
+bool isText(const QByteArray &bytes, qsizetype *where)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+            if (where)
+                *where = i;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool read(const QString &path, QString *content, QString *error)
 {
     QFile f(path);
@@ -101,6 +114,14 @@ bool read(const QString &path, QString *content, QString *error)
         return false;
     }
     const QByteArray bytes = f.readAll();
+    // A damaged or foreign file (binary bytes) is left for the operator rather than read as
+    // values that would then be shown, used and written back.
+    qsizetype at = 0;
+    if (!isText(bytes, &at)) {
+        if (error)
+            *error = QStringLiteral("%1 is not a settings file: it holds a byte that is not text (at offset %2).").arg(path).arg(at);
+        return false;
+    }
     // Files written by older releases are in the Windows code page; ours are UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

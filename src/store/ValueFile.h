@@ -18,8 +18,12 @@ QList<QStringList> parseLines(const QString &content);
 constexpr qint64 MaxFileBytes = 64 * 1024;
 constexpr int MaxValueLength = 1024;
 
-// Reads a file; false when it is missing, unreadable or larger than MaxFileBytes (error says
-// which and why).
+// Whether bytes are text lines as these files hold them: no control character but the tab and
+// the line ends. where (when given) is the offset of the first byte that is not.
+bool isText(const QByteArray &bytes, qsizetype *where = nullptr);
+
+// Reads a file; false when it is missing, unreadable, larger than MaxFileBytes or not text
+// lines (error says which and why).
 bool read(const QString &path, QString *content, QString *error = nullptr);
 
 // One value as written in a file.

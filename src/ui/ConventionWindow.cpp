@@ -1,4 +1,5 @@
 #include "ui/ConventionWindow.h"
+#include "ui/PlainLabels.h"
 
 #include "ui/ModalByConvention.h"
 
@@ -10,6 +11,7 @@ ConventionWindow::ConventionWindow(Options options, QWidget *parent, Qt::WindowF
     : QWidget(parent, flags)
     , m_options(options)
 {
+    usePlainTextLabels();
 }
 
 void ConventionWindow::escapePressed()

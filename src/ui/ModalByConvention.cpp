@@ -25,7 +25,9 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+        // The hide that follows an accepted close, not the close event itself: a window may
+        // refuse to close (a question answered Cancel) and then still holds its opener.
+        if (event->type() == QEvent::Hide)
             release();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/QtSeams.h"
 
+#include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
 
@@ -187,6 +188,30 @@ QString desktopCalculator()
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();
+}
+
+void showDatabaseWaits()
+{
+    Database::setWaitingNotifier([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    // Painting straight into each window, without running the event loop: a timer or a queued
+    // call of the program would otherwise run in the middle of the waiting statement, and use
+    // its connection. The whole window is drawn, so what a minimise took away comes back.
+    Database::setWaitingTick([] {
+        static bool painting = false;
+        if (painting)
+            return;
+        painting = true;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !w->isMinimized())
+                w->repaint();
+        }
+        painting = false;
+    });
 }
 
 } // namespace stockora

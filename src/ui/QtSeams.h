@@ -53,4 +53,9 @@ QString desktopCalculator();
 // "Description (*.ext)|*.ext" to Qt's "Description (*.ext)".
 QString toQtFilter(const QString &classicFilter);
 
+// While a statement waits for another workstation's lock (up to the busy timeout), the pointer
+// shows the wait and the program's windows stay drawn (also after being minimised and restored
+// meanwhile); nothing takes input and nothing else runs until the statement is done.
+void showDatabaseWaits();
+
 } // namespace stockora

@@ -151,6 +151,59 @@ private slots:
         QTRY_COMPARE(prompter.texts().value(1), BackupController::kRestored);
         QCOMPARE(items(), (QStringList{QStringLiteral("FIRST"), QStringLiteral("SECOND")}));
         QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(main()->dBp())));
+        // The database the restore replaced is kept beside it, whole.
+        QCOMPARE(items(DatabaseCopy::replacedByRestoreFile(main()->dBp())), QStringList());
+    }
+
+    // A backup with damaged pages is refused with the checker's findings before anything is
+    // replaced: the database keeps every byte and the main window stays.
+    void damagedBackupRefused()
+    {
+        if (test::onServer())
+            QSKIP("the file's restore");
+        {
+            Database db;
+            db.open(folder->database());
+            db.transaction([&] {
+                for (int i = 0; i < 5000; ++i)
+                    db.exec(QStringLiteral("INSERT INTO Parts (PartName, Description, InStock) VALUES (?, ?, 3)"),
+                            {QStringLiteral("ITEM %1").arg(i), QString(60, QLatin1Char('d'))});
+            });
+        }
+        start();
+        typeBackupFolder(backupDir);
+        pressButton(main()->setupTab()->backup);
+        QCOMPARE(prompter.texts(), QStringList{BackupController::kBackedUp});
+        const QString ibk = backupDir + QStringLiteral("/Rivazurod.ibk");
+        {
+            // 200 bytes overwritten in each of 50 pages in the middle of the file.
+            QFile f(ibk);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 pageSize = 4096;
+            const qint64 pages = f.size() / pageSize;
+            QVERIFY2(pages > 60, qPrintable(QString::number(pages)));
+            const qint64 first = pages / 2 - 25;
+            for (qint64 p = first; p < first + 50; ++p) {
+                QVERIFY(f.seek(p * pageSize + 100));
+                QCOMPARE(f.write(QByteArray(200, char(0x5a))), qint64(200));
+            }
+        }
+        const QByteArray before = folder->read(QStringLiteral("GL.mdb"));
+        prompter.asked.clear();
+        prompter.answers << Prompter::Answer::Ok;
+        QPointer<MainWindow> window = main();
+        pressButton(main()->setupTab()->restore);
+        QCOMPARE(prompter.asked.size(), 2);
+        QVERIFY2(prompter.asked[1].text.startsWith(QStringLiteral("The backup file ")), qPrintable(prompter.asked[1].text));
+        QVERIFY2(prompter.asked[1].text.contains(QStringLiteral("is damaged and was not restored")), qPrintable(prompter.asked[1].text));
+        // The checker's own words follow.
+        QVERIFY2(prompter.asked[1].text.split(QLatin1Char('\n')).size() >= 2, qPrintable(prompter.asked[1].text));
+        QCOMPARE(prompter.asked[1].icon, Prompter::Icon::Critical);
+        QCoreApplication::processEvents();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(folder->read(QStringLiteral("GL.mdb")) == before);
+        QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(main()->dBp())));
+        QVERIFY(!QFile::exists(DatabaseCopy::replacedByRestoreFile(main()->dBp())));
     }
 
     // Cancel at the question changes nothing and keeps the main window.

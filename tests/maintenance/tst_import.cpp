@@ -66,7 +66,7 @@ class TstImport : public QObject
     ImportController *controller = nullptr;
     QString oldFolder;   // the older installation, ending with a separator
     QString oldFile;     // its GL.mdb
-    // The older layout: per table, its columns (named F0, F1, ...) and the rows put in.
+    // The older layout: per table, its columns (the layout's, Parts two shorter) and the rows put in.
     QHash<QString, QList<QVariantList>> oldRows;
     QHash<QString, int> oldWidth;
 
@@ -80,8 +80,8 @@ class TstImport : public QObject
         return c;
     }
 
-    // Makes the older "GL.mdb": every imported table with the current layout's fields by
-    // position under other names (Parts two reserved fields shorter), and rows in each
+    // Makes the older "GL.mdb": every imported table with the current layout's fields
+    // (Parts two reserved fields shorter), and rows in each
     // (`rows` per table; Invoice_PackList_Options one).
     void makeOldDatabase(int rows = 2, const QStringList &skipTables = {})
     {
@@ -102,7 +102,7 @@ class TstImport : public QObject
                 oldWidth[table] = width;
                 QStringList defs, marks;
                 for (int j = 0; j < width; ++j) {
-                    defs << QStringLiteral("F%1").arg(j);
+                    defs << columns[j];
                     marks << QStringLiteral("?");
                 }
                 exec(src, QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))));
@@ -289,8 +289,8 @@ private slots:
         db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
         db().exec(QStringLiteral("INSERT INTO Sales (CustomerName) VALUES ('KEPT CUSTOMER')"));
         makeOldDatabase(2, {QStringLiteral("SalesDetails")});
-        sourceSql(QStringLiteral("UPDATE Parts SET F1 = 'DUP' WHERE F0 = 101"));
-        sourceSql(QStringLiteral("UPDATE Parts SET F1 = 'dup' WHERE F0 = 201"));
+        sourceSql(QStringLiteral("UPDATE Parts SET PartName = 'DUP' WHERE PartID = 101"));
+        sourceSql(QStringLiteral("UPDATE Parts SET PartName = 'dup' WHERE PartID = 201"));
         const QList<QVariantList> partsBefore = rows(QStringLiteral("Parts"));
         const QList<QVariantList> salesBefore = rows(QStringLiteral("Sales"));
 
@@ -307,8 +307,10 @@ private slots:
         QVERIFY2(prompter.asked.value(1).text.contains(QStringLiteral("Stock: ")), qPrintable(prompter.asked.value(1).text));
         QVERIFY(prompter.asked.value(1).text.contains(QStringLiteral("Sales: The source database has no table SalesDetails.")));
         QVERIFY(!prompter.asked.value(1).text.contains(QStringLiteral("Vendors")));
-        // Cancel at the restart question: the window stays with its marks.
+        // Cancel at the restart question: the window stays with its marks, and the main window
+        // stays out of reach while it does.
         QVERIFY(iw && iw->isVisible());
+        QVERIFY(!w->isEnabled());
         QCOMPARE(iw->marks[0]->accessibleName(), QStringLiteral("failed"));
         QCOMPARE(iw->marks[1]->accessibleName(), QStringLiteral("done"));
         QCOMPARE(iw->marks[2]->accessibleName(), QStringLiteral("failed"));
@@ -341,16 +343,17 @@ private slots:
         // An older layout that declared its texts as text: a number compared with such a column
         // turns into text, and the item number "0" must not count as empty.
         QStringList typed;
+        const QStringList partsColumns = layoutColumns(QStringLiteral("Parts"));
         for (int j = 0; j < oldWidth[QStringLiteral("Parts")]; ++j)
-            typed << QStringLiteral("F%1%2").arg(j).arg(j == 2 ? QStringLiteral(" TEXT") : QString());
+            typed << partsColumns[j] + (j == 2 ? QStringLiteral(" TEXT") : QString());
         sourceSql(QStringLiteral("CREATE TABLE typed (%1); INSERT INTO typed SELECT * FROM Parts; DROP TABLE Parts; "
                                  "ALTER TABLE typed RENAME TO Parts")
                       .arg(typed.join(QStringLiteral(", "))));
-        sourceSql(QStringLiteral("UPDATE Parts SET F6 = 0, F3 = '', F15 = NULL, F2 = '0', F7 = 0.0, F9 = ' ', "
-                                 "F18 = 'tab' || char(9) || 'line' || char(10) || 'return' || char(13) || 'back\\slash \"q\" ''s'"));
+        sourceSql(QStringLiteral("UPDATE Parts SET InStock = 0, Description = '', Note = NULL, Catalog = '0', UnitPrice = 0.0, "
+                                 "CatalogNo = ' ', Sp4 = 'tab' || char(9) || 'line' || char(10) || 'return' || char(13) || 'back\\slash \"q\" ''s'"));
         // A second item whose key is empty: it takes the next number after the source's keys.
-        sourceSql(QStringLiteral("INSERT INTO Parts SELECT * FROM Parts; UPDATE Parts SET F0 = 0, F1 = 'NO KEY' WHERE rowid = 2"));
-        sourceSql(QStringLiteral("UPDATE Sales SET F23 = 0"));
+        sourceSql(QStringLiteral("INSERT INTO Parts SELECT * FROM Parts; UPDATE Parts SET PartID = 0, PartName = 'NO KEY' WHERE rowid = 2"));
+        sourceSql(QStringLiteral("UPDATE Sales SET %1 = 0").arg(layoutColumns(QStringLiteral("Sales")).value(23)));
         sourceSql(QStringLiteral("DELETE FROM Vendors"));
         QPointer<ImportWindow> iw = openWindow();
         chooseSource(iw, oldFile);
@@ -394,6 +397,67 @@ private slots:
         QTRY_VERIFY(!iw);
         QVERIFY(prompter.asked.isEmpty());
         QVERIFY(w->isEnabled());
+    }
+
+    // A file that is not laid out as a Stockora database is refused as a source before START,
+    // naming the table; no group can run from it.
+    void foreignSourceRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("another program's Parts") << QStringLiteral("CREATE TABLE Parts(a, b); INSERT INTO Parts VALUES ('x', 'y')")
+                                                 << QStringLiteral("its table Parts has the field \"a\" where a Stockora table Parts has \"PartID\"");
+        QTest::newRow("none of our tables") << QStringLiteral("CREATE TABLE Things(x); INSERT INTO Things VALUES (1)")
+                                            << QStringLiteral("it holds none of the tables of a Stockora database");
+        QTest::newRow("a field renamed") << QStringLiteral("CREATE TABLE Vendors(VendID, Title); INSERT INTO Vendors VALUES (1, 'A')")
+                                         << QStringLiteral("its table Vendors has the field \"Title\" where a Stockora table Vendors has \"Name\"");
+        QTest::newRow("more fields than ours") << QStringLiteral("CREATE TABLE Location(LocationID, Location, F2, F3, F4, F5)")
+                                               << QStringLiteral("its table Location has 6 fields, a Stockora table Location only 5");
+    }
+    void foreignSourceRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, says);
+        db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
+        oldFolder = folder->path() + QStringLiteral("foreign") + QDir::separator();
+        QVERIFY(QDir().mkpath(oldFolder));
+        oldFile = oldFolder + QStringLiteral("GL.mdb");
+        sourceSql(sql);
+        const QList<QVariantList> before = rows(QStringLiteral("Parts"));
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        QCOMPARE(prompter.asked.size(), 1);
+        QCOMPARE(prompter.asked[0].text, QStringLiteral("%1 is not a Stockora database and cannot be imported: %2.")
+                                              .arg(QDir::toNativeSeparators(oldFile), says));
+        QVERIFY(iw->selectTables->isHidden());
+        QCOMPARE(rows(QStringLiteral("Parts")), before);
+    }
+
+    // Text where a number belongs fails its group, naming the table, the row's key and the
+    // field, with nothing of the group written; a number written as text is that number.
+    void textInNumberFieldFailsGroup()
+    {
+        db().exec(QStringLiteral("INSERT INTO Orders (PO) VALUES ('KEPT ORDER')"));
+        makeOldDatabase(2);
+        sourceSql(QStringLiteral("UPDATE Orders SET Net = 'abc' WHERE rowid = 2"));
+        sourceSql(QStringLiteral("UPDATE Parts SET UnitPrice = ' 12.5 ' WHERE rowid = 1"));
+        const QList<QVariantList> ordersBefore = rows(QStringLiteral("Orders"));
+        const QList<QVariantList> detailsBefore = rows(QStringLiteral("OrderDetails"));
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Ok << Prompter::Answer::No;
+        pressStart(iw);
+        const QString key = oldRows[QStringLiteral("Orders")][1][0].toString();
+        QVERIFY2(prompter.asked.value(1).text.contains(
+                     QStringLiteral("Purchase orders: The table Orders, row %1: the field Net holds \"abc\", which is not a number.").arg(key)),
+                 qPrintable(prompter.asked.value(1).text));
+        QTRY_VERIFY(!iw);
+        QCOMPARE(rows(QStringLiteral("Orders")), ordersBefore);
+        QCOMPARE(rows(QStringLiteral("OrderDetails")), detailsBefore);
+        const QVariant price = db().scalar(QStringLiteral("SELECT UnitPrice FROM Parts ORDER BY PartID"));
+        QCOMPARE(price.toDouble(), 12.5);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE UnitPrice = 12.5")).toInt(), 1);
+        verifyImported(QStringLiteral("Vendors"));
     }
 
     // A group cancelled while it runs is rolled back whole.
@@ -445,7 +509,7 @@ private slots:
         db().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('EXISTING')"));
         makeOldDatabase(3);
         if (whileIndexing) // enough rows for the sorts to report in
-            sourceSql(QStringLiteral("INSERT INTO Parts (F0, F1) WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
+            sourceSql(QStringLiteral("INSERT INTO Parts (PartID, PartName) WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
                                      "WHERE i < 20999) SELECT i, 'ITEM ' || i FROM n"));
         const QList<QVariantList> before = rows(QStringLiteral("Parts"));
         DatabaseImport import(db(), folder->path());

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -112,29 +113,30 @@ class TstUpdate : public QObject, public test::WindowTest
     PeekingPrompter peeking;
     UpdateController *update = nullptr;
 
-    QByteArray sign(const QByteArray &file, const QByteArray &key) const
-    {
-        QByteArray sig(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(sig.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(file.constData()),
-                             static_cast<unsigned long long>(file.size()),
-                             reinterpret_cast<const unsigned char *>(key.constData()));
-        return sig;
-    }
     // A program file for this machine: the test's own executable with a mark appended.
     QByteArray program(const QByteArray &mark) const
     {
         QFile self(QCoreApplication::applicationFilePath());
         return self.open(QIODevice::ReadOnly) ? self.readAll() + mark : QByteArray();
     }
-    void offer(const QByteArray &manifest, const QByteArray &file, const QByteArray &signature)
+    // The site holds the manifest, the program and the maker's signature of the release (of
+    // `signedManifest` and `signedProgram` when given: a release other than the one served).
+    void offer(const QByteArray &manifest, const QByteArray &file, const QByteArray &key,
+               const QByteArray &signedManifest = {}, const QByteArray &signedProgram = {})
     {
         site->files[Update::manifestPath()] = manifest;
         site->files[Update::programPath()] = file;
-        if (signature.isNull())
-            site->files.remove(Update::signaturePath());
+        if (key.isNull())
+            site->files.remove(Update::releaseSignaturePath());
         else
-            site->files[Update::signaturePath()] = signature;
+            site->files[Update::releaseSignaturePath()] =
+                Update::signRelease(signedManifest.isNull() ? manifest : signedManifest,
+                                    signedProgram.isNull() ? file : signedProgram, key);
+    }
+    static QString notSignedText()
+    {
+        return QStringLiteral("The update offered by the update site is not signed by the maker of Rivazurod. Nothing was "
+                              "downloaded; if it goes on, tell support@stockora.example.");
     }
     QByteArray programNamed(const QString &name) const { return folder->read(name); }
     QString exe() const { return QFileInfo(Update::programFile()).fileName(); }
@@ -219,7 +221,7 @@ private slots:
     {
         QFETCH(QByteArray, manifest);
         QFETCH(QStringList, news);
-        offer(manifest, program("v2"), sign(program("v2"), secretKey));
+        offer(manifest, program("v2"), secretKey);
         QVERIFY(folder->write(QStringLiteral("HELP.html"), "<html></html>"));
         const QStringList before = files();
         // Help first: the manual at its update section, and the offer still to be answered.
@@ -253,7 +255,7 @@ private slots:
     void twoUpdatesThenRestoreTwice()
     {
         const QByteArray first = program("first"), second = program("second");
-        offer("1,\"9.0.0\",3,\"\",5,\"One\"\r\n", first, sign(first, secretKey));
+        offer("1,\"9.0.0\",3,\"\",5,\"One\"\r\n", first, secretKey);
         peeking.answers << Answer::Yes;
         QVERIFY(press(update->checkButton()));
         QCOMPARE(peeking.texts().last(), QStringLiteral("Your application is updated successfully.\nPlease restart it to take changes."));
@@ -265,7 +267,7 @@ private slots:
         QVERIFY(QFileInfo(Update::programFile()).isExecutable());
         QVERIFY(!QFile::exists(Update::companion(QStringLiteral("upd"))));
 
-        offer("1,\"9.1.0\",3,\"\",5,\"Two\"\r\n", second, sign(second, secretKey));
+        offer("1,\"9.1.0\",3,\"\",5,\"Two\"\r\n", second, secretKey);
         peeking.asked.clear();
         peeking.answers << Answer::Yes;
         w->menuAction(QStringLiteral("Check for Update"))->trigger();
@@ -302,7 +304,7 @@ private slots:
     void downloadShowsTheCounter()
     {
         const QByteArray file = program("slow");
-        offer("1,\"9.0.0\",3,\"\",5\r\n", file, sign(file, secretKey));
+        offer("1,\"9.0.0\",3,\"\",5\r\n", file, secretKey);
         site->delays[Update::programPath()] = 1000;
         peeking.answers << Answer::Yes;
         QStringList seen;
@@ -332,39 +334,88 @@ private slots:
         QCOMPARE(programNamed(exe()), file);
     }
 
-    // Whatever the maker did not sign, or what does not run here, never replaces the program.
+    // Whatever the maker did not sign with this release, or what does not run here, never
+    // replaces the program, and nothing of it stays in the program folder. A release signed by
+    // another key, or an older signed program served under a newer version, is refused before
+    // anything is offered.
     void refusedDownloads_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QByteArray>("signedBytes");
+        QTest::addColumn<QByteArray>("signedProgram");
+        QTest::addColumn<QByteArray>("signedManifest");
         QTest::addColumn<bool>("otherKey");
+        QTest::addColumn<bool>("offered");
         const QByteArray good = program("good");
         QByteArray tampered = good;
         tampered[tampered.size() - 1] = 'X';
         const QByteArray page = "<html><body>Service unavailable</body></html>";
-        QTest::newRow("tampered after signing") << tampered << good << false;
-        QTest::newRow("signed by another key") << good << good << true;
-        QTest::newRow("signed, not a program") << page << page << false;
-        QTest::newRow("signed, a Windows program") << QByteArray("MZ\x90\0This program cannot be run in DOS mode.", 44)
-                                                    << QByteArray("MZ\x90\0This program cannot be run in DOS mode.", 44) << false;
+        const QByteArray windows("MZ\x90\0This program cannot be run in DOS mode.", 44);
+        QTest::newRow("tampered after signing") << tampered << good << QByteArray() << false << true;
+        QTest::newRow("signed by another key") << good << QByteArray() << QByteArray() << true << false;
+        QTest::newRow("older release, newer version")
+            << good << QByteArray() << QByteArray("1,\"4.0.0\",3,\"\",5\r\n") << false << false;
+        QTest::newRow("news changed after signing")
+            << good << QByteArray() << QByteArray("1,\"9.0.0\",3,\"\",5,\"Other news\"\r\n") << false << false;
+        QTest::newRow("signed, not a program") << page << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("signed, a Windows program") << windows << QByteArray() << QByteArray() << false << true;
     }
     void refusedDownloads()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QByteArray, signedBytes);
+        QFETCH(QByteArray, signedProgram);
+        QFETCH(QByteArray, signedManifest);
         QFETCH(bool, otherKey);
-        offer("1,\"9.0.0\",3,\"\",5\r\n", file, sign(signedBytes, otherKey ? otherSecretKey : secretKey));
+        QFETCH(bool, offered);
+        QVERIFY(folder->write(QStringLiteral("Rivazurod.upd"), "left by an earlier try"));
+        offer("1,\"9.0.0\",3,\"\",5\r\n", file, otherKey ? otherSecretKey : secretKey, signedManifest, signedProgram);
         peeking.answers << Answer::Yes;
         QVERIFY(press(update->checkButton()));
-        QCOMPARE(peeking.asked.last().text,
-                 QStringLiteral("Downloaded installation do not correspond with the original file.\nPlease try again.\n"
-                                "If the error persists please advise support@stockora.example"));
-        QCOMPARE(peeking.asked.last().title, QStringLiteral("ERROR"));
+        QCOMPARE(peeking.asked.size(), offered ? 2 : 1);
+        QCOMPARE(peeking.newsShown, offered);
+        if (offered) {
+            QCOMPARE(peeking.asked.last().text,
+                     QStringLiteral("Downloaded installation do not correspond with the original file.\nPlease try again.\n"
+                                    "If the error persists please advise support@stockora.example"));
+            QCOMPARE(peeking.asked.last().title, QStringLiteral("ERROR"));
+            QVERIFY(!QFile::exists(Update::companion(QStringLiteral("upd"))));
+        } else {
+            QCOMPARE(peeking.asked.last().text, notSignedText());
+            QVERIFY(!site->requested.contains(Update::programPath()));
+        }
         QCOMPARE(peeking.asked.last().icon, Icon::Warning);
         QCOMPARE(programNamed(exe()), QByteArray("the running program"));
         QVERIFY(!QFile::exists(Update::companion(QStringLiteral("old"))));
-        QCOMPARE(programNamed(QStringLiteral("Rivazurod.upd")), file);
         QVERIFY(w->isEnabled());
+    }
+
+    // A manifest that does not read as one is said so, never taken for "up to date".
+    void unreadableManifest_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("why");
+        QByteArray random(300, '\0');
+        QRandomGenerator gen(7);
+        for (char &c : random)
+            c = char(gen.bounded(256));
+        QTest::newRow("random bytes") << random << "it is not text";
+        QTest::newRow("text after the version") << QByteArray("1,\"9.0.0 beta\",3,\"\",5\r\n")
+                                                << "its version \"9.0.0 beta\" is not a version number";
+        QTest::newRow("30 digits") << QByteArray("1,\"123456789012345678901234567890\",3,\"\",5\r\n")
+                                   << "its version \"123456789012345678901234567890\" is not a version number";
+        QTest::newRow("a web page") << QByteArray("<html><body>Moved</body></html>\r\n") << "it holds no version";
+    }
+    void unreadableManifest()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, why);
+        offer(manifest, program("v2"), secretKey);
+        QVERIFY(press(update->checkButton()));
+        QCOMPARE(peeking.texts(), QStringList{QStringLiteral("The answer of the update site could not be read (%1). Nothing was "
+                                                             "changed; try again later, and if it goes on, tell "
+                                                             "support@stockora.example.").arg(why)});
+        QCOMPARE(peeking.asked.at(0).icon, Icon::Warning);
+        QVERIFY(!peeking.newsShown);
+        QCOMPARE(programNamed(exe()), QByteArray("the running program"));
     }
 
     // A site that cannot be reached, or that lacks the file or its signature: its error is
@@ -379,7 +430,7 @@ private slots:
     {
         QFETCH(QString, what);
         const QByteArray good = program("good");
-        offer("1,\"9.0.0\",3,\"\",5\r\n", good, what == QLatin1String("no signature") ? QByteArray() : sign(good, secretKey));
+        offer("1,\"9.0.0\",3,\"\",5\r\n", good, what == QLatin1String("no signature") ? QByteArray() : secretKey);
         if (what == QLatin1String("unreachable")) {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -389,7 +440,8 @@ private slots:
         peeking.answers << Answer::Yes;
         const QStringList before = files();
         QVERIFY(press(update->checkButton()));
-        QCOMPARE(peeking.asked.size(), what == QLatin1String("unreachable") ? 1 : 2);
+        // Without its signature nothing is offered at all.
+        QCOMPARE(peeking.asked.size(), 1);
         QVERIFY(!peeking.asked.last().text.isEmpty());
         QVERIFY(!peeking.asked.last().text.startsWith(QStringLiteral("Your application")));
         QCOMPARE(programNamed(exe()), QByteArray("the running program"));

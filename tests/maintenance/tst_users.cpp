@@ -2,6 +2,7 @@
 // keys: an unknown login adds itself, a user's password at start (right and wrong), the user
 // list, "Administrator" with "Temporary allow only for me", the "Forgot Password" add-on, and
 // passwords that never reach the database or the screen in clear.
+#include "reports/ItemExport.h"
 #include "Keys.h"
 #include "WindowTest.h"
 #include "items/StockController.h"
@@ -123,6 +124,8 @@ private slots:
         const QString stored = sql(QStringLiteral("SELECT Password FROM UserPref WHERE LoginName = 'clerk'")).toString();
         QCOMPARE(sql(QStringLiteral("SELECT UserName FROM UserPref WHERE LoginName = 'clerk'")).toString(),
                  QStringLiteral("Clerk O'Neil"));
+        // The first item sheet shows the note, and nothing else, until the user chooses.
+        QCOMPARE(ItemExport::loadChoices(w->database(), QStringLiteral("clerk")), ItemSheet::initialChoices());
         if (password.isEmpty()) {
             QCOMPARE(stored, QString());
         } else {

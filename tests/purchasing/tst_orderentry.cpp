@@ -206,18 +206,50 @@ private slots:
         QCOMPARE(free->amountText(OrderEntry::GrandTotal), QStringLiteral("0.00"));
     }
 
-    void orderRowOnFirstQuantity()
+    // The first quantity gives the order its number; the row is written by SUBMIT alone, so an
+    // entry that never gets there (a crash, a kill) leaves no empty order behind, and its number
+    // is not given again.
+    void orderNumberOnFirstQuantity()
     {
-        auto e = entry();
-        QVERIFY(!e->hasOrderRow());
-        order(*e, QStringLiteral("BOLT"), QStringLiteral("1"));
-        QVERIFY(e->hasOrderRow());
-        QCOMPARE(scalar(QStringLiteral("SELECT PO FROM Orders WHERE OrderNo = ?"), {e->orderNo()}).toString(),
-                 QStringLiteral("P.O."));
-        QCOMPARE(e->defaultPo(), QStringLiteral("P.O. %1").arg(e->orderNo()));
-        QCOMPARE(e->today(), QDate(2026, 3, 15));
-        order(*e, QStringLiteral("NUT"), QStringLiteral("1"));
+        db().exec(QStringLiteral("INSERT INTO Orders (PO, VendorName) VALUES ('P.O. 1', 'ACME')"));
+        const qint64 stored = scalar(QStringLiteral("SELECT max(OrderNo) FROM Orders")).toLongLong();
+        qint64 abandoned = 0;
+        {
+            auto e = entry();
+            QVERIFY(!e->hasOrderRow());
+            order(*e, QStringLiteral("BOLT"), QStringLiteral("1"));
+            QVERIFY(e->hasOrderRow());
+            QCOMPARE(e->orderNo(), stored + 1);
+            QCOMPARE(e->defaultPo(), QStringLiteral("P.O. %1").arg(e->orderNo()));
+            QCOMPARE(e->today(), QDate(2026, 3, 15));
+            order(*e, QStringLiteral("NUT"), QStringLiteral("1"));
+            QCOMPARE(e->orderNo(), stored + 1);
+            QCOMPARE(count(QStringLiteral("Orders")), 1);
+            abandoned = e->orderNo();
+        } // gone without SUBMIT or CANCEL, as a killed program goes
         QCOMPARE(count(QStringLiteral("Orders")), 1);
+        auto next = entry();
+        order(*next, QStringLiteral("BOLT"), QStringLiteral("2"));
+        QCOMPARE(next->orderNo(), abandoned + 1);
+        QCOMPARE(next->submit({QStringLiteral("PO-2"), {}, {}, m_clock.today(), m_clock.today()}), abandoned + 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT PO FROM Orders WHERE OrderNo = ?"), {abandoned + 1}).toString(), QStringLiteral("PO-2"));
+        // A row written without a number is numbered after the ones taken.
+        QCOMPARE(db().insert(QStringLiteral("INSERT INTO Orders (PO) VALUES ('X')"), {}, QStringLiteral("OrderNo")), abandoned + 2);
+    }
+
+    // The empty rows an older program left behind are removed; a real order of the same look
+    // (with a line, or paid) stays.
+    void abandonedOrdersRemoved()
+    {
+        db().exec(QStringLiteral("INSERT INTO Orders (PO) VALUES ('P.O.')"));
+        db().exec(QStringLiteral("INSERT INTO Orders (PO) VALUES ('P.O.')"));
+        const qint64 withLine = db().insert(QStringLiteral("INSERT INTO Orders (PO) VALUES ('P.O.')"), {}, QStringLiteral("OrderNo"));
+        db().exec(QStringLiteral("INSERT INTO OrderDetails (OrderID, Part, Qty) VALUES (?, 'BOLT', 1)"), {withLine});
+        db().exec(QStringLiteral("INSERT INTO Orders (PO, Paid) VALUES ('P.O.', 5)"));
+        db().exec(QStringLiteral("INSERT INTO Orders (PO, VendorName) VALUES ('P.O.', 'ACME')"));
+        QCOMPARE(OrderEntry::removeAbandonedOrders(db()), 2);
+        QCOMPARE(count(QStringLiteral("Orders")), 3);
+        QCOMPARE(OrderEntry::removeAbandonedOrders(db()), 0);
     }
 
     // TOT 100 with rates 5 and 10: formula 1 taxes both on the net, any other value taxes
@@ -437,8 +469,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("OrderDetails")), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 5);
         QCOMPARE(scalar(QStringLiteral("SELECT OrderNo FROM Parts WHERE PartName = 'BOLT'")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("SELECT PO FROM Orders WHERE OrderNo = ?"), {no}).toString(), QStringLiteral("P.O."));
-        QVERIFY(scalar(QStringLiteral("SELECT VendorName FROM Orders WHERE OrderNo = ?"), {no}).isNull());
+        QCOMPARE(count(QStringLiteral("Orders")), 0);
         QCOMPARE(e->lines().size(), 2);
         QVERIFY(e->hasOrderRow());
 
@@ -448,27 +479,10 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 15);
     }
 
-    // Another workstation deleted the order row meanwhile: nothing is written.
-    void submitWithoutOrderRowWritesNothing()
-    {
-        auto e = entry();
-        order(*e, QStringLiteral("BOLT"), QStringLiteral("10"));
-        db().exec(QStringLiteral("DELETE FROM Orders"));
-        try {
-            e->submit({{}, {}, {}, m_clock.today(), m_clock.today()});
-            QFAIL("submitted into a deleted order");
-        } catch (const DbError &error) {
-            QCOMPARE(error.kind(), DbError::NoCurrentRow);
-        }
-        QCOMPARE(count(QStringLiteral("OrderDetails")), 0);
-        QCOMPARE(scalar(QStringLiteral("SELECT InOrder FROM Parts WHERE PartName = 'BOLT'")).toInt(), 5);
-    }
-
     void cancelDeletesOrderRow()
     {
         auto e = entry();
         order(*e, QStringLiteral("BOLT"), QStringLiteral("10"));
-        QCOMPARE(count(QStringLiteral("Orders")), 1);
         e->cancelOrder();
         QCOMPARE(count(QStringLiteral("Orders")), 0);
         QVERIFY(!e->hasVendor());

@@ -451,7 +451,7 @@ private slots:
         auto *w = orderWindow();
         QVERIFY(w);
         QVERIFY(typeLine(w, QStringLiteral("2")));
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 1);
+        QVERIFY(w->entry().hasOrderRow());
         QSignalSpy cancelled(w, &PurchaseOrderWindow::cancelled);
         QSignalSpy closed(w, &PurchaseOrderWindow::closedWindow);
         QTest::mouseClick(w->cancelOrderButton(), Qt::LeftButton);
@@ -480,7 +480,8 @@ private slots:
         QVERIFY(w);
         QVERIFY(typeLine(w, before.startsWith("line") ? QStringLiteral("2") : QStringLiteral("-2")));
         QVERIFY(w->entry().hasOrderRow());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 2);
+        // Nothing of the order is stored before SUBMIT.
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Orders")).toInt(), 1);
         if (before.endsWith("add item")) {
             QTest::mouseClick(w->addItemButton(), Qt::LeftButton);
             QVERIFY(backToMainWindow());

@@ -159,7 +159,22 @@ private slots:
     void nameWithMarkupAndPathCharacters()
     {
         QVERIFY(showItem(QStringLiteral("A/B <I>X</I>")));
+        // Every label showing the name shows its characters, on the stock tab and here.
+        const auto shownAsText = [this] {
+            int seen = 0;
+            for (QLabel *label : w->findChildren<QLabel *>()) {
+                if (!label->isVisible() || !label->text().contains(QStringLiteral("<I>X</I>")))
+                    continue;
+                ++seen;
+                if (label->textFormat() != Qt::PlainText)
+                    return -1;
+            }
+            return seen;
+        };
+        QVERIFY(shownAsText() > 0);
         QVERIFY(toExportTab());
+        QCOMPARE(exporter->tab()->values[ItemSheet::ProductName]->text(), QStringLiteral("A/B <I>X</I>"));
+        QVERIFY(shownAsText() > 0);
         ExportTab *t = exporter->tab();
         QVERIFY(typePath(target() + QLatin1Char('/')));
         QVERIFY(press(t->exportButton));

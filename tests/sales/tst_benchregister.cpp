@@ -251,6 +251,7 @@ private slots:
         QTest::newRow("no total") << "" << "total" << "Bench invoice \"D-2\" has no total in the bench register (table InvoiceTotal).";
         QTest::newRow("quantity not whole") << "" << "quantity" << "Bench invoice \"D-2\": the quantity 1.5 of item ID";
         QTest::newRow("quantity not a number") << "" << "text" << "Bench invoice \"D-2\": the quantity \"two\" is not an amount.";
+        QTest::newRow("unit price empty") << "" << "no price" << "Bench invoice \"D-2\": the unit price of item ID";
     }
     void failureLeavesNothing()
     {
@@ -261,6 +262,8 @@ private slots:
         addLine({QStringLiteral("D-2"), problem == QLatin1String("item") ? 999999 : nut, 0.25, problem == QLatin1String("quantity") ? 1.5 : 2});
         if (problem == QLatin1String("text"))
             bench->exec(QStringLiteral("UPDATE BenchRegister SET Quantity = 'two' WHERE InvoiceNr = 'D-2'"));
+        if (problem == QLatin1String("no price"))
+            bench->exec(QStringLiteral("UPDATE BenchRegister SET UnitPrice = NULL WHERE InvoiceNr = 'D-2'"));
         addTotal(QStringLiteral("D-1"), 1.5, 0, 0);
         if (problem != QLatin1String("total"))
             addTotal(QStringLiteral("D-2"), 0.5, 0, 0);
@@ -436,6 +439,15 @@ private slots:
         QVERIFY(keys::tabTo(b->printButton()));
         QVERIFY(keys::press(Qt::Key_Return));
         QCOMPARE(shell.printed, QStringList{b->htmlPath()});
+        // A desk that cannot open the page: the operator is told where the file is.
+        shell.refuses = true;
+        const qsizetype before = prompter.asked.size();
+        QVERIFY(keys::tabTo(b->seeHtmlButton()));
+        QVERIFY(keys::press(Qt::Key_Space));
+        QCOMPARE(prompter.asked.size(), before + 1);
+        QCOMPARE(prompter.asked.last().text, QStringLiteral("The bench register was written to %1 but could not be opened.")
+                                                 .arg(QDir::toNativeSeparators(b->htmlPath())));
+        shell.refuses = false;
 
         // The import empties the bench and closes the window.
         QVERIFY(keys::tabTo(b->importButton()));

@@ -211,6 +211,33 @@ private slots:
         QCOMPARE(paid(), 0.0);
     }
 
+    // A payment above the balance is asked about (Yes/No, No the default): No books nothing and
+    // keeps the window at the amount; Yes books it, leaving a negative balance.
+    void overpaymentAsked()
+    {
+        QPointer<SaleOrderWindow> orders = orderWindow();
+        QPointer<CustomerPaymentsWindow> w = newPayment(orders);
+        QVERIFY(w);
+        QVERIFY(keys::typeIn(w->box(P::PaymentAmount), QStringLiteral("150")));
+        prompter.answers << Prompter::Answer::No;
+        QVERIFY(keys::press(Qt::Key_O, Qt::AltModifier));
+        QTRY_COMPARE(prompter.texts(), QStringList{CustomerPayments::aboveBalanceQuestion(120)});
+        QCOMPARE(prompter.texts().constFirst(), QStringLiteral("The payment is more than the balance of 120.00. Book it anyway?"));
+        QCOMPARE(prompter.asked[0].buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(prompter.asked[0].defaultAnswer, Prompter::Answer::No);
+        QVERIFY(w && w->isVisible());
+        QTRY_VERIFY(keys::hasFocus(w->box(P::PaymentAmount)));
+        QCOMPARE(paid(), 0.0);
+        QCOMPARE(stored(QStringLiteral("SELECT Balance FROM Sales")).toDouble(), 120.0);
+
+        prompter.answers << Prompter::Answer::Yes;
+        QVERIFY(keys::press(Qt::Key_O, Qt::AltModifier));
+        QTRY_VERIFY(!w);
+        QCOMPARE(prompter.texts().size(), 2);
+        QCOMPARE(paid(), 150.0);
+        QCOMPARE(stored(QStringLiteral("SELECT Balance FROM Sales")).toDouble(), -30.0);
+    }
+
     // "H": the history opens on the last payment; Cancel leaves every row as it was.
     void historyThenCancel()
     {

@@ -345,8 +345,14 @@ private slots:
     {
         auto t = openTab();
         SalesTab &tab = *t->tab;
+        // The products panel's buttons rest in both modes as well.
+        auto *productButtons = new QWidget;
+        auto *bom = new QPushButton(QStringLiteral("BOM >"), productButtons);
+        tab.addProductsPanel(productButtons, new QWidget);
+        QVERIFY(bom->isEnabled());
         QCOMPARE(tab.incomeDateList->count(), 2);
         QTest::mouseClick(tab.historicButton, Qt::LeftButton);
+        QVERIFY(!bom->isEnabled());
         QVERIFY(tab.historyMode());
         QVERIFY(!tab.customers->isVisible() && tab.incomeDateList->isVisible());
         QCOMPARE(tab.historicButton->palette().color(QPalette::Button), QColor(120, 191, 222));
@@ -373,6 +379,7 @@ private slots:
         QVERIFY(tab.customers->isVisible() && !tab.incomeDateList->isVisible());
         for (QWidget *w : restingInHistory(tab))
             QVERIFY2(w->isEnabled(), qPrintable(w->accessibleName()));
+        QVERIFY(bom->isEnabled());
         QCOMPARE(tab.model->rowCount(), 0);
         QCOMPARE(tab.incomeDate->date(), QDate(2026, 3, 15));
         QCOMPARE(incomeDatesStored().at(1), QStringLiteral("2026-03-01"));
@@ -380,6 +387,9 @@ private slots:
         // every customer's listing and history exclude each other
         QTest::mouseClick(tab.allButton, Qt::LeftButton);
         QVERIFY(!tab.historicButton->isEnabled() && !tab.incomeButton->isEnabled());
+        QVERIFY(!bom->isEnabled());
+        QTest::mouseClick(tab.allButton, Qt::LeftButton);
+        QVERIFY(bom->isEnabled());
     }
 };
 

@@ -199,6 +199,50 @@ private slots:
     }
 
     // The calendar opens from ">", Esc hides it, Enter writes the chosen day.
+    // However the window is left while an amount is being typed, the box is finished first: the
+    // stored order holds the amount with the totals worked out from it. A value that is no
+    // amount is said with the window still open, and keeps it open.
+    void closingFinishesTypedAmount_data()
+    {
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Alt+C") << "alt+c";
+        QTest::newRow("title bar") << "title bar";
+    }
+    void closingFinishesTypedAmount()
+    {
+        QFETCH(QString, closeBy);
+        db->exec(QStringLiteral("UPDATE Sales SET Net = 0, Total = 0, Balance = 0"));
+        QPointer<SaleOrderWindow> w = orderWithALine();
+        QTRY_VERIFY(keys::hasFocus(w->button(QStringLiteral("Add to &order"))));
+        const auto leave = [&] {
+            if (closeBy == QLatin1String("esc"))
+                return keys::press(Qt::Key_Escape);
+            if (closeBy == QLatin1String("alt+c"))
+                return keys::press(Qt::Key_C, Qt::AltModifier);
+            w->close(); // what the window manager's close box sends
+            return true;
+        };
+        // Refused first: the window stays, the box keeps the focus, nothing is stored.
+        QVERIFY(keys::clickInto(w->box(S::Handling)));
+        QVERIFY(keys::typeIn(w->box(S::Handling), QStringLiteral("abc")));
+        QVERIFY(leave());
+        QTRY_COMPARE(prompter.texts(), QStringList{SaleOrders::amountMessage(QStringLiteral("Handling:"), QStringLiteral("abc"))});
+        QVERIFY(w && w->isVisible());
+        QTRY_VERIFY(keys::hasFocus(w->box(S::Handling)));
+        QCOMPARE(stored(QStringLiteral("SELECT Handling FROM Sales")).toDouble(), 0.0);
+
+        QVERIFY(keys::typeIn(w->box(S::Handling), QStringLiteral("0")));
+        QVERIFY(keys::clickInto(w->box(S::Shipping)));
+        QVERIFY(keys::typeIn(w->box(S::Shipping), QStringLiteral("5")));
+        QVERIFY(leave());
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(stored(QStringLiteral("SELECT Shipping FROM Sales")).toDouble(), 5.0);
+        QCOMPARE(stored(QStringLiteral("SELECT Total FROM Sales")).toDouble(), 5.0);
+        QCOMPARE(stored(QStringLiteral("SELECT Balance FROM Sales")).toDouble(), 5.0);
+        QCOMPARE(prompter.texts().size(), 1);
+    }
+
     void calendar()
     {
         QPointer<SaleOrderWindow> w = orderWithALine();

@@ -6,6 +6,7 @@
 #include "store/ValueFile.h"
 #include "store/Values.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace stockora;
@@ -67,6 +68,15 @@ private slots:
         QCOMPARE(databaseTarget(QStringLiteral("/srv/shop")), QStringLiteral("/srv/shop/GL.mdb"));
     }
 
+    // The same bytes on every machine.
+    static QByteArray randomBytes(int n)
+    {
+        QRandomGenerator random(42);
+        QByteArray bytes(n, '\0');
+        for (char &c : bytes)
+            c = char(random.bounded(256));
+        return bytes;
+    }
     void init() { folder = std::make_unique<test::ProgramFolderFixture>(false, false); }
     void cleanup() { folder.reset(); }
 
@@ -135,6 +145,8 @@ private slots:
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("short") << QByteArray("\"/x/\"\r\n\"Co\"\r\n") << true;
         QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("binary") << randomBytes(400) << true;
+        QTest::newRow("text with a NUL") << QByteArray("\"/x/\"\r\n\"Co\0\"\r\n", 14) << true;
     }
     void badConfigNamesTheFile()
     {
@@ -146,6 +158,29 @@ private slots:
         QString error;
         QVERIFY(!c.read(folder->file(QStringLiteral("Rivazurod.ini")), &error));
         QVERIFY2(error.contains(QStringLiteral("Rivazurod.ini")), qPrintable(error));
+        // The folder the database is looked for in is not read out of a damaged file either.
+        if (present && !ValueFile::isText(content))
+            QVERIFY(!AppConfig::readDbFolder(folder->file(QStringLiteral("Rivazurod.ini"))));
+        // The file is left as it was for the operator.
+        if (present)
+            QCOMPARE(folder->read(QStringLiteral("Rivazurod.ini")), content);
+    }
+
+    // A damaged "tax.ini" is refused, never taken as switches that are off.
+    void badTaxFileRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary") << randomBytes(300);
+        QTest::newRow("switch not a number") << QByteArray("yes\r\n0\r\n\"GST\"\r\n\"QST\"\r\n");
+    }
+    void badTaxFileRefused()
+    {
+        QFETCH(QByteArray, content);
+        folder->write(QStringLiteral("tax.ini"), content);
+        TaxConfig t;
+        QString error;
+        QVERIFY(!t.read(folder->file(QStringLiteral("tax.ini")), &error));
+        QVERIFY2(error.contains(QStringLiteral("tax.ini")), qPrintable(error));
     }
 
     void taxRoundTripAndLimits()

@@ -88,8 +88,9 @@ public:
     QList<QUrl> opened;
     QStringList printed;
     QStringList started;
-    bool openUrl(const QUrl &url) override { opened << url; return true; }
-    bool printFile(const QString &path) override { printed << path; return true; }
+    bool refuses = false; // a desk that cannot open or print anything
+    bool openUrl(const QUrl &url) override { opened << url; return !refuses; }
+    bool printFile(const QString &path) override { printed << path; return !refuses; }
     bool startProgram(const QString &program, const QStringList &) override { started << program; return true; }
 };
 

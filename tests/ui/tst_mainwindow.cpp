@@ -7,6 +7,7 @@
 #include "store/Schema.h"
 #include "store/Settings.h"
 #include "ui/HelpViewer.h"
+#include "ui/QtSeams.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
 
@@ -47,6 +48,49 @@ private slots:
         QVERIFY(openWindow());
     }
     void cleanup() { closeAll(); }
+
+    // A statement waiting for another workstation's lock keeps the windows drawn, with the
+    // waiting pointer, and leaves the pointer as it was once it gives up.
+    void windowDrawnWhileWaitingForLock()
+    {
+        if (w->database().onServer())
+            QSKIP("on a server the wait is the server's");
+        struct PaintWatch : QObject
+        {
+            int paints = 0, withWaitCursor = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    ++paints;
+                    if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                        ++withWaitCursor;
+                }
+                return false;
+            }
+        } watch;
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+        w->installEventFilter(&watch);
+        showDatabaseWaits();
+        Database holder, waiter;
+        holder.open(folder->database());
+        waiter.open(folder->database(), 600);
+        bool refused = false;
+        holder.transaction([&] {
+            holder.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('HELD')"));
+            try {
+                waiter.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('WAITING')"));
+            } catch (const DbError &e) {
+                refused = e.kind() == DbError::Busy;
+            }
+        });
+        Database::setWaitingNotifier({});
+        Database::setWaitingTick({});
+        w->removeEventFilter(&watch);
+        QVERIFY(refused);
+        QVERIFY2(watch.withWaitCursor >= 2, qPrintable(QString::number(watch.withWaitCursor)));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
 
     void tabsCaptionsStatusAndFocus_data()
     {

@@ -353,6 +353,16 @@ private slots:
         QCOMPARE(!prompter.asked.isEmpty() && prompter.asked[0].title == kNewVersionTitle, stored.isEmpty());
     }
 
+    // A new database holds no sale orders: nothing to ask about, sales adjust the stock.
+    void newDatabaseStartsWithoutQuestion()
+    {
+        start();
+        QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
+        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(app->mainWindow()->salesStockAdjustment());
+        QCOMPARE(f17(), QStringLiteral("Enabled"));
+    }
+
     void brokenSettingsEndTheProgram_data()
     {
         QTest::addColumn<QString>("file");

@@ -1,6 +1,8 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "ui/ConventionWindow.h"
 #include "ui/HelpViewer.h"
+#include "ui/PlainLabels.h"
 
 #include "store/Maker.h"
 #include "ui/QtSeams.h"
@@ -57,6 +59,10 @@ bool askStockAdjustment(Database &db, RecordSet &init, Prompter &ask)
 {
     if (const std::optional<bool> on = StockAdjustment::stored(init))
         return *on;
+    // The question is about the sale orders already entered: a database without any (a new
+    // shop) has nothing to decide, and sales adjust the stock from the first one on.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Sales LIMIT 1")).isValid())
+        return StockAdjustment::apply(db, init, StockAdjustment::Choice::OnForAllSales);
     const QString text = QStringLiteral(
         "The system has detected a new version of Rivazurod.\n"
         "This version contain stock adjustment when sale the parts or products.\n"
@@ -105,6 +111,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
+    usePlainTextLabels();
     setWindowTitle(QStringLiteral("  Stockora  V5"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -618,6 +625,17 @@ WindowPlacement MainWindow::currentPlacement() const
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The program's own windows close first, each as its close box would close it (what is
+    // typed there is finished and stored); one that refuses (a value to correct) keeps the
+    // program open.
+    if (!m_unloading) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && qobject_cast<ConventionWindow *>(w) && !w->close()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     currentPlacement().write(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
     event->accept();
     if (!m_unloading && !m_quitting)
