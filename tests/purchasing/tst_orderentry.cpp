@@ -121,12 +121,12 @@ private slots:
 
     // Quantities 0 to 100000000 are accepted; text that is no number is refused like a
     // quantity out of range, and nothing is added. An empty box touches nothing; a wrong
-    // quantity still opens the order row.
+    // quantity still gives the order its number. Nothing is stored before SUBMIT.
     void quantity_data()
     {
         QTest::addColumn<QString>("qty");
         QTest::addColumn<AddResult>("result");
-        QTest::addColumn<int>("orderRows");
+        QTest::addColumn<int>("numbered");
         QTest::addColumn<QString>("extended");
         QTest::newRow("zero") << "0" << AddResult::Added << 1 << "0";
         QTest::newRow("upper bound") << "100000000" << AddResult::Added << 1 << "250000000";
@@ -144,11 +144,12 @@ private slots:
     {
         QFETCH(QString, qty);
         QFETCH(AddResult, result);
-        QFETCH(int, orderRows);
+        QFETCH(int, numbered);
         QFETCH(QString, extended);
         auto e = entry();
         QCOMPARE(order(*e, QStringLiteral("BOLT"), qty), result);
-        QCOMPARE(count(QStringLiteral("Orders")), orderRows);
+        QCOMPARE(e->hasOrderRow(), numbered == 1);
+        QCOMPARE(count(QStringLiteral("Orders")), 0);
         QCOMPARE(e->lines().size(), extended.isEmpty() ? 0 : 1);
         if (!extended.isEmpty())
             QCOMPARE(e->lines().first().extended, extended);

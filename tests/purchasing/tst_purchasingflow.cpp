@@ -133,9 +133,9 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    // While an order is entered its row can be neither cancelled nor confirmed from the tab;
-    // Esc with lines entered drops only the item being prepared; the window goes with its
-    // main window.
+    // While an order is entered nothing of it is stored, so the tab has no row of it to cancel
+    // or confirm; Esc with lines entered drops only the item being prepared; the window goes
+    // with its main window and leaves no order behind.
     void orderBeingEnteredIsProtected()
     {
         QVERIFY(show(QStringLiteral("BOLT")));
@@ -155,14 +155,9 @@ private slots:
         window->addItem();
         QTRY_VERIFY(w->isEnabled());
         w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
-        PurchaseTab *tab = purchasing->purchaseTab();
-        tab->selectOrder(entering);
-        prompter.answers << Answer::Yes;
-        tab->cancelClicked();
-        QCOMPARE(prompter.texts().last(), QStringLiteral("This order is still being entered in the purchase-order window."));
-        QVERIFY(stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
-        // A restart closes the main window and takes the hidden window with it; the order row
-        // that was never submitted goes too.
+        QVERIFY(entering > 0);
+        QVERIFY(!stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
+        // A restart closes the main window and takes the hidden window with it.
         w->restart();
         QVERIFY(!stored(QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo = ?"), {entering}).isValid());
         QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM Orders WHERE VendorName IS NULL")).toInt(), 0);

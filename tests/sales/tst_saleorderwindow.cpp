@@ -224,16 +224,21 @@ private slots:
             return true;
         };
         // Refused first: the window stays, the box keeps the focus, nothing is stored.
-        QVERIFY(keys::clickInto(w->box(S::Handling)));
+        // Entering a box selects its whole text, so typing replaces it.
+        const auto enter = [&](QLineEdit *box) {
+            return keys::clickInto(box) && QTest::qWaitFor([box] { return box->selectedText() == box->text(); });
+        };
+        QVERIFY(enter(w->box(S::Handling)));
         QVERIFY(keys::typeIn(w->box(S::Handling), QStringLiteral("abc")));
         QVERIFY(leave());
         QTRY_COMPARE(prompter.texts(), QStringList{SaleOrders::amountMessage(QStringLiteral("Handling:"), QStringLiteral("abc"))});
         QVERIFY(w && w->isVisible());
         QTRY_VERIFY(keys::hasFocus(w->box(S::Handling)));
+        QTRY_COMPARE(w->box(S::Handling)->selectedText(), QStringLiteral("abc"));
         QCOMPARE(stored(QStringLiteral("SELECT Handling FROM Sales")).toDouble(), 0.0);
 
         QVERIFY(keys::typeIn(w->box(S::Handling), QStringLiteral("0")));
-        QVERIFY(keys::clickInto(w->box(S::Shipping)));
+        QVERIFY(enter(w->box(S::Shipping)));
         QVERIFY(keys::typeIn(w->box(S::Shipping), QStringLiteral("5")));
         QVERIFY(leave());
         QTRY_VERIFY(w.isNull());
