@@ -276,6 +276,7 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setMaximumSectionSize(grid->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
+    grid->resizeColumnsToContents(); // the captions' widths until the first orders are listed
     grid->setAccessibleName(QStringLiteral("Orders"));
     grid->installEventFilter(this);
 

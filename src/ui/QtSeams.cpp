@@ -207,8 +207,14 @@ void showDatabaseWaits()
             return;
         painting = true;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && !w->isMinimized())
-                w->repaint();
+            if (!w->isVisible() || w->isMinimized())
+                continue;
+            // Scroll areas draw through their viewport, which a repaint of the window alone
+            // leaves as it was: every shown part is marked, then all of it drawn at once.
+            for (QWidget *part : w->findChildren<QWidget *>())
+                if (part->isVisible())
+                    part->update();
+            w->repaint();
         }
         painting = false;
     });
