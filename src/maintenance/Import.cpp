@@ -341,22 +341,26 @@ QString DatabaseImport::sourceTable(const QString &table)
     return sqlite3_step(st.st) == SQLITE_ROW ? text(st.st, 0) : QString();
 }
 
+QStringList DatabaseImport::sourceColumns(const QString &sourceName)
+{
+    QStringList columns;
+    Statement st(m_src, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    const QByteArray n = sourceName.toUtf8();
+    if (st) {
+        sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st.st) == SQLITE_ROW)
+            columns << text(st.st, 0);
+    }
+    return columns;
+}
+
 // Fields correspond by position, so a table of ours names its fields as ours do, one for one;
 // an older layout of ours may lack fields at the end (they keep their defaults here).
 QString DatabaseImport::layoutProblem(const QString &table)
 {
     const QString from = sourceTable(table);
     const Schema::LayoutObject ours = Schema::layoutObjects().value(table.toLower());
-    QStringList columns;
-    {
-        Statement st(m_src, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        const QByteArray n = from.toUtf8();
-        if (st) {
-            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st.st) == SQLITE_ROW)
-                columns << text(st.st, 0);
-        }
-    }
+    const QStringList columns = sourceColumns(from);
     if (columns.size() > ours.columns.size())
         return QStringLiteral("its table %1 has %2 fields, a Stockora table %1 only %3").arg(from).arg(columns.size()).arg(ours.columns.size());
     for (qsizetype j = 0; j < columns.size(); ++j) {
@@ -374,16 +378,7 @@ bool DatabaseImport::checkValues(const QString &table, QString *error)
 {
     const QString from = sourceTable(table);
     const Schema::LayoutObject ours = Schema::layoutObjects().value(table.toLower());
-    QStringList srcColumns;
-    {
-        Statement st(m_src, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        const QByteArray n = from.toUtf8();
-        if (st) {
-            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st.st) == SQLITE_ROW)
-                srcColumns << text(st.st, 0);
-        }
-    }
+    const QStringList srcColumns = sourceColumns(from);
     QList<int> numbers;
     QStringList tests;
     for (int j = 0; j < int(srcColumns.size()) && j < int(ours.types.size()); ++j) {

@@ -59,6 +59,8 @@ private:
     bool copyPictures(QString *error);
     bool step(qint64 rows);
     QString sourceTable(const QString &table);
+    // The fields of a source table (as the source names it), in their order.
+    QStringList sourceColumns(const QString &sourceName);
     // Why the source's table is not laid out as ours (empty when it is).
     QString layoutProblem(const QString &table);
     bool checkValues(const QString &table, QString *error);
