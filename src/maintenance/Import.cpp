@@ -273,13 +273,13 @@ DatabaseImport::DatabaseImport(Database &dest, const QString &destFolder)
 DatabaseImport::~DatabaseImport()
 {
     if (m_src)
-        sqlite3_close(m_src);
+        sqlite3_close_v2(m_src);
 }
 
 bool DatabaseImport::open(const QString &sourceFile, QString *error)
 {
     if (m_src) {
-        sqlite3_close(m_src);
+        sqlite3_close_v2(m_src);
         m_src = nullptr;
     }
     m_source = sourceFile;
@@ -314,7 +314,7 @@ bool DatabaseImport::open(const QString &sourceFile, QString *error)
         if (why.isEmpty() && !any)
             why = QStringLiteral("it holds none of the tables of a Stockora database");
         if (!why.isEmpty()) {
-            sqlite3_close(m_src);
+            sqlite3_close_v2(m_src);
             m_src = nullptr;
             if (error)
                 *error = QStringLiteral("%1 is not a Stockora database and cannot be imported: %2.")
@@ -324,7 +324,7 @@ bool DatabaseImport::open(const QString &sourceFile, QString *error)
         return true;
     }
     if (m_src)
-        sqlite3_close(m_src);
+        sqlite3_close_v2(m_src);
     m_src = nullptr;
     if (error)
         *error = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(sourceFile), why);
@@ -512,7 +512,9 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
     auto fail = [&](const QString &why) {
         if (db) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
+            // The table's statements are still open here: the connection goes once they are
+            // finalized (a plain close would refuse and leave it open for good).
+            sqlite3_close_v2(db);
         }
         if (error)
             *error = why;
@@ -660,7 +662,7 @@ bool DatabaseImport::copyTablesFile(const QStringList &tables, QString *error)
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqliteError());
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return true;
 }
 
