@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test with CTest under Qt's offscreen platform.
+# Builds everything and runs every test with CTest under Qt's offscreen platform; then the same
+# suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a
+# short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -10,3 +12,21 @@ QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE postgres
 # The tests that touch the database again, labelled "postgres", against a PostgreSQL server: a throwaway cluster that
 # pg_virtualenv makes for the run and removes afterwards.
 QT_QPA_PLATFORM=offscreen pg_virtualenv ctest --output-on-failure -j2 -L postgres
+cd ..
+
+# The suite on the SQLite file once more, built with the sanitizers: any report (a memory fault,
+# undefined behaviour, a leak not listed in tools/lsan.supp) fails its test and the run.
+san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$san" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DSTOCKORA_BENCH=OFF >/dev/null
+cmake --build build-asan
+(
+  cd build-asan
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/../tools/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE postgres
+)
+
+# Every reader of outside data fuzzed for 20 seconds (under the same sanitizers).
+bash tools/fuzz.sh 20

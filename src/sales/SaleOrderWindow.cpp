@@ -932,7 +932,7 @@ bool SaleOrderWindow::headerLeft(QLineEdit *box)
             m_services.prompter->message(SaleOrders::amountMessage(m_labels.value(field)->text(), box->text()),
                                          Prompter::Buttons::Ok, Prompter::Icon::Warning);
             m_refusing = false;
-            QTimer::singleShot(0, this, [this, box] {
+            QTimer::singleShot(0, this, [box] {
                 box->setFocus(Qt::OtherFocusReason);
                 box->selectAll();
             });
