@@ -16,8 +16,11 @@ cd ..
 
 # The suite on the SQLite file once more, built with the sanitizers: any report (a memory fault,
 # undefined behaviour, a leak not listed in tools/lsan.supp) fails its test and the run.
-san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$san" \
+# GCC's flow analysis sees through the instrumentation less well and warns where nothing is
+# uninitialised: that warning is off here, and warnings do not fail this build (the normal
+# build above is the one that holds the code to no warnings).
+san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
+env -u CI cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$san" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DSTOCKORA_BENCH=OFF >/dev/null
 cmake --build build-asan
 (
