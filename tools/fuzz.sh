@@ -13,9 +13,12 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DSTOCKORA_FUZZ=ON >/dev/null
-targets=(settings update numbers bench import picture)
+# FUZZ_TARGETS names a few of them (space apart); all by default.
+read -r -a targets <<< "${FUZZ_TARGETS:-settings update numbers bench import picture}"
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# A small quarantine: decoders free large buffers at every input, and the default one would
+# count them towards the memory limit long after they were freed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=32"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
