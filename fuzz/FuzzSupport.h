@@ -3,7 +3,9 @@
 // paths or codecs, and a private folder for the readers that take a file.
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,35 @@ inline QString asFile(const QString &name, const uint8_t *data, size_t size)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     return path;
+}
+
+// An input read as a database row: its first byte says whether a field that reads as a number
+// goes in as one (odd) or as text, the rest is the fields, tab apart. A missing field is empty.
+struct RowInput
+{
+    bool typed = false;
+    QStringList fields;
+    RowInput(const uint8_t *data, size_t size)
+    {
+        if (size == 0)
+            return;
+        typed = data[0] & 1;
+        fields = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(QLatin1Char('\t'));
+    }
+    QVariant value(qsizetype i) const
+    {
+        const QString field = fields.value(i, QStringLiteral(""));
+        bool isNumber = false;
+        const double d = field.toDouble(&isNumber);
+        return typed && isNumber ? QVariant(d) : QVariant(field);
+    }
+};
+
+// A fresh copy of a database made once for the target, so every input starts alike.
+inline void freshCopy(const QString &made, const QString &path)
+{
+    QFile::remove(path);
+    QFile::copy(made, path);
 }
 
 } // namespace stockora::fuzz

@@ -31,43 +31,25 @@ struct Files
     }
 };
 
-// A field as the bench program may have written it: a number where it reads as one, else text.
-QVariant value(const QString &field, bool typed)
-{
-    bool isNumber = false;
-    const double d = field.toDouble(&isNumber);
-    if (typed && isNumber)
-        return d;
-    return field;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::app();
     static Files files;
-    if (size == 0)
-        return 0;
-    const bool typed = data[0] & 1;
-    QStringList fields = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(QLatin1Char('\t'));
-    while (fields.size() < 11)
-        fields << QString();
-    QFile::remove(files.main);
-    QFile::remove(files.bench);
-    QFile::copy(files.mainTemplate, files.main);
-    QFile::copy(files.benchTemplate, files.bench);
+    const fuzz::RowInput input(data, size);
+    fuzz::freshCopy(files.mainTemplate, files.main);
+    fuzz::freshCopy(files.benchTemplate, files.bench);
     try {
         Database bench;
         bench.open(files.bench);
         QVariantList row;
         for (int i = 0; i < 11; ++i)
-            row << value(fields[i], typed);
+            row << input.value(i);
         row << QStringLiteral("Ann");
         bench.exec(QStringLiteral("INSERT INTO BenchRegister VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), row);
         bench.exec(QStringLiteral("INSERT INTO InvoiceTotal VALUES (?, ?, ?, ?, ?)"),
-                   {row[0], value(fields.value(11), typed), value(fields.value(12), typed), value(fields.value(13), typed),
-                    value(fields.value(14), typed)});
+                   {row[0], input.value(11), input.value(12), input.value(13), input.value(14)});
         bench.close();
 
         Database main;
@@ -77,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QVariantList &line : r.lines())
             for (int i = 0; i < line.size(); ++i)
                 BenchRegister::cellText(i, line[i]);
-        r.import(typed);
+        r.import(input.typed);
     } catch (const BenchError &) {
     } catch (const DbError &) {
     }

@@ -35,15 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::app();
     static Files files;
-    if (size == 0)
-        return 0;
-    const bool typed = data[0] & 1;
-    const QStringList fields =
-        QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(QLatin1Char('\t'));
-    QFile::remove(files.dest);
-    QFile::remove(files.source);
-    QFile::copy(files.destTemplate, files.dest);
-    QFile::copy(files.sourceTemplate, files.source);
+    const fuzz::RowInput input(data, size);
+    fuzz::freshCopy(files.destTemplate, files.dest);
+    fuzz::freshCopy(files.sourceTemplate, files.source);
     try {
         {
             Database source;
@@ -54,10 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 QStringList marks;
                 QVariantList row;
                 for (qsizetype i = 0; i < columns.size(); ++i) {
-                    const QString field = fields.value(i, QStringLiteral(""));
-                    bool isNumber = false;
-                    const double d = field.toDouble(&isNumber);
-                    row << (typed && isNumber ? QVariant(d) : QVariant(field));
+                    row << input.value(i);
                     marks << QStringLiteral("?");
                 }
                 source.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), row);
