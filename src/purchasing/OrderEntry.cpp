@@ -324,14 +324,16 @@ void OrderEntry::cancelOrder()
 
 int OrderEntry::removeAbandonedOrders(Database &db)
 {
+    // Read first: a start that finds none (every start but the first after a crash of an older
+    // version) takes no write lock on the shared database.
+    const QString abandoned = QStringLiteral(
+        "PO = 'P.O.' AND (VendorName IS NULL OR VendorName = '') AND OrderDate IS NULL AND COALESCE(Paid, 0) = 0 "
+        "AND COALESCE(Received, 0) = 0 AND OrderComplet = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM OrderDetails WHERE OrderDetails.OrderID = Orders.OrderNo)");
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Orders WHERE ") + abandoned + QStringLiteral(" LIMIT 1")).isValid())
+        return 0;
     int removed = 0;
-    db.transaction([&] {
-        removed = db.exec(QStringLiteral("DELETE FROM Orders WHERE PO = 'P.O.' AND (VendorName IS NULL OR VendorName = '') "
-                                         "AND OrderDate IS NULL AND COALESCE(Paid, 0) = 0 AND COALESCE(Received, 0) = 0 "
-                                         "AND OrderComplet = 0 "
-                                         "AND NOT EXISTS (SELECT 1 FROM OrderDetails WHERE OrderDetails.OrderID = Orders.OrderNo)"))
-                      .numRowsAffected();
-    });
+    db.transaction([&] { removed = db.exec(QStringLiteral("DELETE FROM Orders WHERE ") + abandoned).numRowsAffected(); });
     return removed;
 }
 
