@@ -31,6 +31,5 @@ cmake --build build-asan
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE postgres
 )
 
-# The readers of outside data fuzzed for 20 seconds each (under the same sanitizers). The
-# picture reader is left to tools/fuzz.sh until it bounds what a crafted picture may cost.
-FUZZ_TARGETS="settings update numbers bench import" bash tools/fuzz.sh 20
+# The readers of outside data fuzzed for 20 seconds each (under the same sanitizers).
+bash tools/fuzz.sh 20

@@ -10,6 +10,7 @@
 #include "ui/print/PageComposition.h"
 #include "ui/print/PrintSurface.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+
+#include <cstring>
 
 namespace stockora {
 
@@ -34,11 +37,53 @@ QString ownFileName(const QString &path)
     return path.mid(cut + 1);
 }
 
+// What one picture may cost before it is decoded. Pictures come from the shared "Pictures"
+// folder, where any workstation or program may have put any file; a camera photo is well
+// inside these bounds, a crafted or damaged file that claims more is refused as unreadable.
+constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPicturePixels = 100LL * 1000 * 1000;
+constexpr int kMaxPictureDecodeMegabytes = 512;
+
+// A PNG is a chain of chunks, each with its length in front. The system's PNG library trusts a
+// length in the chunks after the pixels and fills a buffer of that size (1.6 GB for 276 bytes of
+// file) before it finds the file ends; so the chain is walked here first and a chunk that claims
+// more than the file holds makes the whole file unreadable.
+bool pngChunksFit(const QByteArray &data)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(signature))
+        return true; // not a PNG: its own reader's checks apply
+    qint64 at = signature.size();
+    const qint64 size = data.size();
+    while (at + 12 <= size) {
+        const auto *p = reinterpret_cast<const uchar *>(data.constData() + at);
+        const qint64 length = (qint64(p[0]) << 24) | (qint64(p[1]) << 16) | (qint64(p[2]) << 8) | qint64(p[3]);
+        if (length > size - at - 12)
+            return false;
+        if (memcmp(p + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false; // ended without its closing chunk
+}
+
 QImage readImage(const QString &path)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
+        return {};
+    QByteArray data = file.readAll();
+    if (!pngChunksFit(data))
+        return {};
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true); // photos carry their orientation
+    reader.setAllocationLimit(kMaxPictureDecodeMegabytes);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPicturePixels)
+        return {};
     return reader.read();
 }
 

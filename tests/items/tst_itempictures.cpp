@@ -7,6 +7,7 @@
 #include "items/ItemPictures.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +265,34 @@ private slots:
         QCOMPARE(prompter.asked.size(), 1);
     }
 
+    // A small PNG, the same with a text chunk that claims 1.6 GB (what a damaged file or a
+    // fuzzer produces), the same cut before its end, and a valid one with 10001 x 10001 pixels.
+    void writePngs(const QString &pictures)
+    {
+        QImage small(8, 8, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        small.setText(QStringLiteral("note"), QStringLiteral("kept"));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(small.save(&buffer, "PNG"));
+        auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(pictures + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(QStringLiteral("text.png"), png);
+        const qsizetype end = png.lastIndexOf("IEND") - 4;
+        QVERIFY(end > 8);
+        QByteArray longChunk = png.left(end);
+        longChunk += QByteArray("\x61\x63\x74\x6f" "tEXt" "date:modify", 19) + png.mid(end);
+        write(QStringLiteral("long-chunk.png"), longChunk);
+        write(QStringLiteral("cut.png"), png.left(end));
+        QImage huge(10001, 10001, QImage::Format_Mono);
+        huge.fill(0);
+        QVERIFY(huge.save(pictures + QStringLiteral("huge.png"), "PNG"));
+    }
+
     // Reading a stored picture never crashes and never reads outside the pictures folder.
     void loadStates_data()
     {
@@ -275,6 +304,11 @@ private slots:
         QTest::newRow("not an image") << "bad.bmp" << PictureState::Unreadable;
         QTest::newRow("outside the folder") << "../originals/outside.bmp" << PictureState::Missing;
         QTest::newRow("a folder") << "sub" << PictureState::Missing;
+        // Files that would cost the reader far more than any photo: refused before decoding.
+        QTest::newRow("png chunk longer than the file") << "long-chunk.png" << PictureState::Unreadable;
+        QTest::newRow("png without its end") << "cut.png" << PictureState::Unreadable;
+        QTest::newRow("more pixels than a photo") << "huge.png" << PictureState::Unreadable;
+        QTest::newRow("png with text") << "text.png" << PictureState::Shown;
     }
     void loadStates()
     {
@@ -285,6 +319,7 @@ private slots:
         QFile::copy(makeImage(QStringLiteral("good.bmp")), pictures + QStringLiteral("good.bmp"));
         QFile::copy(makeFile(QStringLiteral("bad.bmp"), "BM garbage"), pictures + QStringLiteral("bad.bmp"));
         makeImage(QStringLiteral("outside.bmp"));
+        writePngs(pictures);
         QImage image(4, 4, QImage::Format_RGB32);
         QCOMPARE(loadPicture(dbFolder, name, &image), state);
         QCOMPARE(image.isNull(), state != PictureState::Shown);
