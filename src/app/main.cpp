@@ -1,6 +1,7 @@
 // Stockora: wires the subsystems into the main window and runs the program.
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
+#include "store/Session.h"
 #include "ui/QtSeams.h"
 #include "ui/print/QtPrintSurface.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -53,18 +54,18 @@ int main(int argc, char **argv)
     const stockora::Services services{&prompter, &files, &shell, &clock, &printer};
 
     // Every new main window gets the subsystems built into its tabs before it loads.
-    stockora::AppController controller(services, [&services](stockora::MainWindow &main) {
-        auto *stock = new stockora::StockController(main, services);
-        new stockora::PurchasingController(main, services, *stock);
-        new stockora::SalesController(main, services);
-        auto *customers = new stockora::CustomersController(main, services);
-        new stockora::ProductsController(main, services, *customers);
-        new stockora::ExportController(main, services);
-        new stockora::BarcodeController(main, services, *stock);
-        new stockora::BackupController(main, services);
-        new stockora::ImportController(main, services);
-        new stockora::UsersController(main, services);
-        new stockora::UpdateController(main, services);
+    stockora::AppController controller(services, [&services](stockora::MainWindow &main, stockora::Session &session) {
+        auto *stock = new stockora::StockController(main, session, services);
+        new stockora::PurchasingController(main, session, services, *stock);
+        new stockora::SalesController(main, session, services);
+        auto *customers = new stockora::CustomersController(main, session, services);
+        new stockora::ProductsController(main, session, services, *customers);
+        new stockora::ExportController(main, session, services);
+        new stockora::BarcodeController(main, session, services, *stock);
+        new stockora::BackupController(main, session, services);
+        new stockora::ImportController(main, session, services);
+        new stockora::UsersController(main, session, services);
+        new stockora::UpdateController(main, session, services);
     });
     QObject::connect(&controller, &stockora::AppController::finished, &app, &QApplication::exit,
                      Qt::QueuedConnection);

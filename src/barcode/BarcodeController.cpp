@@ -1,4 +1,5 @@
 #include "barcode/BarcodeController.h"
+#include "store/Session.h"
 
 #include "barcode/LabelConfigWindow.h"
 #include "barcode/LabelPrinting.h"
@@ -16,9 +17,10 @@
 
 namespace stockora {
 
-BarcodeController::BarcodeController(MainWindow &main, const Services &services, StockController &stock)
+BarcodeController::BarcodeController(MainWindow &main, Session &session, const Services &services, StockController &stock)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
     , m_stock(stock)
 {

@@ -10,13 +10,14 @@
 namespace stockora {
 
 class MainWindow;
+class Session;
 class StockController;
 
 class BarcodeController : public QObject
 {
     Q_OBJECT
 public:
-    BarcodeController(MainWindow &main, const Services &services, StockController &stock);
+    BarcodeController(MainWindow &main, Session &session, const Services &services, StockController &stock);
 
     // A click on the label-print picture: the barcode box's code as copies labels.
     void printLabel();
@@ -28,6 +29,7 @@ private:
     void showLabelControls();
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     StockController &m_stock;
     QPointer<LabelConfigWindow> m_config;

@@ -1,4 +1,5 @@
 #include "items/StockController.h"
+#include "store/Session.h"
 
 #include "ui/FieldBinder.h"
 #include "store/RecordSet.h"
@@ -48,15 +49,16 @@ QString money(const QVariant &v)
 
 } // namespace
 
-StockController::StockController(MainWindow &main, const Services &services)
+StockController::StockController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     m_tab = new StockTab;
     main.setStockPage(m_tab, m_tab->entry, m_tab->sku, m_tab->iid, m_tab->barcode);
-    RecordSet &item = main.item();
-    m_lookup = std::make_unique<ItemLookup>(main.database(), item);
+    RecordSet &item = session.item();
+    m_lookup = std::make_unique<ItemLookup>(session.database(), item);
 
     // The item panel follows the current row of the item data source.
     m_binder = new FieldBinder(&item, services.prompter, this);
@@ -143,7 +145,7 @@ StockController::StockController(MainWindow &main, const Services &services)
     connect(&main, &MainWindow::fillListsDue, this, main.guarded([this] { fillLists(); }));
     connect(&main, &MainWindow::clearResultListDue, this, main.guarded([this] { m_tab->resultModel->clear(); }));
     connect(&main, &MainWindow::reLookupDue, this, main.guarded([this] { showByName(m_tab->entry->text(), false); }));
-    m_editor = std::make_unique<ItemEditor>(main.database(), item);
+    m_editor = std::make_unique<ItemEditor>(session.database(), item);
     wireEditing();
 }
 
@@ -473,7 +475,7 @@ void StockController::onReposition()
 {
     clearPictures();
     StockTab *t = m_tab;
-    RecordSet &item = m_main.item();
+    RecordSet &item = m_session.item();
     const bool product = item.hasCurrentRow() && item.text(QStringLiteral("Category")) == QLatin1String("PRODUCTS");
     t->vendorFrame->setVisible(!product);
     t->vendorButton->setVisible(!product);
@@ -489,7 +491,7 @@ void StockController::onReposition()
 
 void StockController::showOwnBarcode()
 {
-    RecordSet &item = m_main.item();
+    RecordSet &item = m_session.item();
     if (item.hasCurrentRow())
         m_tab->barcode->setText(item.text(QStringLiteral("Sp3")));
 }
@@ -502,7 +504,7 @@ void StockController::clearPictures()
 
 void StockController::showPicture(bool warnMissing)
 {
-    RecordSet &item = m_main.item();
+    RecordSet &item = m_session.item();
     if (!item.hasCurrentRow())
         return;
     const QString name = item.text(QStringLiteral("Picture"));
@@ -510,7 +512,7 @@ void StockController::showPicture(bool warnMissing)
         return;
     m_tab->removePicture->setEnabled(true);
     QImage image;
-    switch (loadPicture(m_main.dbPath(), name, &image)) {
+    switch (loadPicture(m_session.dbPath(), name, &image)) {
     case PictureState::Shown:
         m_tab->pictureArea->setPixmap(QPixmap::fromImage(image));
         break;
@@ -531,7 +533,7 @@ void StockController::lowLevelList()
 {
     try {
         // A page at a time from the partial index: start-up never reads the whole list.
-        showResults([this](const QString &after, int limit) { return lowLevelNamesPage(m_main.database(), after, limit); });
+        showResults([this](const QString &after, int limit) { return lowLevelNamesPage(m_session.database(), after, limit); });
         m_tab->arrow->hide();
         m_lookup->clear(); // no item is current until one is chosen from the list
         if (m_tab->resultModel->count() > 0)
@@ -543,7 +545,7 @@ void StockController::lowLevelList()
 
 void StockController::fillLists()
 {
-    Database &db = m_main.database();
+    Database &db = m_session.database();
     auto fill = [](QComboBox *box, const QString &caption, QStringList names) {
         names.sort(Qt::CaseInsensitive);
         box->clear();
@@ -558,7 +560,7 @@ void StockController::fillLists()
     fill(m_tab->locationEdit, {}, locations);
     fill(m_tab->locationFilter, QStringLiteral("Location"), locations);
     fill(m_tab->vendorFilter, QStringLiteral("Vendor"), readNames(db, NameTable::vendors()));
-    m_tab->priceButton->setCaption(m_main.config().currency);
+    m_tab->priceButton->setCaption(m_session.config().currency);
 }
 
 } // namespace stockora

@@ -16,6 +16,7 @@ class FieldBinder;
 class ItemEditor;
 class ItemLookup;
 class MainWindow;
+class Session;
 class StockTab;
 
 // The behaviour of the stock tab: finding items, showing the current one, the low-level
@@ -24,7 +25,7 @@ class StockController : public QObject
 {
     Q_OBJECT
 public:
-    StockController(MainWindow &main, const Services &services);
+    StockController(MainWindow &main, Session &session, const Services &services);
     ~StockController() override;
 
     StockTab *tab() const { return m_tab; }
@@ -95,6 +96,7 @@ private:
     void addToLists(bool category, const QString &name);
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     StockTab *m_tab = nullptr;
     std::unique_ptr<ItemLookup> m_lookup;

@@ -1,6 +1,7 @@
 // The edits of the stock tab's item panel: in-place boxes, the calculator, the low level, the
 // category and location windows, location copies, pictures and deleting the current item.
 #include "items/StockController.h"
+#include "store/Session.h"
 
 #include "ui/FieldBinder.h"
 #include "ui/ModalByConvention.h"
@@ -135,13 +136,13 @@ void StockController::reshowCurrent()
 
 void StockController::startEdit(QWidget *box)
 {
-    if (!m_main.hasCurrentItem())
+    if (!m_session.hasCurrentItem())
         return;
     // What was typed into the bound boxes lands before the panel is shown again.
     if (!m_binder->save())
         return;
     StockTab *t = m_tab;
-    RecordSet &item = m_main.item();
+    RecordSet &item = m_session.item();
     if (box == t->renameBox) {
         t->renameBox->setText(item.text(QStringLiteral("PartName")));
     } else if (box == t->vendorCatalogBox) {
@@ -204,7 +205,7 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
             return;
         }
         if (result == ItemEditor::RenameResult::Renamed)
-            t->entry->setText(m_main.item().text(QStringLiteral("PartName")));
+            t->entry->setText(m_session.item().text(QStringLiteral("PartName")));
         else
             written = false;
     } else if (box == t->vendorCatalogBox) {
@@ -223,7 +224,7 @@ void StockController::finishEdit(QWidget *box, bool cancelled, bool byEnter)
 
 void StockController::openCalculator(bool stockMode)
 {
-    if (!m_main.hasCurrentItem()) {
+    if (!m_session.hasCurrentItem()) {
         m_tab->entry->selectAll();
         m_tab->entry->setFocus(Qt::OtherFocusReason);
         return;
@@ -255,13 +256,13 @@ void StockController::openCalculator(bool stockMode)
         backToNameBox();
     });
     connect(calc, &CalcWindow::cancelled, this, backToNameBox);
-    const double base = stockMode ? m_main.item().value(QStringLiteral("InStock")).toDouble() : 0.0;
+    const double base = stockMode ? m_session.item().value(QStringLiteral("InStock")).toDouble() : 0.0;
     calc->openOver(&m_main, stockMode ? CalculatorState::Mode::Stock : CalculatorState::Mode::Price, base);
 }
 
 void StockController::startLowLevelEdit()
 {
-    if (!m_main.hasCurrentItem())
+    if (!m_session.hasCurrentItem())
         return;
     m_tab->lowSet->hide();
     m_tab->lowQty->show();
@@ -271,14 +272,14 @@ void StockController::startLowLevelEdit()
 
 void StockController::deleteCurrentItem()
 {
-    RecordSet &item = m_main.item();
-    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+    RecordSet &item = m_session.item();
+    if (!m_session.hasCurrentItem() || !item.hasCurrentRow())
         return;
     const QString name = item.text(QStringLiteral("PartName"));
     if (name.isEmpty())
         return;
     Prompter &ask = *m_services.prompter;
-    if (!m_main.init().text(InitField::DeletingItemsOff).isEmpty() && !m_main.mayDeleteItems()) {
+    if (!m_session.init().text(InitField::DeletingItemsOff).isEmpty() && !m_session.mayDeleteItems()) {
         ask.message(QStringLiteral("Your administrator disabled this option."), Prompter::Buttons::Ok,
                     Prompter::Icon::Information);
         return;
@@ -306,7 +307,7 @@ void StockController::openNameList(bool categories)
     m_tab->categoryEdit->hide();
     m_tab->locationEdit->hide();
     auto *window = new NameListWindow(categories ? NameListKind::categories() : NameListKind::locations(),
-                                      m_main.database(), *m_services.prompter);
+                                      m_session.database(), *m_services.prompter);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &NameListWindow::added, this, [this, categories](const QString &name) { addToLists(categories, name); });
     // Deleting a name reloads every list through a restart of the main window.
@@ -342,13 +343,13 @@ void StockController::addToLists(bool category, const QString &name)
 void StockController::addLocationCopy()
 {
     // A copy needs a current item; its name is the base even after a lookup by ID.
-    RecordSet &item = m_main.item();
-    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+    RecordSet &item = m_session.item();
+    if (!m_session.hasCurrentItem() || !item.hasCurrentRow())
         return;
     const QString base = item.text(QStringLiteral("PartName"));
     LocationCopyResult result;
     try {
-        result = stockora::addLocationCopy(m_main.database(), base, item.text(QStringLiteral("Category")),
+        result = stockora::addLocationCopy(m_session.database(), base, item.text(QStringLiteral("Category")),
                                            item.text(QStringLiteral("UnitPrice")));
     } catch (const DbError &e) {
         reportNotSaved(e.text());
@@ -360,7 +361,7 @@ void StockController::addLocationCopy()
     }
     if (result.name.isEmpty())
         return;
-    m_main.bestPrices().setRecordSource(QStringLiteral("bestprice"));
+    m_session.bestPrices().setRecordSource(QStringLiteral("bestprice"));
     m_tab->entry->setText(result.name);
     showByName(result.name, false);
     m_services.prompter->message(kSelectLocationMessage, Prompter::Buttons::Ok, Prompter::Icon::Information);
@@ -368,9 +369,9 @@ void StockController::addLocationCopy()
 
 void StockController::choosePicture()
 {
-    if (!m_main.hasCurrentItem())
+    if (!m_session.hasCurrentItem())
         return;
-    if (stockora::choosePicture(m_main.item(), m_main.dbPath(), *m_services.files, *m_services.prompter)) {
+    if (stockora::choosePicture(m_session.item(), m_session.dbPath(), *m_services.files, *m_services.prompter)) {
         reshowCurrent();
         clearPictures();
         showPicture(true);
@@ -379,16 +380,16 @@ void StockController::choosePicture()
 
 void StockController::removePicture()
 {
-    if (!m_main.hasCurrentItem())
+    if (!m_session.hasCurrentItem())
         return;
-    stockora::removePicture(m_main.item(), m_main.dbPath(), *m_services.prompter);
+    stockora::removePicture(m_session.item(), m_session.dbPath(), *m_services.prompter);
     reshowCurrent();
     clearPictures();
 }
 
 void StockController::viewPicture()
 {
-    if (!m_main.hasCurrentItem())
+    if (!m_session.hasCurrentItem())
         return;
     if (m_tab->picture->text().isEmpty()) {
         choosePicture();
@@ -396,7 +397,7 @@ void StockController::viewPicture()
     }
     auto *view = new PhotoView(m_services.printer);
     view->setAttribute(Qt::WA_DeleteOnClose);
-    view->loadStored(m_main.dbPath(), m_tab->picture->text());
+    view->loadStored(m_session.dbPath(), m_tab->picture->text());
     view->show();
 }
 
@@ -406,7 +407,7 @@ void StockController::startNewItem()
     // Only while the message label shows the offer, and only from the stock tab.
     if (!offersNewItem() || m_main.tabs()->currentIndex() != MainWindow::StockTab)
         return;
-    auto *dialog = new NewItemDialog(m_main.database(), *m_services.prompter);
+    auto *dialog = new NewItemDialog(m_session.database(), *m_services.prompter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setName(t->entry->text());
     const bool scanning = scanMode() && !t->barcode->text().isEmpty();
@@ -423,8 +424,8 @@ void StockController::startNewItem()
         try {
             if (dialog->listsChanged())
                 fillLists();
-            m_main.categories().refresh();
-            m_main.locations().refresh();
+            m_session.categories().refresh();
+            m_session.locations().refresh();
         } catch (const DbError &e) {
             report(e.text());
         }

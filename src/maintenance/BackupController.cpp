@@ -1,4 +1,5 @@
 #include "maintenance/BackupController.h"
+#include "store/Session.h"
 
 #include "maintenance/DatabaseCopy.h"
 #include "store/ProgramFolder.h"
@@ -37,9 +38,10 @@ std::optional<Pending> &pendingMessage()
 
 } // namespace
 
-BackupController::BackupController(MainWindow &main, const Services &services)
+BackupController::BackupController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     SetupTab *setup = main.setupTab();
@@ -56,8 +58,8 @@ bool BackupController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_main && event->type() == QEvent::Show) {
         // The main window shows once its database is open: from now on the file is in use here.
-        if (!m_inUse && !m_main.database().onServer() && m_main.database().isOpen())
-            m_inUse = std::make_unique<DatabaseInUse>(m_main.dBp());
+        if (!m_inUse && !m_session.database().onServer() && m_session.database().isOpen())
+            m_inUse = std::make_unique<DatabaseInUse>(m_session.databaseFile());
         if (pendingMessage()) {
             QTimer::singleShot(0, this, [this] {
                 if (const std::optional<Pending> p = std::exchange(pendingMessage(), std::nullopt))
@@ -100,15 +102,15 @@ void BackupController::backup()
     const QString file = DatabaseCopy::backupFileName(m_main.setupTab()->backupFolder->text());
     QString error;
     bool ok = false;
-    if (m_main.database().onServer()) {
+    if (m_session.database().onServer()) {
         ok = withProgress(QStringLiteral("BACKUP"), [&](const auto &) {
-            return DatabaseCopy::serverBackup(databaseTarget(m_main.dbPath()), file, &error);
+            return DatabaseCopy::serverBackup(databaseTarget(m_session.dbPath()), file, &error);
         });
     } else if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
         error = kPathNotFound;
     } else {
         ok = withProgress(QStringLiteral("BACKUP"),
-                          [&](const auto &progress) { return DatabaseCopy::copyLive(m_main.dBp(), file, progress, &error); });
+                          [&](const auto &progress) { return DatabaseCopy::copyLive(m_session.databaseFile(), file, progress, &error); });
     }
     if (ok)
         say(kBackedUp);
@@ -125,10 +127,10 @@ void BackupController::restore()
     const QString inUseText =
         QStringLiteral("The database is in use on another workstation. Close Stockora there, then restore again.");
     QString error;
-    if (m_main.database().onServer()) {
+    if (m_session.database().onServer()) {
         const bool ok = withProgress(QStringLiteral("RESTORE"), [&](const auto &) {
-            const qint64 own = m_main.database().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-            return DatabaseCopy::serverRestore(databaseTarget(m_main.dbPath()), backupFile, own, &error);
+            const qint64 own = m_session.database().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            return DatabaseCopy::serverRestore(databaseTarget(m_session.dbPath()), backupFile, own, &error);
         });
         if (!ok) {
             say(error, int(Prompter::Icon::Critical));
@@ -139,7 +141,7 @@ void BackupController::restore()
         m_main.restart();
         return;
     }
-    const QString dbFile = m_main.dBp();
+    const QString dbFile = m_session.databaseFile();
     if (!QFileInfo(backupFile).isFile()) {
         say(kPathNotFound, int(Prompter::Icon::Critical));
         return;

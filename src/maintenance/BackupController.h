@@ -11,6 +11,7 @@ namespace stockora {
 
 class DatabaseInUse;
 class MainWindow;
+class Session;
 
 // "BACKUP", "RESTORE" and "Copy/Install database to another location" of the setup tab. Built
 // into every main window; while that window has a database file open it marks the file as in
@@ -19,7 +20,7 @@ class BackupController : public QObject
 {
     Q_OBJECT
 public:
-    BackupController(MainWindow &main, const Services &services);
+    BackupController(MainWindow &main, Session &session, const Services &services);
     ~BackupController() override;
 
     void backup();
@@ -41,6 +42,7 @@ private:
     void say(const QString &text, int icon = 0);
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     std::unique_ptr<DatabaseInUse> m_inUse;
 };

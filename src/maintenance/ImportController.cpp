@@ -1,4 +1,5 @@
 #include "maintenance/ImportController.h"
+#include "store/Session.h"
 
 #include "maintenance/ImportWindow.h"
 #include "store/ProgramFolder.h"
@@ -9,9 +10,10 @@
 
 namespace stockora {
 
-ImportController::ImportController(MainWindow &main, const Services &services)
+ImportController::ImportController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     if (QAction *entry = main.menuAction(QStringLiteral("Database Import")))
@@ -36,7 +38,7 @@ void ImportController::open()
         m_window->activateWindow();
         return;
     }
-    m_window = new ImportWindow(m_main.database(), m_main.dbPath(), m_services);
+    m_window = new ImportWindow(m_session.database(), m_session.dbPath(), m_services);
     connect(m_window, &ImportWindow::restartProgramRequested, this, [this] {
         if (m_services.shell)
             m_services.shell->startProgram(programFile());

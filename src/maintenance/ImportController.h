@@ -8,6 +8,7 @@ namespace stockora {
 
 class ImportWindow;
 class MainWindow;
+class Session;
 
 // The menu's "Database Import": the import window over the disabled main window; Yes to its
 // restart question starts the program again and ends this one.
@@ -15,7 +16,7 @@ class ImportController : public QObject
 {
     Q_OBJECT
 public:
-    ImportController(MainWindow &main, const Services &services);
+    ImportController(MainWindow &main, Session &session, const Services &services);
     void open();
     ImportWindow *window() const;
     // The program file started again after an import.
@@ -23,6 +24,7 @@ public:
 
 private:
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QPointer<ImportWindow> m_window;
 };

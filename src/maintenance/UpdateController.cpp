@@ -1,4 +1,5 @@
 #include "maintenance/UpdateController.h"
+#include "store/Session.h"
 
 #include "maintenance/Update.h"
 #include "maintenance/UpdateSite.h"
@@ -30,9 +31,10 @@ constexpr qint64 kMaxManifestBytes = 64 * 1024;
 constexpr qint64 kMaxProgramBytes = 512LL * 1024 * 1024;
 } // namespace
 
-UpdateController::UpdateController(MainWindow &main, const Services &services, const QByteArray &publicKey)
+UpdateController::UpdateController(MainWindow &main, Session &session, const Services &services, const QByteArray &publicKey)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
     , m_publicKey(publicKey.isEmpty() ? Update::builtInPublicKey() : publicKey)
     , m_site(new UpdateSite(this))

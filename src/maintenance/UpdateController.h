@@ -15,6 +15,7 @@ class QPushButton;
 namespace stockora {
 
 class MainWindow;
+class Session;
 class UpdateSite;
 class UpdateWindow;
 
@@ -23,7 +24,7 @@ class UpdateController : public QObject
     Q_OBJECT
 public:
     // publicKey: the key downloaded program files must be signed with (the built-in one).
-    UpdateController(MainWindow &main, const Services &services, const QByteArray &publicKey = {});
+    UpdateController(MainWindow &main, Session &session, const Services &services, const QByteArray &publicKey = {});
 
     void checkForUpdate();
     void restore();
@@ -43,6 +44,7 @@ private:
     void tick();
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QByteArray m_publicKey;
     UpdateSite *m_site;

@@ -1,4 +1,5 @@
 #include "maintenance/UsersController.h"
+#include "store/Session.h"
 
 #include "maintenance/Admin.h"
 #include "maintenance/AdminWindow.h"
@@ -32,9 +33,10 @@ void UsersController::forgetVerifiedLogin()
     verifiedLogin().clear();
 }
 
-UsersController::UsersController(MainWindow &main, const Services &services)
+UsersController::UsersController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     main.setUserGate([this] { return identify(); });
@@ -57,8 +59,8 @@ AdminWindow *UsersController::adminWindow() const { return m_admin; }
 
 MainWindow::UserGate UsersController::identify()
 {
-    const QString login = m_main.loginName();
-    const std::optional<Users::Row> row = Users::find(m_main.database(), login);
+    const QString login = m_session.loginName();
+    const std::optional<Users::Row> row = Users::find(m_session.database(), login);
     if (!row) {
         openUserList();
         return MainWindow::UserGate::UserList;
@@ -81,11 +83,11 @@ MainWindow::UserGate UsersController::identify()
 void UsersController::checkPassword(const QString &typed)
 {
     const Users::Row row{m_userKey, m_displayName, m_storedPassword};
-    if (!Users::passwordMatches(m_main.database(), row, typed)) {
+    if (!Users::passwordMatches(m_session.database(), row, typed)) {
         endProgram(1); // no message: the program simply ends
         return;
     }
-    verifiedLogin() = m_main.loginName();
+    verifiedLogin() = m_session.loginName();
     m_main.setEnabled(true);
     m_main.holdReturnLookups();
     if (m_password)
@@ -96,7 +98,7 @@ void UsersController::checkPassword(const QString &typed)
 void UsersController::forgotPassword()
 {
     Prompter &ask = *m_services.prompter;
-    if (Admin::read(m_main.database()).forgotPasswordOff) {
+    if (Admin::read(m_session.database()).forgotPasswordOff) {
         ask.message(QStringLiteral("Your administrator disabled this option."), Prompter::Buttons::Ok,
                     Prompter::Icon::Information);
         return;
@@ -145,7 +147,7 @@ void UsersController::refillUsers()
     if (!m_users)
         return;
     m_main.hide();
-    const QList<Users::Row> rows = Users::all(m_main.database());
+    const QList<Users::Row> rows = Users::all(m_session.database());
     QStringList names;
     m_listedKeys.clear();
     for (const Users::Row &row : rows) {
@@ -164,7 +166,7 @@ void UsersController::addUser(const QString &name, const QString &password)
         ask.message(QStringLiteral("Please enter the user name."), Prompter::Buttons::Ok, Prompter::Icon::Warning);
         return;
     }
-    Users::add(m_main.database(), m_main.loginName(), name, password);
+    Users::add(m_session.database(), m_session.loginName(), name, password);
     ask.message(QStringLiteral("You must restart Rivazurod to take changes."), Prompter::Buttons::Ok,
                 Prompter::Icon::Information);
     endProgram(0);
@@ -177,7 +179,7 @@ void UsersController::deleteUser(int row)
                                      Prompter::Icon::Warning);
         return;
     }
-    Users::remove(m_main.database(), m_listedKeys.at(row));
+    Users::remove(m_session.database(), m_listedKeys.at(row));
     m_listedKeys.removeAt(row);
     delete m_users->list->takeItem(row);
     m_users->list->clearSelection();
@@ -187,7 +189,7 @@ void UsersController::openAdministrator()
 {
     const QString typed = m_services.prompter->input(QStringLiteral("Please type Admin Password:"),
                                                      QStringLiteral("Verify access"), {}, {}, true);
-    Database &db = m_main.database();
+    Database &db = m_session.database();
     if (!Admin::accepts(db, typed)) {
         m_services.prompter->message(QStringLiteral("Wrong Password"));
         return;
@@ -217,9 +219,9 @@ void UsersController::openAdministrator()
 void UsersController::confirmAdmin()
 {
     AdminWindow &w = *m_admin;
-    Database &db = m_main.database();
+    Database &db = m_session.database();
     Admin::save(db, w.newPassword->text(), !w.addOnOn->isChecked(), !w.deleteOn->isChecked());
-    m_main.init().refresh(); // the item panel reads the switch from here
+    m_session.init().refresh(); // the item panel reads the switch from here
     if (w.addOnFrame->isEnabled() && w.addOnDelete->isChecked()) {
         if (m_services.prompter->message(QStringLiteral("Do you want to delete the 'Forgot Password' option from the disk ?"),
                                          Prompter::Buttons::YesNo, Prompter::Icon::Question, QStringLiteral("WARNING"),
@@ -231,7 +233,7 @@ void UsersController::confirmAdmin()
             throw std::runtime_error(error.toStdString());
     }
     if (w.deleteForMe->isChecked())
-        m_main.setMayDeleteItems(true);
+        m_session.setMayDeleteItems(true);
     w.newPassword->clear();
     w.close();
 }

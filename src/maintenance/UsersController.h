@@ -11,6 +11,8 @@
 
 namespace stockora {
 
+class Session;
+
 class AdminWindow;
 class PasswordWindow;
 class UsersWindow;
@@ -19,7 +21,7 @@ class UsersController : public QObject
 {
     Q_OBJECT
 public:
-    UsersController(MainWindow &main, const Services &services);
+    UsersController(MainWindow &main, Session &session, const Services &services);
     ~UsersController() override;
 
     // Step 7 of the main window's load.
@@ -48,6 +50,7 @@ private:
     void endProgram(int code);
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QString m_displayName;
     QVariant m_userKey;

@@ -1,4 +1,5 @@
 #include "products/ProductsController.h"
+#include "store/Session.h"
 
 #include "products/ProductsPanel.h"
 #include "products/StockSummaryWindow.h"
@@ -12,9 +13,10 @@
 
 namespace stockora {
 
-ProductsController::ProductsController(MainWindow &main, const Services &services, CustomersController &customers)
+ProductsController::ProductsController(MainWindow &main, Session &session, const Services &services, CustomersController &customers)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
     , m_customers(customers)
 {
@@ -44,7 +46,7 @@ ProductsPanel *ProductsController::panel()
     SalesTab *tab = m_customers.salesTab();
     if (!tab)
         return nullptr;
-    m_panel = new ProductsPanel(m_main.database(), *m_services.prompter, tab);
+    m_panel = new ProductsPanel(m_session.database(), *m_services.prompter, tab);
     QPointer<SalesTab> sales = tab;
     m_panel->showOrders = [sales](bool shown) {
         if (sales)
@@ -63,7 +65,7 @@ StockSummaryWindow *ProductsController::openStockSummary()
         m_summary->activateWindow();
         return m_summary;
     }
-    auto *window = new StockSummaryWindow(m_main.database(), m_services, m_main.config());
+    auto *window = new StockSummaryWindow(m_session.database(), m_services, m_session.config());
     m_summary = window;
     window->move(m_main.pos());
     MainWindow *main = &m_main;

@@ -10,6 +10,7 @@ namespace stockora {
 
 class CustomersController;
 class MainWindow;
+class Session;
 class ProductsPanel;
 class StockSummaryWindow;
 
@@ -17,7 +18,7 @@ class ProductsController : public QObject
 {
     Q_OBJECT
 public:
-    ProductsController(MainWindow &main, const Services &services, CustomersController &customers);
+    ProductsController(MainWindow &main, Session &session, const Services &services, CustomersController &customers);
 
     // Made with the sales tab.
     ProductsPanel *panel();
@@ -27,6 +28,7 @@ public:
 
 private:
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     CustomersController &m_customers;
     QPointer<ProductsPanel> m_panel;

@@ -1,4 +1,5 @@
 #include "purchasing/PurchasingController.h"
+#include "store/Session.h"
 
 #include "ui/ModalByConvention.h"
 #include "store/RecordSet.h"
@@ -32,9 +33,10 @@
 
 namespace stockora {
 
-PurchasingController::PurchasingController(MainWindow &main, const Services &services, StockController &stock)
+PurchasingController::PurchasingController(MainWindow &main, Session &session, const Services &services, StockController &stock)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
     , m_stock(stock)
 {
@@ -50,7 +52,7 @@ PurchasingController::PurchasingController(MainWindow &main, const Services &ser
     // no orders: they go before the order list is read. A database busy elsewhere keeps them
     // for the next start (nothing is lost either way).
     try {
-        OrderEntry::removeAbandonedOrders(main.database());
+        OrderEntry::removeAbandonedOrders(session.database());
     } catch (const DbError &) {
     }
 
@@ -125,7 +127,7 @@ PurchaseTab *PurchasingController::purchaseTab()
     QWidget *page = m_main.tabPage(MainWindow::PurchaseTab);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tab = new PurchaseTab(m_main.database(), m_services, m_main.config(), m_main.taxes(),
+    m_tab = new PurchaseTab(m_session.database(), m_services, m_session.config(), m_session.taxes(),
                             [this] { return m_main.setupTab()->doNotShow->isChecked(); }, page);
     layout->addWidget(m_tab);
     m_main.setTabFocusWidget(MainWindow::PurchaseTab, m_tab->helpButton);
@@ -140,13 +142,13 @@ PurchaseTab *PurchasingController::purchaseTab()
         return m_orderWindow && m_orderWindow->entry().hasOrderRow() && m_orderWindow->entry().orderNo() == orderNo;
     };
     m_tab->onContact = [this](const QString &vendor) {
-        auto *card = new VendorCard(m_main.database(), vendor);
+        auto *card = new VendorCard(m_session.database(), vendor);
         card->setAttribute(Qt::WA_DeleteOnClose);
         showModalByConvention(card, &m_main);
     };
     m_tab->onAdd = [this](qint64 orderNo) { startAdding(orderNo); };
     m_tab->onPrint = [this](qint64 orderNo) {
-        ReportViewer::print(m_services, storedOrderReport(m_main.database(), orderNo, m_main.config(), m_main.taxes()));
+        ReportViewer::print(m_services, storedOrderReport(m_session.database(), orderNo, m_session.config(), m_session.taxes()));
     };
     m_tab->onCorrectLine = [this](qint64 orderNo, qint64 rowid, const OrderViewLine &line) {
         auto *window = new LineCorrectionWindow(m_services);
@@ -181,16 +183,16 @@ SummaryTab *PurchasingController::summaryTab()
     QWidget *page = m_main.tabPage(MainWindow::SummaryTab);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_summary = new SummaryTab(m_main.database(), m_services, m_main.config(), page);
+    m_summary = new SummaryTab(m_session.database(), m_services, m_session.config(), page);
     layout->addWidget(m_summary);
     return m_summary;
 }
 
 void PurchasingController::openBestPrices()
 {
-    if (!m_main.item().hasCurrentRow())
+    if (!m_session.item().hasCurrentRow())
         return;
-    auto *window = new BestPriceWindow(m_main.database(), m_services, m_main.item());
+    auto *window = new BestPriceWindow(m_session.database(), m_services, m_session.item());
     connect(window, &BestPriceWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
     // Back from "CLOSE" the main window keeps its result list.
     connect(window, &BestPriceWindow::closedWithClose, this, [this] { m_main.keepResultListOnReturn(); });
@@ -199,14 +201,14 @@ void PurchasingController::openBestPrices()
 
 void PurchasingController::printPricingReport()
 {
-    RecordSet &item = m_main.item();
-    if (!m_main.hasCurrentItem() || !item.hasCurrentRow())
+    RecordSet &item = m_session.item();
+    if (!m_session.hasCurrentItem() || !item.hasCurrentRow())
         return;
     try {
         ReportViewer::print(m_services,
-                            pricingReportToPrint(m_main.database(), item.text(QStringLiteral("PartName")),
-                                                 item.text(QStringLiteral("Picture")), m_main.dbPath(),
-                                                 m_main.config(), m_services.clock->today()));
+                            pricingReportToPrint(m_session.database(), item.text(QStringLiteral("PartName")),
+                                                 item.text(QStringLiteral("Picture")), m_session.dbPath(),
+                                                 m_session.config(), m_services.clock->today()));
     } catch (const DbError &e) {
         m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
     }
@@ -214,8 +216,8 @@ void PurchasingController::printPricingReport()
 
 void PurchasingController::openVendorWindow()
 {
-    RecordSet *item = m_main.hasCurrentItem() ? &m_main.item() : nullptr;
-    auto *window = new VendorWindow(m_main.database(), m_services, m_main.config(), m_main.taxes(), item);
+    RecordSet *item = m_session.hasCurrentItem() ? &m_session.item() : nullptr;
+    auto *window = new VendorWindow(m_session.database(), m_services, m_session.config(), m_session.taxes(), item);
     connect(window, &VendorWindow::itemVendorChanged, this, [this] { m_stock.reshowCurrent(); });
     connect(window, &VendorWindow::closed, this, [this] {
         m_stock.focusNameBox();
@@ -228,12 +230,12 @@ void PurchasingController::addToPo()
     // Not while items are being added to a stored order.
     if (m_stock.addToOrderShown() || m_addingOrder != 0)
         return;
-    const RecordSet &row = m_main.item();
+    const RecordSet &row = m_session.item();
     if (!row.hasCurrentRow())
         return;
     std::optional<OrderItem> item;
     try {
-        item = OrderItem::read(m_main.database(), row.text(QStringLiteral("PartName")));
+        item = OrderItem::read(m_session.database(), row.text(QStringLiteral("PartName")));
     } catch (const DbError &e) {
         m_services.prompter->message(e.text(), Prompter::Buttons::Ok, Prompter::Icon::Critical);
         return;
@@ -241,7 +243,7 @@ void PurchasingController::addToPo()
     if (!item)
         return;
     if (!m_orderWindow) {
-        m_orderWindow = new PurchaseOrderWindow(m_main.database(), m_services, m_main.config(), m_main.taxes());
+        m_orderWindow = new PurchaseOrderWindow(m_session.database(), m_services, m_session.config(), m_session.taxes());
         connect(m_orderWindow, &PurchaseOrderWindow::addItemRequested, this, [this] {
             m_main.keepResultListOnReturn();
             if (m_cancelOrder)
@@ -253,7 +255,7 @@ void PurchasingController::addToPo()
             if (!m_orderWindow)
                 return;
             const EnteredOrder order = EnteredOrder::fromEntry(m_orderWindow->entry(), m_orderWindow->header());
-            ReportViewer::print(m_services, enteredOrderReport(order, m_main.config(), m_main.taxes()));
+            ReportViewer::print(m_services, enteredOrderReport(order, m_session.config(), m_session.taxes()));
         });
         // However it closes, every tab shows fresh data afterwards.
         connect(m_orderWindow, &PurchaseOrderWindow::closedWindow, this, [this] {
@@ -276,14 +278,14 @@ void PurchasingController::startAdding(qint64 orderNo)
 
 void PurchasingController::addToStoredOrder()
 {
-    if (m_addingOrder == 0 || !m_main.hasCurrentItem())
+    if (m_addingOrder == 0 || !m_session.hasCurrentItem())
         return;
     QString message;
     try {
-        const auto item = OrderItem::read(m_main.database(), m_main.item().text(QStringLiteral("PartName")));
+        const auto item = OrderItem::read(m_session.database(), m_session.item().text(QStringLiteral("PartName")));
         if (!item)
             return;
-        OrderEntry entry(m_main.database(), *m_services.clock, m_main.taxes());
+        OrderEntry entry(m_session.database(), *m_services.clock, m_session.taxes());
         if (!entry.addToStoredOrder(m_addingOrder, *item, &message)) {
             if (!message.isEmpty())
                 m_services.prompter->message(message);

@@ -9,6 +9,7 @@ class QAction;
 namespace stockora {
 
 class MainWindow;
+class Session;
 class PurchaseOrderWindow;
 class PurchaseTab;
 class StockController;
@@ -21,7 +22,7 @@ class PurchasingController : public QObject
 {
     Q_OBJECT
 public:
-    PurchasingController(MainWindow &main, const Services &services, StockController &stock);
+    PurchasingController(MainWindow &main, Session &session, const Services &services, StockController &stock);
     ~PurchasingController() override;
 
     // The purchase-order tab, built the first time it is needed (after the settings are read).
@@ -45,6 +46,7 @@ private:
     void discardEnteredOrder();
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     StockController &m_stock;
     PurchaseTab *m_tab = nullptr;

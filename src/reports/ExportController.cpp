@@ -1,4 +1,5 @@
 #include "reports/ExportController.h"
+#include "store/Session.h"
 
 #include "items/ItemPictures.h"
 #include "reports/ExportTab.h"
@@ -36,9 +37,10 @@ struct BusyPointer
 
 } // namespace
 
-ExportController::ExportController(MainWindow &main, const Services &services)
+ExportController::ExportController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     connect(&main, &MainWindow::tabShown, this, main.guarded([this](int index) {
@@ -52,7 +54,7 @@ ExportController::ExportController(MainWindow &main, const Services &services)
             m_tab->printButton->setFocus(Qt::OtherFocusReason);
     }));
     connect(&main, &MainWindow::tabLeaving, this, &ExportController::onTabLeaving);
-    connect(&main.item(), &RecordSet::repositioned, this, [this] {
+    connect(&session.item(), &RecordSet::repositioned, this, [this] {
         if (m_tab && m_tab->isVisible())
             showPicture();
     });
@@ -77,7 +79,7 @@ ExportTab *ExportController::tab()
     m_tab->show(); // now, not when the layout gets round to it: the keys reach it at once
     m_main.setTabFocusWidget(MainWindow::ExportTab, m_tab->printButton);
 
-    m_binder = new FieldBinder(&m_main.item(), m_services.prompter, this);
+    m_binder = new FieldBinder(&m_session.item(), m_services.prompter, this);
     for (int i = 0; i < ItemSheet::FieldCount; ++i) {
         if (i == ItemSheet::Note)
             continue;
@@ -91,7 +93,7 @@ ExportTab *ExportController::tab()
     m_binder->bind(m_tab->note, ItemSheet::partsField(ItemSheet::Note));
     m_binder->show();
 
-    m_tab->setChoices(ItemExport::loadChoices(m_main.database(), m_main.loginName()));
+    m_tab->setChoices(ItemExport::loadChoices(m_session.database(), m_session.loginName()));
     m_tab->path->setText(m_main.exportFolder());
     m_tab->showFolder(m_main.exportFolder());
 
@@ -108,12 +110,12 @@ ExportTab *ExportController::tab()
 void ExportController::showPicture()
 {
     m_tab->picture->clear();
-    RecordSet &item = m_main.item();
+    RecordSet &item = m_session.item();
     if (!item.hasCurrentRow())
         return;
     QImage image;
     // The stock tab tells about a missing picture; this one only shows what there is.
-    if (loadPicture(m_main.dbPath(), item.text(QStringLiteral("Picture")), &image) == PictureState::Shown)
+    if (loadPicture(m_session.dbPath(), item.text(QStringLiteral("Picture")), &image) == PictureState::Shown)
         m_tab->picture->setPixmap(QPixmap::fromImage(image));
 }
 
@@ -122,15 +124,15 @@ bool ExportController::writeSheet(ItemSheet::Written *written)
     const ItemSheet::Choices choices = m_tab->choices();
     QString picture, error;
     try {
-        picture = m_main.item().text(QStringLiteral("Picture"));
+        picture = m_session.item().text(QStringLiteral("Picture"));
     } catch (const DbError &e) {
         error = e.text();
     }
     bool ok = error.isEmpty()
-              && ItemSheet::write(ProgramFolder::path(), m_main.dbPath(), m_tab->shownValues(), choices,
-                                  m_main.config().currency, picture, m_main.config(), written, &error);
+              && ItemSheet::write(ProgramFolder::path(), m_session.dbPath(), m_tab->shownValues(), choices,
+                                  m_session.config().currency, picture, m_session.config(), written, &error);
     // The choices are the operator's, whether or not this sheet could be written.
-    ItemExport::saveChoices(m_main.database(), m_main.loginName(), choices);
+    ItemExport::saveChoices(m_session.database(), m_session.loginName(), choices);
     if (!ok) {
         QGuiApplication::restoreOverrideCursor();
         m_services.prompter->message(ItemExport::kNotWritten + QLatin1Char('\n') + error, Prompter::Buttons::Ok,

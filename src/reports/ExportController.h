@@ -14,12 +14,13 @@ namespace stockora {
 class ExportTab;
 class FieldBinder;
 class MainWindow;
+class Session;
 
 class ExportController : public QObject
 {
     Q_OBJECT
 public:
-    ExportController(MainWindow &main, const Services &services);
+    ExportController(MainWindow &main, Session &session, const Services &services);
     // A printed sheet not yet cleaned up goes with the window (a restart, the end).
     ~ExportController() override;
 
@@ -40,6 +41,7 @@ private:
     void onTabLeaving();
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QPointer<ExportTab> m_tab;
     FieldBinder *m_binder = nullptr;

@@ -1,4 +1,5 @@
 #include "sales/CustomersController.h"
+#include "store/Session.h"
 
 #include "sales/CustomerWindow.h"
 #include "sales/SaleOrderWindow.h"
@@ -21,9 +22,10 @@
 
 namespace stockora {
 
-CustomersController::CustomersController(MainWindow &main, const Services &services)
+CustomersController::CustomersController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     connect(&main, &MainWindow::tabShown, this, main.guarded([this](int index) {
@@ -41,7 +43,7 @@ SalesTab *CustomersController::salesTab()
         return m_tab;
     QWidget *page = m_main.tabPage(MainWindow::SalesTab);
     auto *layout = qobject_cast<QBoxLayout *>(page->layout());
-    m_tab = new SalesTab(m_main.database(), m_main.config(), m_main.taxes(), m_services.clock, page);
+    m_tab = new SalesTab(m_session.database(), m_session.config(), m_session.taxes(), m_services.clock, page);
     if (layout)
         layout->insertWidget(0, m_tab, 1);
     // The desktop calculator's button joins the customer buttons.
@@ -64,7 +66,7 @@ SalesTab *CustomersController::salesTab()
 
 void CustomersController::openCustomerWindow(const QString &name, bool blank)
 {
-    auto *window = new CustomerWindow(m_main.database(), m_services);
+    auto *window = new CustomerWindow(m_session.database(), m_services);
     connect(window, &CustomerWindow::finished, this, [this] {
         // The list follows what was added, renamed or deleted.
         QTimer::singleShot(10, this, [this] {
@@ -83,19 +85,20 @@ void CustomersController::openSaleOrders(const QString &customer, qint64 orderNo
 {
     SaleOrderWindow::Setup setup;
     MainWindow *main = &m_main;
-    setup.stockAdjustment = [main] { return main->salesStockAdjustment(); };
+    Session *session = &m_session;
+    setup.stockAdjustment = [session] { return session->salesStockAdjustment(); };
     // The rates as the setup tab's boxes hold them at the moment of computing.
-    setup.rates = [main] {
+    setup.rates = [main, session] {
         if (SetupTab *tab = main->setupTab())
             return SaleTaxRates{tab->tax1Rate->text(), tab->tax2Rate->text()};
-        return SaleTaxRates{main->config().tax1Rate, main->config().tax2Rate};
+        return SaleTaxRates{session->config().tax1Rate, session->config().tax2Rate};
     };
     setup.taxSetup = [] { return currentTaxSetup(); };
     setup.printInvoiceSet = [this](qint64 number) { return printing()->printInvoiceSet(number); };
     setup.printPackingSlip = [this](qint64 number) { return printing()->printPackingSlip(number); };
-    setup.taxName1 = m_main.taxes().name1;
-    setup.taxName2 = m_main.taxes().name2;
-    auto *window = new SaleOrderWindow(m_main.database(), m_services, setup);
+    setup.taxName1 = m_session.taxes().name1;
+    setup.taxName2 = m_session.taxes().name2;
+    auto *window = new SaleOrderWindow(m_session.database(), m_services, setup);
     const auto reload = [this] {
         // The orders grid follows what the window added, deleted or saved.
         QTimer::singleShot(10, this, [this] {
@@ -117,13 +120,13 @@ SalesPrinting *CustomersController::printing()
 {
     if (m_printing)
         return m_printing;
-    MainWindow *main = &m_main;
+    Session *session = &m_session;
     Clock *clock = m_services.clock;
-    m_printing = new SalesPrinting(m_main.database(), m_services, [main, clock] {
+    m_printing = new SalesPrinting(m_session.database(), m_services, [session, clock] {
         DocumentSetting s;
-        s.config = main->config();
-        s.taxes = main->taxes();
-        s.options = InvoiceOptions::read(main->database());
+        s.config = session->config();
+        s.taxes = session->taxes();
+        s.options = InvoiceOptions::read(session->database());
         s.today = clock ? clock->today() : QDate::currentDate();
         if (s.options.printLogo)
             s.logo = documentLogo();

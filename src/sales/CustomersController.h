@@ -9,6 +9,7 @@
 namespace stockora {
 
 class MainWindow;
+class Session;
 class SalesPrinting;
 class SalesTab;
 
@@ -16,7 +17,7 @@ class CustomersController : public QObject
 {
     Q_OBJECT
 public:
-    CustomersController(MainWindow &main, const Services &services);
+    CustomersController(MainWindow &main, Session &session, const Services &services);
 
     // Made when the tab first shows.
     SalesTab *salesTab();
@@ -29,6 +30,7 @@ private:
     SalesPrinting *printing();
 
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QPointer<SalesTab> m_tab;
     SalesPrinting *m_printing = nullptr;

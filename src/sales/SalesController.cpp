@@ -1,4 +1,5 @@
 #include "sales/SalesController.h"
+#include "store/Session.h"
 
 #include "sales/BenchRegisterWindow.h"
 #include "sales/InvoiceOptionsWindow.h"
@@ -12,9 +13,10 @@
 
 namespace stockora {
 
-SalesController::SalesController(MainWindow &main, const Services &services)
+SalesController::SalesController(MainWindow &main, Session &session, const Services &services)
     : QObject(&main)
     , m_main(main)
+    , m_session(session)
     , m_services(services)
 {
     connect(main.menuAction(QStringLiteral("TAX SETUP")), &QAction::triggered, this, [this] { openTaxSetup(); });
@@ -51,7 +53,7 @@ void SalesController::openInvoiceOptions()
         m_optionsWindow->activateWindow();
         return;
     }
-    m_optionsWindow = new InvoiceOptionsWindow(m_main.database(), m_services);
+    m_optionsWindow = new InvoiceOptionsWindow(m_session.database(), m_services);
     showModalByConvention(m_optionsWindow, &m_main);
 }
 
@@ -67,8 +69,8 @@ void SalesController::openBenchRegister(const QString &adminPass)
         m_benchWindow->activateWindow();
         return;
     }
-    auto *window = new BenchRegisterWindow(m_main.database(),
-                                           m_main.dbPath() + QString::fromLatin1(BenchRegister::FileName), m_services);
+    auto *window = new BenchRegisterWindow(m_session.database(),
+                                           m_session.dbPath() + QString::fromLatin1(BenchRegister::FileName), m_services);
     if (!window->load(adminPass)) {
         delete window;
         return;

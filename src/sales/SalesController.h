@@ -7,6 +7,7 @@
 namespace stockora {
 
 class MainWindow;
+class Session;
 class BenchRegisterWindow;
 class InvoiceOptionsWindow;
 class TaxFormulaWindow;
@@ -17,7 +18,7 @@ class SalesController : public QObject
 {
     Q_OBJECT
 public:
-    SalesController(MainWindow &main, const Services &services);
+    SalesController(MainWindow &main, Session &session, const Services &services);
 
     // "TAX SETUP": the "Tax" window over "tax.ini" of the program folder, modal by convention.
     void openTaxSetup();
@@ -33,6 +34,7 @@ public:
 
 private:
     MainWindow &m_main;
+    Session &m_session;
     Services m_services;
     QPointer<TaxFormulaWindow> m_taxWindow;
     QPointer<InvoiceOptionsWindow> m_optionsWindow;

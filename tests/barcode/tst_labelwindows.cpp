@@ -35,7 +35,7 @@ class TstLabelWindows : public QObject, public test::WindowTest
     {
         QLineEdit *box = stock->tab()->entry;
         return keys::clickInto(box) && keys::pressIn(box, Qt::Key_A, Qt::ControlModifier) && keys::typeIn(box, name)
-               && keys::pressIn(box, Qt::Key_Return) && w->hasCurrentItem();
+               && keys::pressIn(box, Qt::Key_Return) && session->hasCurrentItem();
     }
     [[nodiscard]] bool press(QAbstractButton *button)
     {
@@ -65,9 +65,9 @@ private slots:
             db.exec(insert, {"NUT", "", 5});
             db.exec(insert, {"WASHER", "W#12", 5});
         });
-        QVERIFY(openWindow([this](MainWindow &main) {
-            stock = new StockController(main, services());
-            barcodes = new BarcodeController(main, services(), *stock);
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
+            stock = new StockController(main, session, services());
+            barcodes = new BarcodeController(main, session, services(), *stock);
         }));
         w->skipLowLevelListAtLoad();
     }

@@ -27,7 +27,7 @@ class TestFailedWrites : public QObject, public test::WindowTest
 
     QVariant stored(const QString &field)
     {
-        return w->database().scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = 'BOLT'").arg(field));
+        return session->database().scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = 'BOLT'").arg(field));
     }
     [[nodiscard]] bool show(const QString &name)
     {
@@ -39,8 +39,8 @@ class TestFailedWrites : public QObject, public test::WindowTest
     // From here on every write to the items is refused, as a full disk would refuse it.
     void refuseWrites()
     {
-        test::refuseWrites(w->database(), QStringLiteral("refuse_update"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("database or disk is full"));
-        test::refuseWrites(w->database(), QStringLiteral("refuse_delete"), QStringLiteral("BEFORE DELETE ON Parts"), QStringLiteral("database or disk is full"));
+        test::refuseWrites(session->database(), QStringLiteral("refuse_update"), QStringLiteral("BEFORE UPDATE ON Parts"), QStringLiteral("database or disk is full"));
+        test::refuseWrites(session->database(), QStringLiteral("refuse_delete"), QStringLiteral("BEFORE DELETE ON Parts"), QStringLiteral("database or disk is full"));
     }
     void expectRefusalShown()
     {
@@ -58,7 +58,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('BOLT', 'ACME', 2.5)"));
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('TOOLS')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
         t = c->tab();
         QVERIFY(show(QStringLiteral("BOLT")));
         prompter.asked.clear();

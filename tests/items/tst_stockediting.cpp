@@ -39,7 +39,7 @@ class TestStockEditing : public QObject, public test::WindowTest
 
     QVariant stored(const QString &field, const QString &name = QStringLiteral("BOLT"))
     {
-        return w->database().scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = ?").arg(field), {name});
+        return session->database().scalar(QStringLiteral("SELECT %1 FROM Parts WHERE PartName = ?").arg(field), {name});
     }
     // Looks the name up as the operator does: a click into the name box, the name, Enter.
     [[nodiscard]] bool show(const QString &name)
@@ -77,7 +77,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('PRODUCTS')"));
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
         t = c->tab();
     }
     void cleanup() { closeAll(); }
@@ -88,7 +88,7 @@ private slots:
         QTRY_VERIFY(t->resultModel->count() == 2);
         QCOMPARE(t->resultModel->names(), (QStringList{QStringLiteral("NUT"), QStringLiteral("WASHER")}));
         QVERIFY(w->isBlinking());
-        QVERIFY(!w->hasCurrentItem());
+        QVERIFY(!session->hasCurrentItem());
         QVERIFY(show(QStringLiteral("BOLT"))); // a lookup stops the blink
         QVERIFY(!w->isBlinking());
     }
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(keys::pressIn(t->renameBox, Qt::Key_Return));
         QVERIFY(!t->renameBox->isVisible());
         QCOMPARE(t->itemName->text(), QStringLiteral("HEX BOLT"));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT vendor1 FROM bestprice WHERE Part = 'HEX BOLT'")).toString(),
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT vendor1 FROM bestprice WHERE Part = 'HEX BOLT'")).toString(),
                  QStringLiteral("ACME"));
     }
 
@@ -140,7 +140,7 @@ private slots:
         QTest::mouseClick(t->itemName, Qt::LeftButton);
         QVERIFY(keys::typeIn(t->renameBox, typed));
         QVERIFY(keys::pressIn(t->renameBox, Qt::Key_Return));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 3);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 3);
         if (duplicate) {
             QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This part already exist in the database!")});
             QCOMPARE(restart.count(), 1);
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(stored(QStringLiteral("PartID"), name).isValid());
         QCOMPARE(t->itemName->text(), name);
         QCOMPARE(t->entry->text(), name);
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = ?"), {name}).toInt(), 1);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = ?"), {name}).toInt(), 1);
     }
 
     // The new item takes the name as stored: trimmed and in upper case, also when more was
@@ -183,12 +183,12 @@ private slots:
         QCOMPARE(dialog->nameBox()->text(), name);
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         QTRY_VERIFY(w->isEnabled());
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = (SELECT max(PartID) FROM Parts)"))
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE PartID = (SELECT max(PartID) FROM Parts)"))
                      .toString(),
                  name);
         QCOMPARE(t->entry->text(), name);
         QCOMPARE(t->itemName->text(), name);
-        QVERIFY(w->hasCurrentItem());
+        QVERIFY(session->hasCurrentItem());
     }
 
     // F9: stock 5, "-" "8" "E" leaves 0; F10: "1" "2" Enter sets the price to 12.
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(t->location->text(), QString());
         QTest::mouseClick(t->locationCopy, Qt::LeftButton);
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT.."));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part LIKE 'BOLT%'")).toInt(), 3);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part LIKE 'BOLT%'")).toInt(), 3);
     }
 
     void chooseLocationFromList()
@@ -362,14 +362,14 @@ private slots:
         w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
         QCOMPARE(prompter.asked.value(0).text, QStringLiteral("Do you want to delete BOLT"));
         QCOMPARE(!stored(QStringLiteral("PartID")).isValid(), deleted);
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = 'BOLT'")).toInt(), pricesKept ? 1 : 0);
-        QCOMPARE(w->hasCurrentItem(), !deleted);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = 'BOLT'")).toInt(), pricesKept ? 1 : 0);
+        QCOMPARE(session->hasCurrentItem(), !deleted);
     }
 
     void deleteRefusedByAdministrator()
     {
-        w->database().exec(QStringLiteral("UPDATE Init SET F16 = '1'"));
-        w->init().refresh();
+        session->database().exec(QStringLiteral("UPDATE Init SET F16 = '1'"));
+        session->init().refresh();
         QVERIFY(show(QStringLiteral("BOLT")));
         w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Your administrator disabled this option.")});
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(t->entry->text(), QStringLiteral("HINGE"));
         QCOMPARE(t->itemName->text(), QStringLiteral("HINGE"));
         QVERIFY(t->message->text().isEmpty());
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = 'HINGE'")).toInt(), 1);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM bestprice WHERE Part = 'HINGE'")).toInt(), 1);
     }
 
     // The offer holds only while the label shows it; F11 asks the same.
@@ -422,7 +422,7 @@ private slots:
     void scannedCodeGoesWithNewItem()
     {
         QFETCH(bool, knownScannedFirst);
-        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
+        session->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
         QTest::mouseClick(t->modeButton, Qt::LeftButton);
         if (knownScannedFirst) {
             QVERIFY(keys::typeIn(t->barcode, QStringLiteral("B-1")));
@@ -483,10 +483,10 @@ private slots:
     // A copy made after a lookup by ID carries its own item's barcode.
     void locationCopyTakesTheRowsBarcode()
     {
-        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
+        session->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
         QVERIFY(show(QStringLiteral("BOLT")));
         QVERIFY(keys::clickInto(t->iid));
-        t->iid->setText(w->database().scalar(QStringLiteral("SELECT PartID FROM Parts WHERE PartName = 'NUT'")).toString());
+        t->iid->setText(session->database().scalar(QStringLiteral("SELECT PartID FROM Parts WHERE PartName = 'NUT'")).toString());
         QVERIFY(keys::pressIn(t->iid, Qt::Key_Return));
         QTest::mouseClick(t->locationCopy, Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("Sp3"), QStringLiteral("NUT.")).toString(), QString());
@@ -496,14 +496,14 @@ private slots:
     // scan of the base's code keeps finding the base.
     void locationCopyHasNoBarcode()
     {
-        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
+        session->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = 'B-1' WHERE PartName = 'BOLT'"));
         QVERIFY(show(QStringLiteral("BOLT")));
         QCOMPARE(t->barcode->text(), QStringLiteral("B-1"));
         QTest::mouseClick(t->locationCopy, Qt::LeftButton);
         QCOMPARE(t->itemName->text(), QStringLiteral("BOLT."));
         QVERIFY(stored(QStringLiteral("Sp3"), QStringLiteral("BOLT.")).isNull());
         QCOMPARE(t->barcode->text(), QString());
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = 'B-1'")).toInt(), 1);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = 'B-1'")).toInt(), 1);
     }
 
     // The description box offers the shown item's description, not what was last typed there
@@ -517,7 +517,7 @@ private slots:
     void descriptionBoxOffersTheItemsText()
     {
         QFETCH(QVariant, description);
-        w->database().exec(QStringLiteral("UPDATE Parts SET Description = ? WHERE PartName = 'NUT'"), {description});
+        session->database().exec(QStringLiteral("UPDATE Parts SET Description = ? WHERE PartName = 'NUT'"), {description});
         QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->description, Qt::LeftButton);
         QVERIFY(keys::typeIn(t->descriptionBox, QStringLiteral("zinc")));
@@ -553,7 +553,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(double, price);
         QFETCH(QString, shown);
-        w->database().exec(QStringLiteral("UPDATE bestprice SET vendor1 = 'ACME', Price1 = 2.5 WHERE Part = 'BOLT'"));
+        session->database().exec(QStringLiteral("UPDATE bestprice SET vendor1 = 'ACME', Price1 = 2.5 WHERE Part = 'BOLT'"));
         QVERIFY(show(QStringLiteral("BOLT")));
         QTest::mouseClick(t->vendorPrice, Qt::LeftButton);
         QVERIFY(t->vendorPriceBox->isVisible());
@@ -566,7 +566,7 @@ private slots:
             QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
         }
         QCOMPARE(stored(QStringLiteral("VendorPrice")).toDouble(), price);
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT Price1 FROM bestprice WHERE Part = 'BOLT'")).toDouble(), price);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT Price1 FROM bestprice WHERE Part = 'BOLT'")).toDouble(), price);
         QCOMPARE(t->vendorPrice->text(), shown);
         QTRY_VERIFY(keys::hasFocus(t->entry));
     }

@@ -30,7 +30,7 @@ private slots:
         makeFolder([](Database &db) {
             db.exec(QStringLiteral("INSERT INTO Parts (PartName, InStock) VALUES ('BOLT', 1)"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) { new StockController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { new StockController(main, session, services()); }));
         t = w->findChild<StockTab *>();
         QVERIFY(t);
     }

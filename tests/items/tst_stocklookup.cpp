@@ -74,7 +74,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2'), ('C3')"));
             db.exec(QStringLiteral("INSERT INTO Vendors (Name) VALUES ('ACME'), ('Bravo')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) { c = new StockController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
         t = c->tab();
         w->skipLowLevelListAtLoad();
     }
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(type(t->entry, QStringLiteral("bol")));
         QCOMPARE(results(), (QStringList{QStringLiteral("BOLT 10MM"), QStringLiteral("BOLT 12MM")}));
         QVERIFY(t->arrow->isVisible());
-        QVERIFY(!w->hasCurrentItem()); // no item until a name is chosen
+        QVERIFY(!session->hasCurrentItem()); // no item until a name is chosen
         clickResult(QStringLiteral("BOLT 12MM"));
         QCOMPARE(results(), QStringList{QStringLiteral("BOLT 10MM")});
         QCOMPARE(t->entry->text(), QStringLiteral("BOLT 12MM"));
@@ -120,7 +120,7 @@ private slots:
     // shows it like a click.
     void accentedPrefixAndKeyboardChoice()
     {
-        w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QStringLiteral("ÉCROU")});
+        session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QStringLiteral("ÉCROU")});
         t->entry->setText(QStringLiteral("écr")); // the test keyboard types ASCII only
         c->namePrefixTyped();
         QCOMPARE(results(), QStringList{QStringLiteral("ÉCROU")});
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(keys::pressIn(t->entry, Qt::Key_Return));
         QCOMPARE(t->entry->text(), entryShows);
         QCOMPARE(t->itemName->text(), shown);
-        QCOMPARE(w->hasCurrentItem(), !shown.isEmpty());
+        QCOMPARE(session->hasCurrentItem(), !shown.isEmpty());
         QCOMPARE(t->message->text().remove(QStringLiteral("<u>")).remove(QStringLiteral("</u>")), message);
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(t->barcode->text(), QStringLiteral("999"));
         QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QCOMPARE(t->entry->text(), QString());
-        QVERIFY(!w->hasCurrentItem());
+        QVERIFY(!session->hasCurrentItem());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
         QCOMPARE(t->barcodeLabel->text(), QStringLiteral("Scan open"));
         QTest::mouseClick(t->modeButton, Qt::LeftButton);
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(keys::clickInto(t->barcode));
         QVERIFY(keys::typeIn(t->barcode, QStringLiteral("555")));
         QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = 'NUT'")).toString(), QStringLiteral("555"));
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = 'NUT'")).toString(), QStringLiteral("555"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->entry));
 
         t->entry->setText(QStringLiteral("NOTHING"));
@@ -243,22 +243,22 @@ private slots:
         QFETCH(QString, by);
         QFETCH(QString, text);
         QFETCH(QString, code);
-        w->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = '777' WHERE PartName = 'NUT'"));
+        session->database().exec(QStringLiteral("UPDATE Parts SET Sp3 = '777' WHERE PartName = 'NUT'"));
         QVERIFY(enterIn(t->entry, QStringLiteral("BOLT 10MM")));
         QCOMPARE(t->barcode->text(), QStringLiteral("123456"));
         QLineEdit *box = by == QLatin1String("id") ? t->iid : by == QLatin1String("number") ? t->sku : t->entry;
         QVERIFY(enterIn(box, text));
-        QVERIFY(w->hasCurrentItem());
+        QVERIFY(session->hasCurrentItem());
         QCOMPARE(t->barcode->text(), code);
 
         // F5 + Enter now leaves every code where it was.
         QVERIFY(keys::pressIn(box, Qt::Key_F5));
         QVERIFY(keys::pressIn(t->barcode, Qt::Key_Return));
         QVERIFY(prompter.asked.isEmpty());
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
                  QStringLiteral("BOLT 10MM"));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '777'")).toString(),
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '777'")).toString(),
                  QStringLiteral("NUT"));
     }
 
@@ -296,10 +296,10 @@ private slots:
             QCOMPARE(prompter.asked.first().icon, Prompter::Icon::Warning);
             QCOMPARE(t->barcode->text(), stored); // the box shows the item's own code again
         }
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = ?"), {item}).toString(), stored);
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT Sp3 FROM Parts WHERE PartName = ?"), {item}).toString(), stored);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT PartName FROM Parts WHERE Sp3 = '123456'")).toString(),
                  QStringLiteral("BOLT 10MM"));
-        QCOMPARE(w->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
+        QCOMPARE(session->database().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Sp3 = '123456'")).toInt(), 1);
     }
 
     void filterLists_data()
@@ -323,7 +323,7 @@ private slots:
         box->setCurrentIndex(index);
         emit box->activated(index);
         QCOMPARE(results(), names);
-        QCOMPARE(w->hasCurrentItem(), true); // the first item of the choice shows
+        QCOMPARE(session->hasCurrentItem(), true); // the first item of the choice shows
     }
 
     // Pages of a name prefix, read two at a time, give exactly the names that start with it, in
@@ -342,7 +342,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QStringList, expected);
         for (const char *name : {"PZ", "Q1", "Q2", "Q3", "QZ", "QÄ", "Q%X", "R1", "[Q"})
-            w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QString::fromUtf8(name)});
+            session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"), {QString::fromUtf8(name)});
         QStringList got;
         QString after;
         for (int guard = 0; guard < 20; ++guard) {
@@ -369,10 +369,10 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(int, matches);
-        w->database().transaction([&] {
-            w->database().exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('MANY')"));
+        session->database().transaction([&] {
+            session->database().exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('MANY')"));
             for (int i = 0; i < matches; ++i)
-                w->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category, InStock, LowQty) VALUES (?, 'MANY', 0, ?)"),
+                session->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category, InStock, LowQty) VALUES (?, 'MANY', 0, ?)"),
                                    {QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0')), how == QLatin1String("low") ? 1 : 0});
         });
         if (how == QLatin1String("prefix")) {

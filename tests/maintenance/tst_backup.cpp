@@ -9,6 +9,7 @@
 #include "maintenance/BackupController.h"
 #include "maintenance/DatabaseCopy.h"
 #include "store/Database.h"
+#include "store/Session.h"
 #include "store/Settings.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
@@ -69,7 +70,7 @@ class TstBackup : public QObject
     // The program started on the fixture's folder, its setup tab showing (Alt+U).
     void start()
     {
-        app = std::make_unique<AppController>(services(), [this](MainWindow &w) { new BackupController(w, services()); });
+        app = std::make_unique<AppController>(services(), [this](MainWindow &w, Session &session) { new BackupController(w, session, services()); });
         app->start();
         QTRY_VERIFY(main() && main()->isVisible());
         QVERIFY(keys::clickInto(main()->itemNameBox()));
@@ -150,9 +151,9 @@ private slots:
         QTRY_VERIFY(main() && main()->isVisible());
         QTRY_COMPARE(prompter.texts().value(1), BackupController::kRestored);
         QCOMPARE(items(), (QStringList{QStringLiteral("FIRST"), QStringLiteral("SECOND")}));
-        QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(main()->dBp())));
+        QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(app->session()->databaseFile())));
         // The database the restore replaced is kept beside it, whole.
-        QCOMPARE(items(DatabaseCopy::replacedByRestoreFile(main()->dBp())), QStringList());
+        QCOMPARE(items(DatabaseCopy::replacedByRestoreFile(app->session()->databaseFile())), QStringList());
     }
 
     // A backup with damaged pages is refused with the checker's findings before anything is
@@ -202,8 +203,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(window && window->isVisible());
         QVERIFY(folder->read(QStringLiteral("GL.mdb")) == before);
-        QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(main()->dBp())));
-        QVERIFY(!QFile::exists(DatabaseCopy::replacedByRestoreFile(main()->dBp())));
+        QVERIFY(!QFile::exists(DatabaseCopy::preparedRestoreFile(app->session()->databaseFile())));
+        QVERIFY(!QFile::exists(DatabaseCopy::replacedByRestoreFile(app->session()->databaseFile())));
     }
 
     // Cancel at the question changes nothing and keeps the main window.
@@ -263,7 +264,7 @@ private slots:
         clearItems();
         addItem(QStringLiteral("LATER"));
 
-        auto elsewhere = std::make_unique<DatabaseInUse>(main()->dBp());
+        auto elsewhere = std::make_unique<DatabaseInUse>(app->session()->databaseFile());
         QVERIFY(elsewhere->held());
         prompter.asked.clear();
         prompter.answers << Prompter::Answer::Ok;
@@ -374,7 +375,7 @@ private slots:
         QTRY_VERIFY(main() && main()->isVisible());
         const QString targetFolder = target + QDir::separator();
         QCOMPARE(iniFolder(), targetFolder);
-        QCOMPARE(main()->dbPath(), targetFolder);
+        QCOMPARE(app->session()->dbPath(), targetFolder);
         QCOMPARE(items(targetFolder + QStringLiteral("GL.mdb")), QStringList{QStringLiteral("MOVED")});
         QCOMPARE(QDir(target + QStringLiteral("/Pictures")).entryList(QDir::Files),
                  (QStringList{QStringLiteral("MOVED-a.jpg"), QStringLiteral("older.jpg")}));

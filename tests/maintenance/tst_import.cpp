@@ -10,6 +10,7 @@
 #include "maintenance/ImportController.h"
 #include "maintenance/ImportWindow.h"
 #include "store/Database.h"
+#include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/EllipseButton.h"
 
@@ -62,6 +63,7 @@ class TstImport : public QObject
     test::ScriptedFileChooser files;
     test::RecordingShell shell;
     test::FixedClock clock;
+    std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> w;
     ImportController *controller = nullptr;
     QString oldFolder;   // the older installation, ending with a separator
@@ -71,7 +73,7 @@ class TstImport : public QObject
     QHash<QString, int> oldWidth;
 
     Services services() { return {&prompter, &files, &shell, &clock, nullptr}; }
-    Database &db() { return w->database(); }
+    Database &db() { return session->database(); }
 
     QStringList layoutColumns(const QString &table)
     {
@@ -230,8 +232,10 @@ private slots:
             d.open(folder->database());
             d.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'"));
         }
-        w = std::make_unique<MainWindow>(services());
-        controller = new ImportController(*w, services());
+        w.reset();
+        session = std::make_unique<Session>();
+        w = std::make_unique<MainWindow>(*session, services());
+        controller = new ImportController(*w, *session, services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         prompter.asked.clear();

@@ -13,6 +13,7 @@
 #include "maintenance/UsersController.h"
 #include "maintenance/UsersWindow.h"
 #include "store/Database.h"
+#include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
@@ -45,15 +46,17 @@ class TstUsers : public QObject, public test::WindowTest
         prompter = {};
         shell = {};
         printer = std::make_unique<test::RecordingPrintSurface>(QStringList{QStringLiteral("Office")});
-        w = std::make_unique<MainWindow>(services());
-        users = new UsersController(*w, services());
-        stock = withStock ? new StockController(*w, services()) : nullptr;
+        w.reset();
+        session = std::make_unique<Session>();
+        w = std::make_unique<MainWindow>(*session, services());
+        users = new UsersController(*w, *session, services());
+        stock = withStock ? new StockController(*w, *session, services()) : nullptr;
         quits = std::make_unique<QSignalSpy>(w.get(), &MainWindow::quitRequested);
         return w->load();
     }
     QVariant sql(const QString &query, const QVariantList &params = {})
     {
-        return w->database().scalar(query, params);
+        return session->database().scalar(query, params);
     }
     [[nodiscard]] bool press(QPushButton *button)
     {
@@ -125,7 +128,7 @@ private slots:
         QCOMPARE(sql(QStringLiteral("SELECT UserName FROM UserPref WHERE LoginName = 'clerk'")).toString(),
                  QStringLiteral("Clerk O'Neil"));
         // The first item sheet shows the note, and nothing else, until the user chooses.
-        QCOMPARE(ItemExport::loadChoices(w->database(), QStringLiteral("clerk")), ItemSheet::initialChoices());
+        QCOMPARE(ItemExport::loadChoices(session->database(), QStringLiteral("clerk")), ItemSheet::initialChoices());
         if (password.isEmpty()) {
             QCOMPARE(stored, QString());
         } else {
@@ -254,7 +257,7 @@ private slots:
         QVERIFY(press(admin->confirm));
         QTRY_VERIFY(!users->adminWindow());
         QVERIFY(w->isEnabled());
-        QVERIFY(w->mayDeleteItems());
+        QVERIFY(session->mayDeleteItems());
         const QString stored = sql(QStringLiteral("SELECT F14 FROM Init")).toString();
         QVERIFY(PasswordHash::isHash(stored));
         QVERIFY(PasswordHash::matches(stored, QStringLiteral("Boss 1")));
@@ -364,7 +367,7 @@ private slots:
         const auto show = [this](const QString &name) {
             QLineEdit *entry = stock->tab()->entry;
             return keys::clickInto(entry) && keys::pressIn(entry, Qt::Key_A, Qt::ControlModifier)
-                && keys::typeIn(entry, name) && keys::pressIn(entry, Qt::Key_Return) && w->hasCurrentItem();
+                && keys::typeIn(entry, name) && keys::pressIn(entry, Qt::Key_Return) && session->hasCurrentItem();
         };
         const auto count = [this] { return sql(QStringLiteral("SELECT COUNT(*) FROM Parts")).toInt(); };
         QCOMPARE(load(true), MainWindow::LoadResult::Shown);
@@ -395,7 +398,7 @@ private slots:
         // The next run of the program: off again.
         QCOMPARE(load(true), MainWindow::LoadResult::Shown);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QVERIFY(!w->mayDeleteItems());
+        QVERIFY(!session->mayDeleteItems());
         QVERIFY(show(QStringLiteral("NUT")));
         w->menuAction(QStringLiteral("Delete Current Item"))->trigger();
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Your administrator disabled this option.")});

@@ -40,9 +40,9 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('PRODUCTS')"));
             db.exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('LAMP', 'PRODUCTS')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) {
-            customers = new CustomersController(main, services());
-            products = new ProductsController(main, services(), *customers);
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
+            customers = new CustomersController(main, session, services());
+            products = new ProductsController(main, session, services(), *customers);
         }));
     }
     void cleanup() { closeAll(); }

@@ -40,7 +40,7 @@ class TestPurchasingFlow : public QObject, public test::WindowTest
     StockController *stock = nullptr;
     PurchasingController *purchasing = nullptr;
 
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return w->database().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return session->database().scalar(sql, params); }
     // The item's name in the search box, Enter.
     bool show(const QString &name)
     {
@@ -79,9 +79,9 @@ private slots:
             db.exec(insert, {"HINGE", "HW", "Bravo", 4.0, "BR-1", 0, 0});
             db.exec(QStringLiteral("INSERT INTO Orders (VendorName, OrderComplet, Balance) VALUES ('ACME', -1, 0), ('ACME', 0, 0)"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) {
-            stock = new StockController(main, services());
-            purchasing = new PurchasingController(main, services(), *stock);
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
+            stock = new StockController(main, session, services());
+            purchasing = new PurchasingController(main, session, services(), *stock);
         }));
         w->skipLowLevelListAtLoad();
     }
@@ -226,7 +226,7 @@ private slots:
         w->tabs()->setCurrentIndex(MainWindow::SummaryTab);
         SummaryTab *summary = purchasing->summaryTab();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(summary->reportSelector));
-        w->database().exec(QStringLiteral("UPDATE Orders SET OrderDate = ?, Total = 40"), {clock.today().toString(Qt::ISODate)});
+        session->database().exec(QStringLiteral("UPDATE Orders SET OrderDate = ?, Total = 40"), {clock.today().toString(Qt::ISODate)});
         w->tabs()->setCurrentIndex(MainWindow::PurchaseTab);
         PurchaseTab *tab = purchasing->purchaseTab();
         prompter.answers << Answer::Yes;

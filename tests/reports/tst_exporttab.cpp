@@ -37,7 +37,7 @@ class TstExportTab : public QObject, public test::WindowTest
     {
         QLineEdit *box = stock->tab()->entry;
         return keys::clickInto(box) && keys::pressIn(box, Qt::Key_A, Qt::ControlModifier) && keys::typeIn(box, name)
-               && keys::pressIn(box, Qt::Key_Return) && w->hasCurrentItem();
+               && keys::pressIn(box, Qt::Key_Return) && session->hasCurrentItem();
     }
     [[nodiscard]] bool toExportTab()
     {
@@ -60,7 +60,7 @@ class TstExportTab : public QObject, public test::WindowTest
     }
     QVariant pref(const QString &field)
     {
-        return w->database().scalar(QStringLiteral("SELECT %1 FROM UserPref WHERE LoginName = 'tester'").arg(field));
+        return session->database().scalar(QStringLiteral("SELECT %1 FROM UserPref WHERE LoginName = 'tester'").arg(field));
     }
 
 private slots:
@@ -78,9 +78,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder->path() + QStringLiteral("Pictures")));
         QVERIFY(folder->write(QStringLiteral("Pictures/npa.JPG"), "no picture"));
         QVERIFY(QDir().mkpath(target()));
-        QVERIFY(openWindow([this](MainWindow &main) {
-            stock = new StockController(main, services());
-            exporter = new ExportController(main, services());
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
+            stock = new StockController(main, session, services());
+            exporter = new ExportController(main, session, services());
         }));
         w->skipLowLevelListAtLoad();
     }
@@ -214,7 +214,7 @@ private slots:
     // lacks it, so such an item still prints.
     void missingPictureIsTold()
     {
-        w->database().exec(QStringLiteral("UPDATE Parts SET Picture = 'gone.jpg' WHERE PartName = 'BOLT M8'"));
+        session->database().exec(QStringLiteral("UPDATE Parts SET Picture = 'gone.jpg' WHERE PartName = 'BOLT M8'"));
         QVERIFY(showItem(QStringLiteral("BOLT M8")));
         QVERIFY(toExportTab());
         const qsizetype before = prompter.asked.size(); // the stock tab may have said the picture is missing

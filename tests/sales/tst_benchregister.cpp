@@ -384,7 +384,7 @@ private slots:
     void windowThroughKeys()
     {
         SalesController *c = nullptr;
-        QVERIFY(openWindow([&](MainWindow &main) { c = new SalesController(main, services()); }));
+        QVERIFY(openWindow([&](MainWindow &main, Session &session) { c = new SalesController(main, session, services()); }));
         prompter.inputs << QStringLiteral("wrong");
         w->menuAction(QStringLiteral("POS bench"))->trigger();
         QVERIFY(!c->benchRegisterWindow());

@@ -30,7 +30,7 @@ class TstInvoiceOptionsWindow : public QObject, public test::WindowTest
     Q_OBJECT
     SalesController *sales = nullptr;
 
-    Database &db() { return w->database(); }
+    Database &db() { return session->database(); }
     QVariant option(const char *name)
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM Invoice_PackList_Options").arg(QString::fromLatin1(name)));
@@ -66,7 +66,7 @@ private slots:
     void init()
     {
         makeFolder([](Database &d) { d.exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('ACME')")); });
-        QVERIFY(openWindow([this](MainWindow &main) { sales = new SalesController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { sales = new SalesController(main, session, services()); }));
     }
     void cleanup() { closeAll(); }
 

@@ -49,7 +49,7 @@ private slots:
             second = db.insert(QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate, Balance) VALUES ('ACME', '2026-03-02', 1)"), {},
                                QStringLiteral("OrderNo"));
         });
-        QVERIFY(openWindow([this](MainWindow &main) { customers = new CustomersController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { customers = new CustomersController(main, session, services()); }));
     }
     void cleanup() { closeAll(); }
 
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(keys::press(Qt::Key_I, Qt::AltModifier));
         SalesTab *tab = customers->salesTab();
         QTRY_VERIFY(tab->isVisible()); // made on the first visit, shown once events run
-        w->database().exec(QStringLiteral("UPDATE Invoice_PackList_Options SET PrintOrderNote = ?"), {true});
+        session->database().exec(QStringLiteral("UPDATE Invoice_PackList_Options SET PrintOrderNote = ?"), {true});
         QTRY_VERIFY(keys::hasFocus(tab->customers));
         QVERIFY(keys::pressIn(tab->customers, Qt::Key_Down));
         QVERIFY(keys::pressIn(tab->customers, Qt::Key_Return));

@@ -49,7 +49,7 @@ private slots:
     void init()
     {
         makeFolder();
-        QVERIFY(openWindow([this](MainWindow &main) { sales = new SalesController(main, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &session) { sales = new SalesController(main, session, services()); }));
     }
     void cleanup() { closeAll(); }
 
@@ -173,7 +173,7 @@ private slots:
     // restart.
     void saveByKeyboard()
     {
-        const QString namesBefore = w->taxes().name1;
+        const QString namesBefore = session->taxes().name1;
         QPointer<TaxFormulaWindow> tax = openTaxWindow();
         QVERIFY(tax);
         QVERIFY(keys::press('2', Qt::AltModifier));
@@ -204,7 +204,7 @@ private slots:
         const TaxConfig now = currentTaxSetup();
         QVERIFY(now.formula2);
         QVERIFY(now.federalOnly);
-        QCOMPARE(w->taxes().name1, namesBefore);
+        QCOMPARE(session->taxes().name1, namesBefore);
 
         // Opened again, it shows what was saved.
         tax = openTaxWindow();

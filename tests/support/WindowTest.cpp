@@ -16,15 +16,17 @@ void WindowTest::makeFolder(const std::function<void(Database &)> &seed)
         seed(db);
 }
 
-bool WindowTest::openWindow(const std::function<void(MainWindow &)> &decorate)
+bool WindowTest::openWindow(const std::function<void(MainWindow &, Session &)> &decorate)
 {
     prompter = {};
     files = {};
     shell = {};
     printer = std::make_unique<RecordingPrintSurface>(QStringList{QStringLiteral("Office"), QStringLiteral("Labels")});
-    w = std::make_unique<MainWindow>(services());
+    w.reset();
+    session = std::make_unique<Session>();
+    w = std::make_unique<MainWindow>(*session, services());
     if (decorate)
-        decorate(*w);
+        decorate(*w, *session);
     return w->load() == MainWindow::LoadResult::Shown && QTest::qWaitForWindowActive(w.get());
 }
 
@@ -35,6 +37,7 @@ void WindowTest::closeAll()
             if (top != w.get() && top->isVisible())
                 top->close();
     w.reset();
+    session.reset();
     printer.reset();
     folder.reset();
 }

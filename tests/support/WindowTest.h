@@ -4,6 +4,7 @@
 #include "RecordingPrintSurface.h"
 #include "TestSupport.h"
 #include "store/Database.h"
+#include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <functional>
@@ -20,6 +21,8 @@ protected:
     RecordingShell shell;
     FixedClock clock;
     std::unique_ptr<RecordingPrintSurface> printer;
+    // The session the window loads; it outlives the window and its subsystems.
+    std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> w;
 
     Services services() { return {&prompter, &files, &shell, &clock, printer.get()}; }
@@ -27,7 +30,7 @@ protected:
     void makeFolder(const std::function<void(Database &)> &seed = {});
     // Builds the window (decorate adds the subsystems), loads it and waits until it is active;
     // false when it did not show.
-    bool openWindow(const std::function<void(MainWindow &)> &decorate = {});
+    bool openWindow(const std::function<void(MainWindow &, Session &)> &decorate = {});
     void closeAll();
 };
 

@@ -3,6 +3,7 @@
 #include "Keys.h"
 #include "WindowTest.h"
 #include "store/Database.h"
+#include "store/Session.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
@@ -53,7 +54,7 @@ private slots:
     // waiting pointer, and leaves the pointer as it was once it gives up.
     void windowDrawnWhileWaitingForLock()
     {
-        if (w->database().onServer())
+        if (session->database().onServer())
             QSKIP("on a server the wait is the server's");
         struct PaintWatch : QObject
         {
@@ -137,8 +138,8 @@ private slots:
     {
         w->tabs()->setCurrentIndex(MainWindow::ExportTab);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::StockTab));
-        w->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('BOLT')"));
-        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
+        session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('BOLT')"));
+        session->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
         w->tabs()->setCurrentIndex(MainWindow::ExportTab);
         QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::ExportTab));
         QCOMPARE(w->statusText(3), QStringLiteral("Export to html, Send Email"));
@@ -236,7 +237,9 @@ private slots:
     {
         w.reset();
         folder->write(QStringLiteral("Inpos.ini"), "Top,1500\r\nLeft,3000\r\n7\r\n\"/exp/\"\r\n0\r\n15000\r\n10500\r\n");
-        w = std::make_unique<MainWindow>(services());
+        w.reset();
+        session = std::make_unique<Session>();
+        w = std::make_unique<MainWindow>(*session, services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
         QCOMPARE(w->exportFolder(), QStringLiteral("/exp/"));
         QCOMPARE(w->width(), 1000);
@@ -251,7 +254,9 @@ private slots:
     {
         w.reset();
         folder->write(QStringLiteral("Inpos.ini"), "Top,0\r\nLeft,0\r\n0\r\n\"\"\r\n0\r\n10000000\r\n10000000\r\n");
-        w = std::make_unique<MainWindow>(services());
+        w.reset();
+        session = std::make_unique<Session>();
+        w = std::make_unique<MainWindow>(*session, services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Shown);
         const QSize desktop = w->screen()->availableVirtualSize();
         QVERIFY2(w->width() <= 2 * desktop.width() && w->height() <= 2 * desktop.height(),
@@ -332,8 +337,8 @@ private slots:
         if (setting == QLatin1String("<this>"))
             setting = before;
         if (prepare.startsWith(QLatin1String("empty"))) {
-            w->database().exec(QStringLiteral("DROP SCHEMA public CASCADE"));
-            w->database().exec(QStringLiteral("CREATE SCHEMA public"));
+            session->database().exec(QStringLiteral("DROP SCHEMA public CASCADE"));
+            session->database().exec(QStringLiteral("CREATE SCHEMA public"));
             prompter.answers << (prepare.endsWith(QLatin1String("yes")) ? Prompter::Answer::Yes : Prompter::Answer::No);
         }
         QSignalSpy restart(w.get(), &MainWindow::restartRequested);
@@ -582,11 +587,11 @@ private slots:
         connect(w.get(), &MainWindow::addToPoRequested, this, [&] { ++calls; });
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 0); // no current item
-        w->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('KIT', 'PRODUCTS'), ('BOLT', 'HW')"));
-        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("KIT")});
+        session->database().exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('KIT', 'PRODUCTS'), ('BOLT', 'HW')"));
+        session->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("KIT")});
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 0);
-        w->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
+        session->item().open(QStringLiteral("select * from Parts where PartName = ?"), {QStringLiteral("BOLT")});
         w->addToPoAction()->trigger();
         QCOMPARE(calls, 1);
     }
@@ -602,7 +607,9 @@ private slots:
         // on a server: a database that is not there
         if (test::onServer())
             QVERIFY(ServerSetting::write(QStringLiteral("dbname=no_such_stockora_database")));
-        w = std::make_unique<MainWindow>(services());
+        w.reset();
+        session = std::make_unique<Session>();
+        w = std::make_unique<MainWindow>(*session, services());
         QCOMPARE(w->load(), MainWindow::LoadResult::Reinitialise);
         // the reason first, then the usual question
         QCOMPARE(prompter.texts().size(), 2);

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
+#include "store/Session.h"
 #include "store/Settings.h"
 #include "store/ValueFile.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -92,10 +93,11 @@ private slots:
         start();
         QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
         MainWindow *w = app->mainWindow();
+        Session *session = app->session();
         QVERIFY2(prompter.asked.size() <= 1, qPrintable(prompter.texts().join(QLatin1Char('\n')))); // the first-start question
-        QCOMPARE(w->database().engine(), Database::Engine::Server);
+        QCOMPARE(session->database().engine(), Database::Engine::Server);
         QVERIFY2(w->statusText(3).startsWith(QStringLiteral("Database: dbname=stockora_test_")), qPrintable(w->statusText(3)));
-        QVERIFY(w->init().hasCurrentRow());
+        QVERIFY(session->init().hasCurrentRow());
     }
 
     // An empty server database is laid out when the operator agrees, and only then.
@@ -151,16 +153,17 @@ private slots:
         start();
         QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
         MainWindow *w = app->mainWindow();
+        Session *session = app->session();
         QCOMPARE(w->windowTitle(), QStringLiteral("  Stockora  V5"));
         QVERIFY(prompter.asked.isEmpty());
         QTRY_VERIFY(!app->splash());
-        QCOMPARE(w->dbPath(), folder->path());
+        QCOMPARE(session->dbPath(), folder->path());
         QCOMPARE(w->statusText(3), QStringLiteral("Database: ") + folder->path());
         QVERIFY(w->statusText(4).startsWith(QStringLiteral("Stockora v.5.")));
         QCOMPARE(w->itemNameBox()->text(), QStringLiteral("Type Here"));
         QCOMPARE(w->itemNameBox()->selectedText(), QStringLiteral("Type Here"));
-        QVERIFY(w->salesStockAdjustment());
-        QVERIFY(w->init().hasCurrentRow());
+        QVERIFY(session->salesStockAdjustment());
+        QVERIFY(session->init().hasCurrentRow());
     }
 
     // A missing settings file is a fresh installation: initialisation finds the database in the
@@ -337,7 +340,7 @@ private slots:
                      QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"));
             QCOMPARE(prompter.asked.value(1).defaultAnswer, Answer::No);
         }
-        QCOMPARE(app->mainWindow()->salesStockAdjustment(), switchOn);
+        QCOMPARE(app->session()->salesStockAdjustment(), switchOn);
         QCOMPARE(f17(), stored);
         Database db;
         db.open(folder->database());
@@ -359,7 +362,7 @@ private slots:
         start();
         QTRY_VERIFY(app->mainWindow() && app->mainWindow()->isVisible());
         QCOMPARE(prompter.texts(), QStringList());
-        QVERIFY(app->mainWindow()->salesStockAdjustment());
+        QVERIFY(app->session()->salesStockAdjustment());
         QCOMPARE(f17(), QStringLiteral("Enabled"));
     }
 

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
-#include "ui/mainwindow/StockAdjustment.h"
+#include "store/StockAdjustment.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -1,42 +1,31 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "store/Maker.h"
+#include "store/ProgramFolder.h"
+#include "store/Session.h"
 #include "ui/ConventionWindow.h"
 #include "ui/HelpViewer.h"
 #include "ui/PlainLabels.h"
-
-#include "store/Maker.h"
 #include "ui/QtSeams.h"
-#include "store/ProgramFolder.h"
-#include "store/Schema.h"
 #include "ui/Twips.h"
+#include "ui/mainwindow/Placement.h"
+#include "ui/mainwindow/ReturnTracker.h"
+#include "ui/mainwindow/SetupActions.h"
 #include "ui/mainwindow/SetupTab.h"
-#include "ui/mainwindow/StockAdjustment.h"
-#include "ui/startup/StartupFlow.h"
+#include "ui/mainwindow/StandInPages.h"
 #include "ui/print/PrintSurface.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QSqlQuery>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaMethod>
-#include <QStyle>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -54,52 +43,6 @@ const char *const kMenuEntries[] = {
     "Delete Current Item", "HELP", "Check for Update", "POS bench", "Configure Barcode Label",
     "Database Import", "CLOSE"};
 
-// Until the first choice, ask whether sales should adjust stock; returns the switch.
-bool askStockAdjustment(Database &db, RecordSet &init, Prompter &ask)
-{
-    if (const std::optional<bool> on = StockAdjustment::stored(init))
-        return *on;
-    // The question is about the sale orders already entered: a database without any (a new
-    // shop) has nothing to decide, and sales adjust the stock from the first one on.
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM Sales LIMIT 1")).isValid())
-        return StockAdjustment::apply(db, init, StockAdjustment::Choice::OnForAllSales);
-    const QString text = QStringLiteral(
-        "The system has detected a new version of Rivazurod.\n"
-        "This version contain stock adjustment when sale the parts or products.\n"
-        "\n"
-        "Do you want to disable this action for the sale orders already entered? -Recommended-\n"
-        "\n"
-        "If you click to NO, the option will be enabled for all sale orders.\n"
-        "If you are not sure, click CANCEL to be prompted again.\n"
-        "In this case, the option will be disabled for now.\n"
-        "Go to << %1 >> for details.").arg(Maker::faqPage());
-    const auto answer = ask.message(text, Prompter::Buttons::YesNoCancel, Prompter::Icon::None,
-                                    QStringLiteral("Stockora - New version detected"), Prompter::Answer::Yes);
-    using StockAdjustment::Choice;
-    Choice choice = Choice::OffForNow;
-    if (answer == Prompter::Answer::Yes) {
-        choice = Choice::OnForNewSales;
-    } else if (answer == Prompter::Answer::No) {
-        choice = Choice::OnForAllSales;
-    } else {
-        const auto always = ask.message(
-            QStringLiteral("You have clicked Cancel.\nDo you want to disable option < sales - stock adjustment > forever?"),
-            Prompter::Buttons::YesNo, Prompter::Icon::None, {}, Prompter::Answer::No);
-        if (always == Prompter::Answer::Yes)
-            choice = Choice::OffForever;
-    }
-    return StockAdjustment::apply(db, init, choice);
-}
-
-QLineEdit *searchBox(QWidget *parent, QFormLayout *form, const QString &label)
-{
-    auto *e = new QLineEdit(parent);
-    auto *l = new QLabel(label, parent);
-    l->setBuddy(e);
-    form->addRow(l, e);
-    return e;
-}
-
 } // namespace
 
 static const char *const kTabStatus[] = {
@@ -107,33 +50,20 @@ static const char *const kTabStatus[] = {
     "Purchases Orders - Report", "Export to html, Send Email",
     "Sales, Income, Products, Customers, Cust. orders, Invoice, Statement"};
 
-MainWindow::MainWindow(const Services &services, QWidget *parent)
+MainWindow::MainWindow(Session &session, const Services &services, QWidget *parent)
     : QMainWindow(parent)
+    , m_session(session)
     , m_services(services)
 {
     usePlainTextLabels();
     setWindowTitle(QStringLiteral("  Stockora  V5"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    for (auto &rs : m_data1)
-        rs = new RecordSet(&m_db, this);
-    for (auto &rs : m_report)
-        rs = new RecordSet(&m_db, this);
-    for (auto &rs : m_components)
-        rs = new RecordSet(&m_db, this);
-    m_init = new RecordSet(&m_db, this);
-    m_userDB = new RecordSet(&m_db, this);
-    m_cust = new RecordSet(&m_db, this);
-    m_products = new RecordSet(&m_db, this);
-    m_prodSubCat = new RecordSet(&m_db, this);
-
     m_loadTimer.setInterval(100);
     m_guardTimer.setInterval(500);
-    m_customerTimer.setInterval(10);
-    m_salesRefreshTimer.setInterval(10);
     m_helpTimer.setInterval(2);
     m_blinkTimer.setInterval(1000);
-    for (QTimer *t : {&m_loadTimer, &m_guardTimer, &m_customerTimer, &m_salesRefreshTimer, &m_helpTimer})
+    for (QTimer *t : {&m_loadTimer, &m_guardTimer, &m_helpTimer})
         t->setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this, [this] { emit lowLevelListDue(); });
     connect(&m_helpTimer, &QTimer::timeout, this, &MainWindow::openHelp);
@@ -144,7 +74,7 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     buildStatusBar();
     buildKeys();
     setMinimumSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true));
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::trackActiveWindow);
+    m_returns = new ReturnTracker(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,22 +93,13 @@ void MainWindow::buildTabs()
         m_tabs->addTab(page, QString::fromUtf8(kTabCaptions[i]));
     }
 
-    // Stock tab: the search boxes the function keys reach, and the item panel's "ITEM ID:".
-    QWidget *stock = tabPage(StockTab);
-    auto *stockLayout = new QHBoxLayout(stock);
-    auto *search = new QGroupBox(tr("Find"), stock);
-    auto *form = new QFormLayout(search);
-    m_itemName = searchBox(search, form, tr("Item &Name:"));
-    m_itemNumber = searchBox(search, form, tr("Item Number (Cat):"));
-    m_itemIdBox = searchBox(search, form, tr("Item ID:"));
-    m_barcode = searchBox(search, form, tr("Barcode:"));
-    auto *panel = new QGroupBox(tr("Item"), stock);
-    auto *panelForm = new QFormLayout(panel);
-    auto *itemId = new QLabel(panel);
-    itemId->setAccessibleName(QStringLiteral("ITEM ID"));
-    panelForm->addRow(new QLabel(QStringLiteral("ITEM ID:"), panel), itemId);
-    stockLayout->addWidget(search, 1);
-    stockLayout->addWidget(panel, 2);
+    // Until the item subsystem puts its own stock tab in: the search boxes the function keys
+    // reach, and the item panel's "ITEM ID:".
+    const StandInStockPage stock = buildStandInStockPage(tabPage(StockTab));
+    m_itemName = stock.name;
+    m_itemNumber = stock.number;
+    m_itemIdBox = stock.id;
+    m_barcode = stock.barcode;
 
     // Sales tab: the desktop calculator.
     QWidget *sales = tabPage(SalesTab);
@@ -196,23 +117,13 @@ void MainWindow::buildTabs()
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
 
-    connect(m_setup, &SetupTab::saveRequested, this, [this] { saveConfig(); });
-    connect(m_setup, &SetupTab::connectRequested, this, &MainWindow::connectToDatabase);
-    connect(m_setup, &SetupTab::serverRequested, this, &MainWindow::connectToServer);
-    connect(m_setup, &SetupTab::installRequested, this, &MainWindow::installDatabase);
+    m_setupActions = new SetupActions(*m_setup, m_session, m_services, this);
+    m_setupActions->installAvailable = [this] { return isSignalConnected(QMetaMethod::fromSignal(&MainWindow::installDue)); };
+    connect(m_setupActions, &SetupActions::restartDue, this, &MainWindow::restart);
+    connect(m_setupActions, &SetupActions::installDue, this, &MainWindow::installDue);
     connect(m_setup, &SetupTab::printerChosen, this, [this](int index) {
         if (m_services.printer && m_services.printer->selectPrinter(index))
             m_printerIndex = index;
-    });
-    m_setup->productLink->setText(Maker::productPage());
-    connect(m_setup, &SetupTab::productLinkClicked, this, [this] {
-        if (m_services.shell)
-            m_services.shell->openUrl(QUrl(Maker::productPage()));
-    });
-    connect(m_setup, &SetupTab::supportClicked, this, [this] {
-        if (m_services.shell)
-            m_services.shell->openUrl(QUrl(QStringLiteral("mailto:") + Maker::supportMail()
-                                           + QStringLiteral("?subject=Vedovider A5")));
     });
 }
 
@@ -237,11 +148,10 @@ void MainWindow::buildToolBar()
     // Both act only on a current item that is not one of the business's own products.
     auto itemAction = [this](void (MainWindow::*signal)()) {
         return [this, signal] {
-            if (!hasCurrentItem())
+            if (!m_session.hasCurrentItem())
                 return;
             try {
-                if (m_data1[0]->hasCurrentRow()
-                    && m_data1[0]->text(QStringLiteral("Category")) == QLatin1String("PRODUCTS"))
+                if (m_session.item().text(QStringLiteral("Category")) == QLatin1String("PRODUCTS"))
                     return;
             } catch (const DbError &) {
                 return;
@@ -324,62 +234,9 @@ void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number,
     setTabFocusWidget(StockTab, name);
 }
 
-QWidget *MainWindow::tabPage(int tab) const
-{
-    return m_tabs->widget(tab);
-}
-
-void MainWindow::startBlinking()
-{
-    if (!m_blinkTimer.isActive())
-        m_blinkTimer.start();
-}
-
-void MainWindow::stopBlinking()
-{
-    m_blinkTimer.stop();
-}
-
-bool MainWindow::isBlinking() const
-{
-    return m_blinkTimer.isActive();
-}
-
-void MainWindow::openHelpShortly()
-{
-    m_helpTimer.start();
-}
-
-void MainWindow::skipLowLevelListAtLoad()
-{
-    m_loadTimer.stop();
-}
-
-void MainWindow::holdReturnLookups()
-{
-    m_guardTimer.start();
-}
-
-void MainWindow::releaseReturnLookups()
-{
-    m_guardTimer.stop();
-}
-
-QAction *MainWindow::addToolBarAction(const QString &caption)
-{
-    return m_toolBar->addAction(caption);
-}
-
 QAction *MainWindow::menuAction(const QString &caption) const
 {
     return m_menu->findChild<QAction *>(caption);
-}
-
-bool MainWindow::hasCurrentItem() const
-{
-    // The item data source says it, not a label that shows it.
-    const RecordSet &item = *m_data1[0];
-    return m_db.isOpen() && item.isOpen() && item.hasCurrentRow();
 }
 
 QString MainWindow::returnTabMark() const
@@ -403,17 +260,6 @@ void MainWindow::setStatusText(int panel, const QString &text)
         m_panels[panel - 1]->setText(text);
 }
 
-void MainWindow::setTabFocusWidget(int tab, QWidget *w)
-{
-    m_tabFocus[tab] = w;
-}
-
-template<typename Signal, typename... Args>
-bool MainWindow::hasReceivers(Signal signal) const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(signal));
-}
-
 void MainWindow::runGuarded(const std::function<void()> &work)
 {
     // A failure inside a tab's work is shown and the window goes on; it never reaches the
@@ -433,51 +279,6 @@ void MainWindow::fatal(const QString &description)
                                  Prompter::Buttons::Ok, Prompter::Icon::Critical);
 }
 
-bool MainWindow::openDatabase(QString *error)
-{
-    try {
-        const QString file = databaseTarget(m_dbPath);
-        // Nothing is written to a file before it is known to be ours: no journal switch, no
-        // upgrade stamp on another program's file.
-        QString why;
-        if (Schema::recognise(file, &why) != Schema::Recognition::Ours)
-            throw DbError(DbError::Other, why);
-        m_db.open(file);
-        m_db.useRollbackJournal();
-        if (m_db.schemaVersion() < Schema::currentVersion()) {
-            m_db.close();
-            QString upgradeError;
-            if (!Schema::upgrade(file, &upgradeError))
-                throw DbError(DbError::Other, upgradeError);
-            m_db.open(file);
-            m_db.useRollbackJournal();
-        }
-        const char *sources[] = {"Parts", "Category", "Location", "Orders", "OrderDetails", "bestprice", "Vendors"};
-        for (int i = 0; i < 7; ++i)
-            m_data1[i]->setRecordSource(QString::fromLatin1(sources[i]));
-        const char *reports[] = {"OrdersSum", "OrdersSumAll", "PartsInOrderSum", "PartsInOrderSumAll"};
-        for (int i = 0; i < 4; ++i)
-            m_report[i]->setRecordSource(QString::fromLatin1(reports[i]));
-        const char *components[] = {"ComponentsQuery", "Components", "Parts", "Sales"};
-        for (int i = 0; i < 4; ++i)
-            m_components[i]->setRecordSource(QString::fromLatin1(components[i]));
-        m_init->setRecordSource(QStringLiteral("Init"));
-        m_userDB->setRecordSource(QStringLiteral("UserPref"));
-        m_cust->setRecordSource(QStringLiteral("Customers"));
-        m_products->setRecordSource(QStringLiteral("OurProducts"));
-        m_prodSubCat->setRecordSource(QStringLiteral("ProductsCategories"));
-        m_init->refresh();
-        m_data1[1]->refresh();
-        m_userDB->refresh();
-        m_salesStockAdjustment = askStockAdjustment(m_db, *m_init, *m_services.prompter);
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.text();
-        return false;
-    }
-}
-
 void MainWindow::fillPrinters()
 {
     if (!m_services.printer)
@@ -490,44 +291,34 @@ void MainWindow::fillPrinters()
 
 MainWindow::LoadResult MainWindow::load()
 {
-    // 1. Flags and the current folder.
-    m_salesStockAdjustment = false;
     m_unloading = false;
-    m_mayDeleteItems = false;
     QDir::setCurrent(ProgramFolder::path());
 
-    // 3. Settings files.
+    // Settings files.
     m_placement = WindowPlacement::read(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
     m_printerIndex = m_placement.printerIndex.value_or(-1);
     m_exportFolder = m_placement.exportFolder;
     QString error;
-    // The tax settings have known defaults: a missing file is written with them.
-    const QString taxFile = ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName));
-    if (!QFileInfo::exists(taxFile))
-        TaxConfig().write(taxFile);
-    if (!m_config.read(ProgramFolder::file(QString::fromLatin1(AppConfig::FileName)), &error)
-        || !m_taxes.read(ProgramFolder::file(QString::fromLatin1(TaxConfig::FileName)), &error)) {
+    if (!m_session.readSettings(&error)) {
         fatal(error);
         return LoadResult::Fatal;
     }
-    m_dbPath = withTrailingSeparator(toNativeFolder(m_config.dbFolder));
-    applyPlacement();
-    // 4. Setup tab and currency option.
-    m_setup->showConfig(m_config, m_taxes);
+    m_openedMaximized = m_placement.maximized;
+    applyPlacement(*this, m_placement,
+                   QSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true)));
+    m_setup->showConfig(m_session.config(), m_session.taxes());
     m_setup->serverSetting->setText(ServerSetting::read());
 
-    // 5. Status bar.
+    // Status bar.
     if (m_services.clock)
         setStatusText(1, m_services.clock->today().toString(Qt::ISODate));
-    {
-        const QString target = databaseTarget(m_dbPath);
-        setStatusText(3, QStringLiteral("Database: ")
-                             + (Database::isServerTarget(target) ? Database::displayTarget(target) : m_dbPath));
-    }
+    const QString target = databaseTarget(m_session.dbPath());
+    setStatusText(3, QStringLiteral("Database: ")
+                         + (Database::isServerTarget(target) ? Database::displayTarget(target) : m_session.dbPath()));
     setStatusText(4, QStringLiteral("Stockora v.") + Maker::versionText());
 
-    // 6. Data sources and the first-start question.
-    if (!openDatabase(&error)) {
+    // The database, and the first-start question.
+    if (!m_session.open(*m_services.prompter, &error)) {
         // The real reason first; the settings of the folder stay as they are.
         m_services.prompter->message(QStringLiteral("The database cannot be opened:\n") + error, Prompter::Buttons::Ok,
                                      Prompter::Icon::Critical);
@@ -537,9 +328,9 @@ MainWindow::LoadResult MainWindow::load()
         return LoadResult::Reinitialise;
     }
 
-    // 7. The login name identifies the user.
-    m_loginName = stockora::loginName();
-    setStatusText(2, m_loginName);
+    // The login name identifies the user.
+    m_session.identifyLogin();
+    setStatusText(2, m_session.loginName());
     if (m_userGate) {
         UserGate gate = UserGate::Open;
         try {
@@ -557,70 +348,18 @@ MainWindow::LoadResult MainWindow::load()
             setEnabled(false);
     }
 
-    // 8. Printers.
     fillPrinters();
-
-    // 11. The low-level list follows once the window shows.
+    // The low-level list follows once the window shows; the lists of the tabs now (a failure
+    // leaves the rest of them empty).
     m_loadTimer.start();
-
-    // 12. The lists of the tabs; a failure leaves the rest of them empty.
     emit fillListsDue();
 
-    // 13. Show.
     show();
     m_itemName->setText(QStringLiteral("Type Here"));
     m_itemName->selectAll();
     if (m_tabs->currentIndex() == StockTab)
         m_itemName->setFocus(Qt::OtherFocusReason);
     return LoadResult::Shown;
-}
-
-void MainWindow::applyPlacement()
-{
-    m_openedMaximized = m_placement.maximized;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The pages decide how small the window may get: nothing is cut off at the minimum size.
-    setMinimumSize(QSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true))
-                       .expandedTo(QMainWindow::minimumSizeHint().boundedTo(screen.size())));
-    // Without a saved place (the first start) the window takes a comfortable share of the
-    // screen, centred.
-    QSize size(std::min(screen.width() * 9 / 10, std::max(minimumWidth(), 1200)),
-               std::min(screen.height() * 9 / 10, std::max(minimumHeight(), 780)));
-    if (m_placement.width)
-        size.setWidth(twipsToPixels(*m_placement.width, this));
-    if (m_placement.height)
-        size.setHeight(twipsToPixels(*m_placement.height, this, true));
-    // A saved size far beyond every screen (a damaged "Inpos.ini") is cut back; a window a
-    // little larger than the screen it now opens on is kept as the operator left it.
-    const QSize desktop = this->screen() ? this->screen()->availableVirtualSize() : screen.size();
-    size = size.boundedTo(desktop * 2).expandedTo(minimumSize());
-    resize(size);
-    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen);
-    const int left = m_placement.left ? twipsToPixels(*m_placement.left, this) : std::max(screen.left(), centred.left());
-    const int top = m_placement.top ? twipsToPixels(*m_placement.top, this, true) : std::max(screen.top(), centred.top());
-    // A place saved on a screen that is no longer there would hide the window.
-    if (!screen.intersects(QRect(QPoint(left, top), this->size())))
-        move(screen.topLeft());
-    else
-        move(left, top);
-    if (m_placement.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-WindowPlacement MainWindow::currentPlacement() const
-{
-    WindowPlacement p;
-    const bool maximized = isMaximized();
-    const QRect g = maximized ? normalGeometry() : QRect(pos(), size());
-    p.top = pixelsToTwips(g.top(), this, true);
-    p.left = pixelsToTwips(g.left(), this);
-    if (m_printerIndex >= 0)
-        p.printerIndex = m_printerIndex;
-    p.exportFolder = m_exportFolder;
-    p.maximized = maximized;
-    p.width = pixelsToTwips(g.width(), this);
-    p.height = pixelsToTwips(g.height(), this, true);
-    return p;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -636,7 +375,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
             }
         }
     }
-    currentPlacement().write(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
+    WindowPlacement placement = placementOf(*this);
+    if (m_printerIndex >= 0)
+        placement.printerIndex = m_printerIndex;
+    placement.exportFolder = m_exportFolder;
+    placement.write(ProgramFolder::file(QString::fromLatin1(WindowPlacement::FileName)));
     event->accept();
     if (!m_unloading && !m_quitting)
         emit quitRequested(0);
@@ -646,48 +389,18 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        activatedFrom(m_cameFrom);
-}
-
-void MainWindow::trackActiveWindow(QWindow *now)
-{
-    if (now && now == windowHandle())
-        return;
-    if (!now) {
-        // No window of ours has the focus: either the operator went to another program, or the
-        // window of ours that had it is closing and the main window gets it next.
-        if (m_cameFromWindow && m_cameFromWindow->isVisible())
-            m_cameFrom = CameFrom::Elsewhere;
-        return;
-    }
-    m_cameFrom = CameFrom::Elsewhere;
-    m_cameFromWindow = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == now) {
-            m_cameFrom = classify(w, this);
-            m_cameFromWindow = w;
-        }
-}
-
-MainWindow::CameFrom MainWindow::classify(const QWidget *previous, const QWidget *self)
-{
-    // Only a return from another of the program's windows counts: coming back from another
-    // program, or from a message, input or file box, leaves the panel as it is.
-    if (!previous || previous == self || qobject_cast<const QMessageBox *>(previous)
-        || qobject_cast<const QInputDialog *>(previous) || qobject_cast<const QFileDialog *>(previous))
-        return CameFrom::Elsewhere;
-    return CameFrom::OwnWindow;
+        activatedFrom(m_returns->takeReturnFromOwnWindow());
 }
 
 void MainWindow::activatedFrom(QWidget *previous)
 {
-    activatedFrom(classify(previous, this));
+    activatedFrom(ReturnTracker::isOwnWindow(previous, this));
 }
 
-void MainWindow::activatedFrom(CameFrom from)
+void MainWindow::activatedFrom(bool fromOwnWindow)
 {
-    m_cameFrom = CameFrom::Elsewhere;
-    if (from != CameFrom::OwnWindow || !m_db.isOpen())
+    m_returns->takeReturnFromOwnWindow();
+    if (!fromOwnWindow || !m_session.database().isOpen())
         return;
     const QString mark = returnTabMark();
     if (mark == QLatin1String("1") || mark == QLatin1String("2")) {
@@ -706,11 +419,10 @@ void MainWindow::activatedFrom(CameFrom from)
 void MainWindow::onTabChanged(int index)
 {
     emit tabLeaving();
-    if (index == ExportTab && !hasCurrentItem()) {
+    if (index == ExportTab && !m_session.hasCurrentItem()) {
         m_tabs->setCurrentIndex(StockTab);
         return;
     }
-    m_lastTab = index;
     if (index >= 0 && index < 6)
         setStatusText(3, QString::fromUtf8(kTabStatus[index]));
     if (QWidget *w = m_tabFocus.value(index))
@@ -726,119 +438,7 @@ void MainWindow::restart()
 
 bool MainWindow::saveConfig(const QString &newDbFolder)
 {
-    AppConfig cfg = m_setup->config();
-    cfg.dbFolder = newDbFolder.isEmpty() ? m_dbPath : newDbFolder;
-    QString error;
-    if (!cfg.write(ProgramFolder::file(QString::fromLatin1(AppConfig::FileName)), &error)) {
-        m_services.prompter->message(error);
-        return false;
-    }
-    restart();
-    return true;
-}
-
-void MainWindow::connectToDatabase()
-{
-    const QString path = m_services.files->openFile(QStringLiteral("Select Database"),
-                                                    QStringLiteral("Database (*.mdb)|*.mdb"), m_dbPath);
-    if (path.isEmpty())
-        return;
-    // Exactly "GL.mdb": a file that differs only in letter case is another file here.
-    if (!path.endsWith(QLatin1String("/GL.mdb")) && !path.endsWith(QLatin1String("\\GL.mdb"))) {
-        m_services.prompter->message(QStringLiteral("You must select Rivazurod database file 'GL.mdb'"),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        return;
-    }
-    // A file that is no database of ours would lead, after the restart, to a re-initialisation
-    // that loses the company settings: refuse it here and change nothing.
-    QString why;
-    if (!StartupFlow::canOpenDatabase(path, &why)) {
-        m_services.prompter->message(QStringLiteral("The database file %1 cannot be opened:\n%2").arg(path, why),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        return;
-    }
-    const QString folder = path.left(path.size() - 6);
-    // Choosing a file is choosing the file engine: the server setting goes.
-    QString error;
-    if (!ServerSetting::write(QString(), &error)) {
-        m_services.prompter->message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        return;
-    }
-    if (saveConfig(folder))
-        m_setup->dbFolder->setText(folder);
-}
-
-void MainWindow::connectToServer(const QString &setting)
-{
-    Prompter &ask = *m_services.prompter;
-    if (const QString why = ServerSetting::problem(setting); !why.isEmpty()) {
-        ask.message(why, Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        return;
-    }
-    if (!setting.isEmpty()) {
-        // Nothing changes before the server is known to hold our database (or an empty one
-        // the operator agrees to lay out): a wrong setting would stop the next start.
-        const QString target = Database::serverTarget(setting);
-        QString why;
-        switch (Schema::recogniseServer(target, &why)) {
-        case Schema::Recognition::Ours:
-            break;
-        case Schema::Recognition::Missing: {
-            if (ask.message(why + QStringLiteral("\nDo you want to initialize the Database on the server now?"),
-                            Prompter::Buttons::YesNo, Prompter::Icon::Question, {}, Prompter::Answer::No)
-                != Prompter::Answer::Yes)
-                return;
-            QString error;
-            if (!Schema::createServerSchema(target, &error)) {
-                ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
-                return;
-            }
-            break;
-        }
-        default:
-            ask.message(why + QStringLiteral("\nThe workstation stays on its current database."), Prompter::Buttons::Ok,
-                        Prompter::Icon::Critical);
-            return;
-        }
-    }
-    QString error;
-    if (!ServerSetting::write(setting, &error)) {
-        ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
-        return;
-    }
-    saveConfig();
-}
-
-void MainWindow::installDatabase()
-{
-    if (m_db.onServer()) {
-        m_services.prompter->message(QStringLiteral("This workstation works on a PostgreSQL server: there is no database "
-                                                    "file to install in a folder. Copy a server database with the server's "
-                                                    "own tools (pg_dump and pg_restore)."),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Information);
-        return;
-    }
-    const QString answer = m_services.prompter->input(
-        QStringLiteral("Type the full path to install Rivazurod database.") + QLatin1Char('\n')
-            + QStringLiteral("i.e.: \\\\serverX\\folderX\\") + QLatin1Char('\n')
-            + QStringLiteral("or: H:\\My Folder\\Data Folder\\"),
-        QStringLiteral("Database Install"), {}, pos());
-    if (answer.trimmed().isEmpty())
-        return;
-    const QString folder = withTrailingSeparator(answer.trimmed());
-    if (!hasReceivers(&MainWindow::installDue)) {
-        m_services.prompter->message(QStringLiteral("Installing the database in another folder is not available yet."),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Information);
-        return;
-    }
-    // The copy comes first: "Rivazurod.ini" names the new folder only once it holds the
-    // database (the installer saves the configuration with it and restarts).
-    emit installDue(dBp(), folder + QStringLiteral("GL.mdb"), folder);
-}
-
-void MainWindow::openHelp()
-{
-    openHelpAt({});
+    return m_setupActions->saveConfig(newDbFolder);
 }
 
 void MainWindow::openHelpAt(const QString &section)

@@ -1,33 +1,34 @@
 #pragma once
-#include "store/Database.h"
-#include "store/RecordSet.h"
 #include "store/Seams.h"
 #include "store/Settings.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTabWidget;
 class QWindow;
-class QToolBar;
 class QToolButton;
 
 namespace stockora {
 
+class Session;
+class ReturnTracker;
+class SetupActions;
 class SetupTab;
 
-// The main window "  Stockora  V5": its frame (tabs, tool bar and menu, status bar, function
-// keys, timers, placement) and the state other windows read. What each tab holds is built by
-// the subsystems into the tab pages and the hooks below.
+// The main window "  Stockora  V5": the frame (tabs, tool bar and menu, status bar, function
+// keys, timers, placement). What each tab holds is built by the subsystems into the tab pages
+// and the hooks below; what they work on is the session, which the window only loads.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -47,17 +48,13 @@ public:
     enum class UserGate { Open, Password, UserList };
     void setUserGate(std::function<UserGate()> gate) { m_userGate = std::move(gate); }
 
-    explicit MainWindow(const Services &services, QWidget *parent = nullptr);
+    MainWindow(Session &session, const Services &services, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Loads settings, opens the database, asks the first-start question and shows the window.
     LoadResult load();
 
-    // ---- state other windows read -------------------------------------------------------
-    QString dbPath() const { return m_dbPath; }           // database folder, ending with a separator
-    QString dBp() const { return m_dbPath + QStringLiteral("GL.mdb"); }
-    // Sales lower the stock when their orders are confirmed (the first-start choice).
-    bool salesStockAdjustment() const { return m_salesStockAdjustment; }
+    // ---- state of the frame that other windows read -------------------------------------
     // Unloading for a restart: closing does not end the program.
     bool unloading() const { return m_unloading; }
     void prepareUnload() { m_unloading = true; }
@@ -65,46 +62,17 @@ public:
     // "CLOSE" hands the list back as it was).
     void keepResultListOnReturn() { m_keepResultList = true; }
     bool keepsResultListOnReturn() const { return m_keepResultList; }
-    // This user may delete items although the administrator switched deleting off.
-    bool mayDeleteItems() const { return m_mayDeleteItems; }
-    void setMayDeleteItems(bool may) { m_mayDeleteItems = may; }
-    QString loginName() const { return m_loginName; }
     int printerIndex() const { return m_printerIndex; }
     bool openedMaximized() const { return m_openedMaximized; }
     QString exportFolder() const { return m_exportFolder; }
     void setExportFolder(const QString &folder) { m_exportFolder = folder; }
-    const AppConfig &config() const { return m_config; }
-    const TaxConfig &taxes() const { return m_taxes; }
     // Return-tab mark ("1" or "2") set by the purchase windows.
     QString returnTabMark() const;
     void setReturnTabMark(const QString &mark);
 
-    Database &database() { return m_db; }
-    // The data sources the windows share, one per record source.
-    RecordSet &item() { return *m_data1.at(0); }        // Parts: the current item
-    RecordSet &categories() { return *m_data1.at(1); }  // Category
-    RecordSet &locations() { return *m_data1.at(2); }   // Location
-    RecordSet &orders() { return *m_data1.at(3); }      // Orders
-    RecordSet &orderLines() { return *m_data1.at(4); }  // OrderDetails
-    RecordSet &bestPrices() { return *m_data1.at(5); }  // bestprice
-    RecordSet &vendors() { return *m_data1.at(6); }     // Vendors
-    RecordSet &ordersSum() { return *m_report.at(0); }
-    RecordSet &ordersSumAll() { return *m_report.at(1); }
-    RecordSet &partsInOrderSum() { return *m_report.at(2); }
-    RecordSet &partsInOrderSumAll() { return *m_report.at(3); }
-    RecordSet &init() { return *m_init; }
-    RecordSet &userDB() { return *m_userDB; }
-    RecordSet &cust() { return *m_cust; }
-    RecordSet &products() { return *m_products; }
-    RecordSet &componentsQuery() { return *m_components.at(0); }
-    RecordSet &componentList() { return *m_components.at(1); }
-    RecordSet &componentParts() { return *m_components.at(2); }
-    RecordSet &salesRecords() { return *m_components.at(3); }
-    RecordSet &prodSubCat() { return *m_prodSubCat; }
-
     // ---- frame --------------------------------------------------------------------------
     QTabWidget *tabs() const { return m_tabs; }
-    QWidget *tabPage(int tab) const;
+    QWidget *tabPage(int tab) const { return m_tabs->widget(tab); }
     // The item subsystem's stock tab takes the place of the frame's simple one; the function
     // keys then reach its boxes.
     void setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode);
@@ -114,18 +82,16 @@ public:
     QLineEdit *itemNumberBox() const { return m_itemNumber; }
     QLineEdit *itemIdBox() const { return m_itemIdBox; }
     QLineEdit *barcodeBox() const { return m_barcode; }
-    // An item is current: the item data source stands on a row.
-    bool hasCurrentItem() const;
     QPushButton *calculatorButton() const { return m_calculator; }
     QAction *menuAction(const QString &caption) const;
     QMenu *menu() const { return m_menu; }
     QAction *addToPoAction() const { return m_addToPo; }
     QAction *bestPriceAction() const { return m_bestPrice; }
     // A further button on the tool bar, for a subsystem's own command.
-    QAction *addToolBarAction(const QString &caption);
+    QAction *addToolBarAction(const QString &caption) { return m_toolBar->addAction(caption); }
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
-    void setTabFocusWidget(int tab, QWidget *w);
+    void setTabFocusWidget(int tab, QWidget *w) { m_tabFocus[tab] = w; }
 
     // Runs a subsystem's work for the frame: a failure inside it is shown with the engine's
     // text and the window goes on. Subsystems connect the frame's signals through it.
@@ -137,39 +103,33 @@ public:
     }
 
     // The "Low Level" button blinks once a second while the low-level list shows.
-    void startBlinking();
-    void stopBlinking();
-    bool isBlinking() const;
+    void startBlinking()
+    {
+        if (!m_blinkTimer.isActive())
+            m_blinkTimer.start();
+    }
+    void stopBlinking() { m_blinkTimer.stop(); }
+    bool isBlinking() const { return m_blinkTimer.isActive(); }
     // The manual opens a moment after "?" (the click finishes first).
-    void openHelpShortly();
+    void openHelpShortly() { m_helpTimer.start(); }
     // The low-level list follows 100 ms after loading; a caller that shows its own list first
     // (a test, a restart into a search) skips it.
-    void skipLowLevelListAtLoad();
+    void skipLowLevelListAtLoad() { m_loadTimer.stop(); }
     // Returns within the next half second do not look the item up again (a window that
     // closes and reopens at once).
-    void holdReturnLookups();
-    void releaseReturnLookups();
+    void holdReturnLookups() { m_guardTimer.start(); }
+    void releaseReturnLookups() { m_guardTimer.stop(); }
 
     // Restart: unload (saving "Inpos.ini") and load afresh through the wait window.
     void restart();
     // The configuration as the setup tab holds it, written to "Rivazurod.ini"; then restart.
     bool saveConfig(const QString &newDbFolder = {});
-    // "Connect to Network-database".
-    void connectToDatabase();
-    void connectToServer(const QString &setting);
-    // "Copy/Install database to another location".
-    void installDatabase();
     // "HELP" and the purchase tab's "?": the manual beside the program.
-    void openHelp();
+    void openHelp() { openHelpAt({}); }
     // The manual at one of its sections (its anchor, as "update").
     void openHelpAt(const QString &section);
     // What the window does when it becomes active, given the window the operator came from.
     void activatedFrom(QWidget *previous);
-    // Where the operator came from, decided while that window still existed: many of the
-    // program's windows delete themselves on close, before the main window is activated again.
-    enum class CameFrom { Elsewhere, OwnWindow };
-    static CameFrom classify(const QWidget *previous, const QWidget *self);
-    void activatedFrom(CameFrom from);
 
 signals:
     // Once a second while blinking: the button changes its colour.
@@ -205,26 +165,15 @@ private:
     void buildStatusBar();
     void buildKeys();
     void onTabChanged(int index);
-    void applyPlacement();
-    WindowPlacement currentPlacement() const;
-    bool openDatabase(QString *error);
     void fatal(const QString &description);
-    template<typename Signal, typename... Args>
-    bool hasReceivers(Signal signal) const;
-    void trackActiveWindow(QWindow *now);
+    void activatedFrom(bool fromOwnWindow);
     void fillPrinters();
 
+    Session &m_session;
     Services m_services;
-    QString m_dbPath;
-    AppConfig m_config;
-    TaxConfig m_taxes;
     WindowPlacement m_placement;
-    Database m_db;
-    std::array<RecordSet *, 7> m_data1{};
-    std::array<RecordSet *, 4> m_report{};
-    std::array<RecordSet *, 4> m_components{};
-    RecordSet *m_init = nullptr, *m_userDB = nullptr, *m_cust = nullptr, *m_products = nullptr,
-              *m_prodSubCat = nullptr;
+    SetupActions *m_setupActions = nullptr;
+    ReturnTracker *m_returns = nullptr;
 
     QTabWidget *m_tabs = nullptr;
     SetupTab *m_setup = nullptr;
@@ -238,19 +187,14 @@ private:
     QMap<int, QWidget *> m_tabFocus;
     int m_lastTab = 0;
     bool m_quitting = false;
-    bool m_salesStockAdjustment = false;
     bool m_unloading = false;
     bool m_keepResultList = false;
-    bool m_mayDeleteItems = false;
-    QString m_loginName;
     int m_printerIndex = 0;
     bool m_openedMaximized = false;
     QString m_exportFolder;
     // Timers of the frame (one-shot unless noted).
-    QTimer m_loadTimer, m_guardTimer, m_customerTimer, m_salesRefreshTimer, m_helpTimer, m_blinkTimer;
-    CameFrom m_cameFrom = CameFrom::Elsewhere;
+    QTimer m_loadTimer, m_guardTimer, m_helpTimer, m_blinkTimer;
     std::function<UserGate()> m_userGate;
-    QPointer<QWidget> m_cameFromWindow;
 };
 
 } // namespace stockora

@@ -1,5 +1,6 @@
 #include "ui/startup/AppController.h"
 
+#include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/startup/StartWindows.h"
 #include "ui/startup/StartupFlow.h"
@@ -18,12 +19,14 @@ AppController::AppController(const Services &services, Decorate decorate, QObjec
 AppController::~AppController()
 {
     delete m_main;
+    delete m_session;
     delete m_splash;
     delete m_dbSelect;
     delete m_wait;
 }
 
 MainWindow *AppController::mainWindow() const { return m_main; }
+Session *AppController::session() const { return m_session; }
 Splash *AppController::splash() const { return m_splash; }
 DbSelect *AppController::dbSelect() const { return m_dbSelect; }
 Pwait *AppController::waitWindow() const { return m_wait; }
@@ -85,10 +88,14 @@ void AppController::loadMain()
 {
     if (m_finished)
         return;
-    auto *main = new MainWindow(m_services);
+    auto *session = new Session;
+    auto *main = new MainWindow(*session, m_services);
+    // The session outlives its window and every subsystem built into it.
+    connect(main, &QObject::destroyed, session, &QObject::deleteLater);
     m_main = main;
+    m_session = session;
     if (m_decorate)
-        m_decorate(*main);
+        m_decorate(*main, *session);
     connect(main, &MainWindow::restartRequested, this, &AppController::restartMain);
     connect(main, &MainWindow::quitRequested, this, &AppController::finish);
     switch (main->load()) {

@@ -11,6 +11,7 @@ namespace stockora {
 class DbSelect;
 class MainWindow;
 class Pwait;
+class Session;
 class Splash;
 
 // Carries the program from the start window to a ready main window, through initialisation
@@ -19,13 +20,15 @@ class AppController : public QObject
 {
     Q_OBJECT
 public:
-    // decorate builds the subsystems into every new main window before it loads.
-    using Decorate = std::function<void(MainWindow &)>;
+    // decorate builds the subsystems into every new main window before it loads, each given
+    // the session that window loads (a new one at every start and restart).
+    using Decorate = std::function<void(MainWindow &, Session &)>;
     explicit AppController(const Services &services, Decorate decorate = {}, QObject *parent = nullptr);
     ~AppController() override;
 
     void start();
     MainWindow *mainWindow() const;
+    Session *session() const;
     Splash *splash() const;
     DbSelect *dbSelect() const;
     Pwait *waitWindow() const;
@@ -48,6 +51,7 @@ private:
     QPointer<DbSelect> m_dbSelect;
     QPointer<Pwait> m_wait;
     QPointer<MainWindow> m_main;
+    QPointer<Session> m_session;
     bool m_finished = false;
     bool m_afterInitialisation = false;
 };

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/StockAdjustment.h"
+#include "store/StockAdjustment.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
