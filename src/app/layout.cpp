@@ -7,7 +7,6 @@
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
-#include "ui/startup/StartupFlow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +49,7 @@ int main(int argc, char **argv)
         }
     }
     const QString ini = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
-    if (!QFileInfo::exists(ini) && !StartupFlow::writeInitialConfig(ProgramFolder::path(), &error)) {
+    if (!QFileInfo::exists(ini) && !AppConfig::writeInitial(ProgramFolder::path(), &error)) {
         std::fprintf(stderr, "Rivazurod.ini: %s\n", qPrintable(error));
         return 1;
     }

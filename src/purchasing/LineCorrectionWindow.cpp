@@ -138,7 +138,7 @@ bool LineCorrectionWindow::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == m_qty) {
             if (const std::optional<double> quantity = typedNumber(m_qty->text()))
-                m_qty->setText(OrderEntry::plainNumber(*quantity));
+                m_qty->setText(plainNumber(*quantity));
             m_confirm->setFocus(Qt::OtherFocusReason);
             return true;
         }

@@ -382,11 +382,4 @@ bool OrderEntry::addToStoredOrder(qint64 orderNo, const OrderItem &item, QString
     return added;
 }
 
-QString OrderEntry::plainNumber(double value)
-{
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    return QString::number(value, 'g', 15);
-}
-
 } // namespace stockora

@@ -143,9 +143,6 @@ public:
     // the message when refused. Throws DbError (NoCurrentRow when the order is gone).
     [[nodiscard]] bool addToStoredOrder(qint64 orderNo, const OrderItem &item, QString *message = nullptr);
 
-    // The plain number form of an extended price ("7.5").
-    static QString plainNumber(double value);
-
 private:
     Database &m_db;
     const Clock &m_clock;

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseDocuments.h"
+#include "ui/print/DocumentStyle.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -16,16 +17,18 @@ namespace stockora {
 
 namespace {
 
+using document::kBlue;
+using document::kCornerRadius;
+using document::kFont;
+using document::kRed;
+using document::kSmall;
+using document::kText;
+
 // ---------------------------------------------------------------- styles
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-constexpr double kText = 9.75;
-constexpr double kSmall = 8.25;
 
 const QColor kCaptionGrey(128, 128, 128);
-const QColor kBlue(0, 0, 255);
 const QColor kDarkBlue(0, 0, 128);
-const QColor kRed(255, 0, 0);
 const QColor kDarkRed(192, 0, 0);
 const QColor kLightYellow(255, 255, 192);
 const QColor kLightCyan(192, 255, 255);
@@ -33,7 +36,6 @@ const QColor kLightGreyBorder(224, 224, 224);
 const QColor kGreyBorder(192, 192, 192);
 const QColor kHeaderGrey(230, 230, 230);
 
-constexpr int kCornerRadius = 150;
 
 // The page's usable right edge for texts whose width the layout leaves open.
 constexpr int kRightEdge = 12240;
@@ -193,19 +195,12 @@ QString unitPriceText(const QVariant &stored)
 
 QString quantityText(const QVariant &stored)
 {
-    return stored.isNull() || stored.toString().isEmpty() ? QString() : OrderEntry::plainNumber(stored.toDouble());
+    return stored.isNull() || stored.toString().isEmpty() ? QString() : plainNumber(stored.toDouble());
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- shared
-
-QImage documentLogo()
-{
-    QImageReader reader(ProgramFolder::file(QStringLiteral("Logo.JPG")));
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 int storedOrderGridLines()
 {
@@ -420,7 +415,7 @@ ReportToPrint storedOrderReport(Database &db, qint64 orderNo, const AppConfig &c
     r.name = QStringLiteral("POprintform");
     r.orientation = PrintSurface::Portrait;
     r.build = [&db, orderNo, config, taxes] {
-        return QList<PageComposition>{POprintform(db, orderNo, config, taxes, documentLogo())};
+        return QList<PageComposition>{POprintform(db, orderNo, config, taxes, document::logo())};
     };
     return r;
 }
@@ -430,7 +425,7 @@ ReportToPrint enteredOrderReport(const EnteredOrder &order, const AppConfig &con
     ReportToPrint r;
     r.name = QStringLiteral("PrOrder");
     r.build = [order, config, taxes] {
-        return QList<PageComposition>{PrOrder(order, config, taxes, documentLogo())};
+        return QList<PageComposition>{PrOrder(order, config, taxes, document::logo())};
     };
     return r;
 }
@@ -441,7 +436,7 @@ ReportToPrint pricingReportToPrint(Database &db, const QString &itemName, const 
     ReportToPrint r;
     r.name = QStringLiteral("B_price");
     r.build = [&db, itemName, pictureName, dbFolder, config, today] {
-        return QList<PageComposition>{pricingReport(db, itemName, pictureName, dbFolder, config, today, documentLogo())};
+        return QList<PageComposition>{pricingReport(db, itemName, pictureName, dbFolder, config, today, document::logo())};
     };
     return r;
 }

@@ -2,7 +2,7 @@
 #include "store/Settings.h"
 #include "ui/print/PageComposition.h"
 #include "purchasing/OrderEntry.h"
-#include "purchasing/ReportViewer.h"
+#include "ui/print/ReportViewer.h"
 #include "purchasing/Vendors.h"
 
 #include <QDate>
@@ -17,10 +17,6 @@ class Database;
 // The printed purchasing documents as page compositions on the business page (12540 x 15000
 // twips). Building a document reads the database but prints nothing; the printing window
 // (ReportViewer) sends the pages.
-
-// The logo printed on the documents: "Logo.JPG" in the program's folder. A missing or
-// unreadable file gives a null image, and the logo box stays empty.
-QImage documentLogo();
 
 // The purchase order being entered: its vendor, lines and amounts as the order entry holds
 // them, and the header the operator typed.

@@ -382,7 +382,7 @@ bool PurchaseOrderWindow::prepareItem(const OrderItem &item)
         return false;
     }
     setToolbarEnabled(false);
-    m_price->setText(OrderEntry::plainNumber(item.vendorPrice));
+    m_price->setText(plainNumber(item.vendorPrice));
     m_qty->clear();
     m_qtyFrame->show();
     showVendor();

@@ -25,13 +25,6 @@ double money(double value)
     return std::round(value * 10000.0) / 10000.0;
 }
 
-QString plainNumber(double value)
-{
-    if (value == 0.0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-
 QString textOf(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();

@@ -11,7 +11,7 @@
 #include "purchasing/BestPriceWindow.h"
 #include "purchasing/LineCorrectionWindow.h"
 #include "purchasing/PurchaseDocuments.h"
-#include "purchasing/ReportViewer.h"
+#include "ui/print/ReportViewer.h"
 #include "purchasing/OrderEntry.h"
 #include "purchasing/PurchaseOrderWindow.h"
 #include "purchasing/PurchaseOrders.h"
@@ -153,8 +153,8 @@ PurchaseTab *PurchasingController::purchaseTab()
     m_tab->onCorrectLine = [this](qint64 orderNo, qint64 rowid, const OrderViewLine &line) {
         auto *window = new LineCorrectionWindow(m_services);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->fill(line.part, line.catalogNo, line.description, OrderEntry::plainNumber(line.unitPrice),
-                     OrderEntry::plainNumber(line.qty));
+        window->fill(line.part, line.catalogNo, line.description, plainNumber(line.unitPrice),
+                     plainNumber(line.qty));
         connect(window, &LineCorrectionWindow::corrected, this,
                 [this, orderNo, rowid](const QString &catalogNo, double unitPrice, double qty) {
                     m_tab->applyLineCorrection(orderNo, rowid, catalogNo, unitPrice, qty);

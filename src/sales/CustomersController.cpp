@@ -1,11 +1,11 @@
 #include "sales/CustomersController.h"
+#include "ui/print/DocumentStyle.h"
 #include "store/Session.h"
 
 #include "sales/CustomerWindow.h"
 #include "sales/SaleOrderWindow.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesTab.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "ui/ModalByConvention.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
@@ -129,7 +129,7 @@ SalesPrinting *CustomersController::printing()
         s.options = InvoiceOptions::read(session->database());
         s.today = clock ? clock->today() : QDate::currentDate();
         if (s.options.printLogo)
-            s.logo = documentLogo();
+            s.logo = document::logo();
         return s;
     }, this);
     // The orders grid shows the numbers and dates an order was just given.

@@ -1,7 +1,6 @@
 #include "sales/SalesDocuments.h"
+#include "ui/print/DocumentStyle.h"
 
-#include "purchasing/OrderEntry.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "sales/InvoiceNumbering.h"
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -17,19 +16,21 @@ namespace stockora {
 
 namespace {
 
+using document::kBlue;
+using document::kCornerRadius;
+using document::kFont;
+using document::kRed;
+using document::kSmall;
+using document::kText;
+
 namespace S = SalesField;
 namespace C = CustomersField;
 namespace D = SalesDetailsField;
 
 // ---------------------------------------------------------------- styles
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-constexpr double kSmall = 8.25;
-constexpr double kText = 9.75;
 
 const QColor kGrey(128, 128, 128);
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
 const QColor kDarkRed(64, 0, 0);
 const QColor kDateYellow(254, 254, 214);
 const QColor kOrderYellow(255, 255, 192);
@@ -40,7 +41,6 @@ const QColor kInvoiceGreen(192, 255, 192);
 const QColor kOrange(255, 224, 192);
 const QColor kSlipBlue(192, 192, 255);
 
-constexpr int kCornerRadius = 150;
 // Every grid row holds one line of the small font; 23 rows (the header and 22 lines) fill the
 // invoice grid's 5415 twips, and 36 fill the income report's.
 constexpr int kGridRowHeight = 235;
@@ -86,7 +86,7 @@ QString money(const QVariant &stored, const QString &currency)
 
 QString quantity(const QVariant &stored)
 {
-    return stored.isNull() || stored.toString().isEmpty() ? QString() : OrderEntry::plainNumber(stored.toDouble());
+    return stored.isNull() || stored.toString().isEmpty() ? QString() : plainNumber(stored.toDouble());
 }
 
 QString shortDate(const QVariant &stored)

@@ -2,7 +2,7 @@
 // The printed sales documents as page compositions on the business page (12540 x 15000 twips):
 // the invoice, its duplicate and the packing slip of an order, a customer's statement of
 // account and the income report. Building reads the database; SalesPrinting sends the pages.
-#include "purchasing/ReportViewer.h"
+#include "ui/print/ReportViewer.h"
 #include "sales/CustomerOrders.h"
 #include "sales/InvoiceOptions.h"
 #include "store/Seams.h"

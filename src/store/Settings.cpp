@@ -9,6 +9,7 @@
 #include "store/ProgramFolder.h"
 #include "store/ValueFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,6 +41,22 @@ std::optional<int> toInt(const QString &text)
 QStringList AppConfig::companyLines() const
 {
     return {companyName, address, city, zip, country, phone, fax, email};
+}
+
+QString AppConfig::defaultBackupFolder()
+{
+    return withTrailingSeparator(QDir::homePath());
+}
+
+bool AppConfig::writeInitial(const QString &dbFolder, QString *error)
+{
+    const QString file = ProgramFolder::file(QString::fromLatin1(FileName));
+    AppConfig cfg;
+    if (cfg.read(file))
+        cfg.dbFolder = dbFolder;
+    else
+        cfg = initial(dbFolder, defaultBackupFolder());
+    return cfg.write(file, error, false);
 }
 
 AppConfig AppConfig::initial(const QString &dbFolder, const QString &backupFolder)

@@ -21,6 +21,13 @@ struct AppConfig
     QStringList companyLines() const;
     // The values the initialisation window writes for a fresh installation.
     static AppConfig initial(const QString &dbFolder, const QString &backupFolder);
+    // The program folder's "Rivazurod.ini" naming dbFolder: a file that reads keeps its
+    // company, tax and backup values (only the database folder is chosen again); a fresh
+    // installation gets the defaults.
+    static bool writeInitial(const QString &dbFolder, QString *error = nullptr);
+    // Backup folder written for a fresh installation: the home folder stands in for the
+    // root folder of a Windows desk.
+    static QString defaultBackupFolder();
 
     static constexpr const char *FileName = "Rivazurod.ini";
     // The first value alone: what the start window needs before anything else.

@@ -79,6 +79,13 @@ QString formatUnitPrice(double value)
     return text;
 }
 
+QString plainNumber(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
 QString formatAmount(double value)
 {
     // Amounts are decimal: 0.575 is meant as written, not as the binary 0.57499... it is

@@ -16,6 +16,8 @@ QString commaToPoint(const QString &text);
 // the point allowed) must be a plain decimal number, so "ten" or "3 boxes" is no number.
 std::optional<double> typedNumber(const QString &text);
 
+// A number as plainly as it reads: "7.5", "12", "0" (never "-0"), up to 15 digits.
+QString plainNumber(double value);
 // "##0.00" / "###0.00": two decimals, no grouping.
 QString formatAmount(double value);
 // A unit price: at least two decimals, and every further decimal it holds up to the four a

@@ -39,7 +39,7 @@ class TstOrderEntry : public QObject
         const OrderItem it = item(name);
         if (!e.prepare(it))
             QTest::qFail("the item's vendor is not in the vendor table", __FILE__, __LINE__);
-        return e.addLine(qty, price.isNull() ? OrderEntry::plainNumber(it.vendorPrice) : price);
+        return e.addLine(qty, price.isNull() ? plainNumber(it.vendorPrice) : price);
     }
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
     int count(const QString &table) { return scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }

@@ -2,6 +2,7 @@
 // pricing report as page compositions (golden dumps), printed for real through the "PDF"
 // printer, and the printing window that hosts them.
 #include "Golden.h"
+#include "ui/print/DocumentStyle.h"
 #include "PdfText.h"
 #include "PurchaseOrderData.h"
 #include "RecordingPrintSurface.h"
@@ -11,7 +12,7 @@
 #include "ui/print/QtPrintSurface.h"
 #include "purchasing/PurchaseDocuments.h"
 #include "purchasing/PurchaseOrderWindow.h"
-#include "purchasing/ReportViewer.h"
+#include "ui/print/ReportViewer.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -158,7 +159,7 @@ private slots:
     void storedOrder()
     {
         const qint64 n = knownOrder();
-        const QImage logo = documentLogo();
+        const QImage logo = document::logo();
         QVERIFY(!logo.isNull());
         const PageComposition c = POprintform(db(), n, m_config, m_taxes, logo);
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("po_printform.txt"), c.dump());
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(w);
         const EnteredOrder order = EnteredOrder::fromEntry(w->entry(), w->header());
         QCOMPARE(order.vendor[VendorsField::Prov], QStringLiteral("Quebec")); // the province the window shows
-        const PageComposition c = PrOrder(order, m_config, m_taxes, documentLogo());
+        const PageComposition c = PrOrder(order, m_config, m_taxes, document::logo());
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("pr_order.txt"), c.dump());
 
         const TextBox *items = textsAt(c, QRect(1680, 6840, 1695, 4815)).value(0);
@@ -206,7 +207,7 @@ private slots:
     void pricingReportComposition()
     {
         knownPricing();
-        const PageComposition c = pricing(documentLogo());
+        const PageComposition c = pricing(document::logo());
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("pricing_report.txt"), c.dump());
         QCOMPARE(db().scalar(QStringLiteral("SELECT Price FROM Init")).toString(), QStringLiteral("HEX BOLT STAINLESS 3/8"));
         QVERIFY(pictureAt(c, QPoint(2160, 3120)));
@@ -338,11 +339,11 @@ private slots:
         if (!picture.isEmpty())
             QVERIFY(m_data.folder->write(QStringLiteral("Pictures/HEX-bolt.jpg"), picture));
 
-        QVERIFY(documentLogo().isNull());
-        const PageComposition stored = POprintform(db(), knownOrder(), m_config, m_taxes, documentLogo());
+        QVERIFY(document::logo().isNull());
+        const PageComposition stored = POprintform(db(), knownOrder(), m_config, m_taxes, document::logo());
         QVERIFY(stored.all<PictureElement>().isEmpty());
         QVERIFY(stored.findText(QStringLiteral("PURCHASE ORDER")));
-        const PageComposition report = pricing(documentLogo());
+        const PageComposition report = pricing(document::logo());
         QVERIFY(report.all<PictureElement>().isEmpty());
         QVERIFY(report.findText(QStringLiteral("BOLTWORLD")));
 

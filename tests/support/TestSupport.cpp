@@ -86,7 +86,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase, bool withSettings)
             qFatal("could not create the test database: %s", qPrintable(error));
     }
     if (withSettings) {
-        StartupFlow::writeInitialConfig(path());
+        AppConfig::writeInitial(path());
         TaxConfig().write(file(QStringLiteral("tax.ini")));
     }
 }

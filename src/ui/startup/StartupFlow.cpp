@@ -22,24 +22,6 @@ bool StartupFlow::canOpenDatabase(const QString &file, QString *error)
     return Schema::recognise(file, error) == Schema::Recognition::Ours;
 }
 
-QString StartupFlow::defaultBackupFolder()
-{
-    return withTrailingSeparator(QDir::homePath());
-}
-
-bool StartupFlow::writeInitialConfig(const QString &dbFolder, QString *error)
-{
-    const QString file = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
-    // A settings file that reads keeps its company, tax and backup values: only the database
-    // folder is chosen again. A fresh installation gets the defaults.
-    AppConfig cfg;
-    if (cfg.read(file))
-        cfg.dbFolder = dbFolder;
-    else
-        cfg = AppConfig::initial(dbFolder, defaultBackupFolder());
-    return cfg.write(file, error, false);
-}
-
 bool StartupFlow::switchToLocalDatabase(QString *error)
 {
     const QString ini = ProgramFolder::file(QString::fromLatin1(AppConfig::FileName));
@@ -158,7 +140,7 @@ StartupFlow::Outcome StartupFlow::checkServer(const QString &target, const QStri
         case Schema::Recognition::Ours:
             // A workstation set up for the server alone still needs its settings file: the
             // program folder holds the shared files then.
-            if (folder.isEmpty() && !writeInitialConfig(ProgramFolder::path(), &why)) {
+            if (folder.isEmpty() && !AppConfig::writeInitial(ProgramFolder::path(), &why)) {
                 ask.message(why, Prompter::Buttons::Ok, Prompter::Icon::Critical);
                 return Outcome::Quit;
             }
@@ -221,7 +203,7 @@ StartupFlow::Outcome StartupFlow::initialise(const QString &currentFolder)
         folder = withTrailingSeparator(QDir::toNativeSeparators(chosen));
     }
     QString error;
-    if (!writeInitialConfig(folder, &error)) {
+    if (!AppConfig::writeInitial(folder, &error)) {
         ask.message(error, Prompter::Buttons::Ok, Prompter::Icon::Critical);
         return Outcome::Quit;
     }

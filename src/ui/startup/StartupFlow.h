@@ -32,14 +32,9 @@ public:
     // program's tables.
     static bool canOpenDatabase(const QString &file, QString *error = nullptr);
 
-    // The fresh "Rivazurod.ini" of the initialisation window.
-    static bool writeInitialConfig(const QString &dbFolder, QString *error = nullptr);
     // Rewrites "Rivazurod.ini" through "Rivazurod.tmp" with the program folder as the
     // database folder, keeping every further value.
     static bool switchToLocalDatabase(QString *error = nullptr);
-    // Backup folder written for a fresh installation: the home folder stands in for the
-    // root folder of a Windows desk.
-    static QString defaultBackupFolder();
 
 private:
     Services m_services;

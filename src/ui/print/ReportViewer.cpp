@@ -1,4 +1,4 @@
-#include "purchasing/ReportViewer.h"
+#include "ui/print/ReportViewer.h"
 
 #include "store/Database.h"
 #include "ui/print/QtPrintSurface.h"
