@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseTab.h"
+#include "ui/widgets/Buttons.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -260,12 +261,7 @@ void PurchaseTab::buildBar()
     receivedBanner = banner(QStringLiteral("   RECEIVED"), QColor(0, 128, 0));
     completedBanner = banner(QStringLiteral("  COMPLETED"), QColor(255, 0, 0));
 
-    auto button = [&](const QString &caption) {
-        auto *b = new QPushButton(caption, bar);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
+    auto button = [&](const QString &caption) { return makeButton(bar, caption, row, EnterPresses::No); };
     noteButton = button(QStringLiteral("Order Note"));
     helpButton = button(QStringLiteral("?"));
     helpButton->setAccessibleName(QStringLiteral("Help"));

@@ -1,4 +1,5 @@
 #include "purchasing/VendorWindow.h"
+#include "ui/widgets/Buttons.h"
 
 #include "store/Database.h"
 #include "store/RecordSet.h"
@@ -146,9 +147,9 @@ void VendorWindow::build()
 
     const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
     const auto button = [this](const QString &text, const QString &tip, const QIcon &picture) {
-        auto *b = new QPushButton(picture, text, this);
+        QPushButton *b = makeButton(this, text, nullptr, EnterPresses::No);
+        b->setIcon(picture);
         b->setToolTip(tip);
-        b->setAutoDefault(false);
         b->installEventFilter(this);
         return b;
     };

@@ -1,4 +1,5 @@
 #include "sales/CustomerPaymentsWindow.h"
+#include "ui/widgets/Buttons.h"
 
 #include "store/Fields.h"
 #include "store/Values.h"
@@ -109,14 +110,7 @@ CustomerPaymentsWindow::CustomerPaymentsWindow(Database &db, const Services &ser
     m_navigator = new RecordNavigator(m_logic.payments(), [this](const std::function<void()> &work) { guarded(work); }, this);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const QString &text, auto slot) {
-        auto *b = new QPushButton(text, this);
-        b->setAutoDefault(true);
-        buttons->addWidget(b);
-        m_buttons << b;
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
+    auto addButton = [&](const QString &text, auto slot) { m_buttons << makeButton(this, text, buttons, this, slot); };
     addButton(QStringLiteral("&ADD"), [this] { add(); });
     addButton(QStringLiteral("&Delete"), [this] {
         // What was typed into the payment goes with it.

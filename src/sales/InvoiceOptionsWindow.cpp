@@ -1,4 +1,5 @@
 #include "sales/InvoiceOptionsWindow.h"
+#include "ui/widgets/Buttons.h"
 
 #include "store/Database.h"
 #include "ui/Twips.h"
@@ -132,18 +133,10 @@ InvoiceOptionsWindow::InvoiceOptionsWindow(Database &db, const Services &service
     noteLayout->addWidget(label(QStringLiteral("Invoices Note:"), m_invoicesNote));
     noteLayout->addWidget(m_invoicesNote);
 
-    auto button = [this](const QString &text, void (InvoiceOptionsWindow::*slot)()) {
-        auto *b = new QPushButton(text, this);
-        b->setAutoDefault(true); // Enter on the focused button presses it
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
-    m_testPrinter = button(QStringLiteral("TEST PRINTER"), &InvoiceOptionsWindow::testPrinter);
-    m_refresh = button(QStringLiteral("&Refresh"), &InvoiceOptionsWindow::refresh);
-    m_update = button(QStringLiteral("&Update"), &InvoiceOptionsWindow::update);
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setAutoDefault(true);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    m_testPrinter = makeButton(this, QStringLiteral("TEST PRINTER"), nullptr, this, &InvoiceOptionsWindow::testPrinter);
+    m_refresh = makeButton(this, QStringLiteral("&Refresh"), nullptr, this, &InvoiceOptionsWindow::refresh);
+    m_update = makeButton(this, QStringLiteral("&Update"), nullptr, this, &InvoiceOptionsWindow::update);
+    m_close = makeButton(this, QStringLiteral("&Close"), nullptr, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_testPrinter);
     buttons->addStretch(1);

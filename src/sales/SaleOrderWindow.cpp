@@ -1,4 +1,5 @@
 #include "sales/SaleOrderWindow.h"
+#include "ui/widgets/Buttons.h"
 
 #include "sales/CustomerOrders.h"
 
@@ -128,14 +129,7 @@ SaleOrderWindow::SaleOrderWindow(Database &db, const Services &services, Setup s
     m_orderButtons = new QWidget(this);
     auto *buttons = new QHBoxLayout(m_orderButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto addButton = [&](const QString &text, auto slot) {
-        auto *b = new QPushButton(text, m_orderButtons);
-        b->setAutoDefault(true);
-        buttons->addWidget(b);
-        m_buttons << b;
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
+    auto addButton = [&](const QString &text, auto slot) { m_buttons << makeButton(m_orderButtons, text, buttons, this, slot); };
     addButton(QStringLiteral("&Add"), [this] { addOrder(); });
     addButton(QStringLiteral("&Delete"), [this] { deleteOrder(); });
     addButton(QStringLiteral("&Refresh"), [this] { refreshOrders(); });

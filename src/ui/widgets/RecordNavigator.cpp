@@ -1,4 +1,5 @@
 #include "ui/widgets/RecordNavigator.h"
+#include "ui/widgets/Buttons.h"
 
 #include "store/RecordSet.h"
 
@@ -13,7 +14,7 @@ RecordNavigator::RecordNavigator(RecordSet &rows, std::function<void(const std::
     , m_rows(rows)
 {
     auto button = [this](const char *text, const char *name) {
-        auto *b = new QPushButton(QString::fromLatin1(text), this);
+        QPushButton *b = makeButton(this, QString::fromLatin1(text), nullptr, EnterPresses::No);
         b->setAccessibleName(QString::fromLatin1(name));
         return b;
     };
