@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/Layout.h"
 
 #include <QFile>
 #include <QHash>
@@ -18,13 +19,6 @@ namespace stockora::Schema {
 
 namespace {
 
-QString readResource(const QString &name)
-{
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // Migration steps: step i upgrades a file of version i to version i + 1. A file made by
 // schema.sql is already at currentVersion(), so only files from older releases run them.
@@ -49,17 +43,6 @@ const std::vector<Step> &steps()
     return s;
 }
 
-bool execScript(sqlite3 *db, const QByteArray &sql, QString *error)
-{
-    char *msg = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        if (error)
-            *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
-        sqlite3_free(msg);
-        return false;
-    }
-    return true;
-}
 
 bool createFrom(const QString &path, const QString &script, QString *error)
 {
@@ -82,7 +65,7 @@ bool createFrom(const QString &path, const QString &script, QString *error)
         return false;
     }
     const QByteArray sql = "BEGIN;\n" + script.toUtf8() + "\nCOMMIT;";
-    const bool ok = execScript(db, sql, error);
+    const bool ok = runScript(db, sql, error);
     sqlite3_close(db);
     if (!ok)
         QFile::remove(path);
@@ -99,10 +82,6 @@ int currentVersion()
     return 3;
 }
 
-QString mainScript()
-{
-    return readResource(QStringLiteral(":/db/schema.sql"));
-}
 
 QString postgresScript()
 {
@@ -145,10 +124,6 @@ QString postgresScript()
     return QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;\n") + out;
 }
 
-QString benchScript()
-{
-    return readResource(QStringLiteral(":/db/bench_schema.sql"));
-}
 
 bool createDatabase(const QString &path, QString *error)
 {
@@ -182,7 +157,7 @@ const QList<std::pair<QString, QStringList>> &layoutTables()
     static const QList<std::pair<QString, QStringList>> tables = [] {
         QList<std::pair<QString, QStringList>> out;
         sqlite3 *db = nullptr;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK && execScript(db, mainScript().toUtf8(), nullptr)) {
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK && runScript(db, mainScript().toUtf8(), nullptr)) {
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
                                -1, &st, nullptr);
@@ -199,60 +174,10 @@ const QList<std::pair<QString, QStringList>> &layoutTables()
     return tables;
 }
 
-QString text(sqlite3_stmt *st, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
-}
 
 } // namespace
 
-const QHash<QString, LayoutObject> &layoutObjects()
-{
-    static const QHash<QString, LayoutObject> objects = [] {
-        QHash<QString, LayoutObject> out;
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK && execScript(db, mainScript().toUtf8(), nullptr)) {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%'",
-                               -1, &st, nullptr);
-            while (st && sqlite3_step(st) == SQLITE_ROW) {
-                LayoutObject o;
-                o.name = text(st, 0);
-                o.view = text(st, 1) == QLatin1String("view");
-                out.insert(o.name.toLower(), o);
-            }
-            sqlite3_finalize(st);
-            for (LayoutObject &o : out) {
-                const QByteArray sql = "SELECT name, type, pk FROM pragma_table_info('" + o.name.toUtf8() + "') ORDER BY cid";
-                sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-                while (st && sqlite3_step(st) == SQLITE_ROW) {
-                    o.columns << text(st, 0);
-                    o.types << text(st, 1).toUpper();
-                    if (!o.view && sqlite3_column_int(st, 2) == 1)
-                        o.counter = o.columns.last();
-                }
-                sqlite3_finalize(st);
-            }
-        }
-        sqlite3_close(db);
-        return out;
-    }();
-    return objects;
-}
 
-QString layoutSpelling(const QString &name)
-{
-    static const QHash<QString, QString> spellings = [] {
-        QHash<QString, QString> out;
-        for (const LayoutObject &o : layoutObjects()) {
-            out.insert(o.name.toLower(), o.name);
-            for (const QString &c : o.columns)
-                out.insert(c.toLower(), c);
-        }
-        return out;
-    }();
-    return spellings.value(name.toLower(), name);
-}
 
 namespace {
 
@@ -373,7 +298,7 @@ bool upgrade(const QString &path, QString *error)
         return false;
     }
     sqlite3_busy_timeout(db, 8000);
-    bool ok = execScript(db, "BEGIN IMMEDIATE;", error);
+    bool ok = runScript(db, "BEGIN IMMEDIATE;", error);
     int version = 0;
     if (ok) {
         sqlite3_stmt *st = nullptr;
@@ -387,16 +312,16 @@ bool upgrade(const QString &path, QString *error)
             break;
         if (s.fromVersion != version)
             continue;
-        ok = execScript(db, s.sql, error)
-            && execScript(db, QByteArray("PRAGMA user_version = ")
+        ok = runScript(db, s.sql, error)
+            && runScript(db, QByteArray("PRAGMA user_version = ")
                                   + QByteArray::number(version + 1) + ";",
                           error);
         if (ok)
             ++version;
     }
-    ok = ok && execScript(db, "COMMIT;", error);
+    ok = ok && runScript(db, "COMMIT;", error);
     if (!ok)
-        execScript(db, "ROLLBACK;", nullptr);
+        runScript(db, "ROLLBACK;", nullptr);
     sqlite3_close(db);
     return ok;
 }
@@ -406,7 +331,6 @@ bool upgrade(const QString &path, QString *error)
 namespace stockora::Schema {
 
 namespace {
-const QString kVersionStamp = QStringLiteral("Stockora layout ");
 
 QStringList serverTables(Database &db)
 {
@@ -501,7 +425,7 @@ bool createServerSchema(const QString &target, QString *error)
                 db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), coalesce((SELECT max(%3) FROM %4), 0) + 1, false)")
                             .arg(Database::quoteLiteral(db.quoteIdentifier(table)), Database::quoteLiteral(column),
                                  db.quoteIdentifier(column), db.quoteIdentifier(table)));
-            db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(kVersionStamp + QString::number(currentVersion()))));
+            db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(currentVersion()))));
         });
         return true;
     } catch (const DbError &e) {
@@ -514,7 +438,7 @@ bool createServerSchema(const QString &target, QString *error)
 int serverVersion(Database &db)
 {
     const QString stamp = db.scalar(QStringLiteral("SELECT obj_description(to_regclass('init'), 'pg_class')")).toString();
-    return stamp.startsWith(kVersionStamp) ? stamp.mid(kVersionStamp.size()).toInt() : 0;
+    return versionOfStamp(stamp);
 }
 
 } // namespace stockora::Schema

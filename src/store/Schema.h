@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Layout.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,14 +15,11 @@ namespace Schema {
 // Version the current schema.sql produces (PRAGMA user_version).
 int currentVersion();
 
-// The SQL scripts as compiled in.
-QString mainScript();
 // The same layout in PostgreSQL's dialect, made from mainScript() so that the two can never
 // drift apart: counters become identity columns, case-insensitive text becomes citext, money a
 // fixed-point number, -1/0 switches small integers, dates ISO text as in the file; the version
 // stamp is left out (a server keeps it elsewhere).
 QString postgresScript();
-QString benchScript();
 
 // Creates a new database file from a script. Refuses to overwrite an existing file.
 bool createDatabase(const QString &path, QString *error = nullptr);
@@ -40,19 +39,6 @@ enum class Recognition {
 // A busy timeout of -1 is the program's (Database::defaultBusyTimeoutMs()).
 Recognition recognise(const QString &path, QString *why = nullptr, int busyTimeoutMs = -1);
 
-// Every table and saved query of the layout as the layout spells it, by lower-case name. A
-// server folds unquoted names to lower case; the program keeps showing and comparing the
-// layout's spelling, and a table's counter is its row key there.
-struct LayoutObject {
-    QString name;
-    bool view = false;
-    QStringList columns;
-    QStringList types; // declared types, upper case
-    QString counter;   // the counter column, empty for a table without one
-};
-const QHash<QString, LayoutObject> &layoutObjects();
-// A table, column or saved-query column name in the layout's spelling; unknown names as given.
-QString layoutSpelling(const QString &name);
 
 // A database on a server (Database::isServerTarget()): Ours, Missing for an empty database
 // (nothing of ours and nothing else in it: ready to be initialised), Busy when the server
