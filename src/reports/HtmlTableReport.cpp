@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace stockora {
 
@@ -21,8 +22,6 @@ const QString kRowCell = QStringLiteral("    <TD BGCOLOR=\"#E8F3FF\" ALIGN=\"");
 const QString kCellEnd = QStringLiteral("</TD>");
 
 // The cursor a server report reads through; one report at a time per connection.
-const QString kCursor = QStringLiteral("stockora_report");
-constexpr int ServerPage = 1000;
 
 TableReport::Result failed(const QString &error)
 {
@@ -206,59 +205,20 @@ TableReport::Result TableReport::write(const QString &title, const QString &fold
                                        const QStringList &columns, int last, Database &db, const QString &sql,
                                        const QVariantList &params, const Progress &progress) const
 {
-    auto readInto = [](QSqlQuery &q, QVariantList &row) {
-        const int n = q.record().count();
-        row.resize(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
-    };
-    Result result;
+    std::optional<Result> written;
     try {
-        if (!db.onServer()) {
-            // A file steps through the rows as they are asked for.
-            QSqlQuery q = db.exec(sql, params);
-            return write(title, folder, caption, columns, last,
-                         [&](QVariantList &row) {
-                             if (!q.next())
-                                 return false;
-                             readInto(q, row);
-                             return true;
-                         },
-                         progress);
-        }
-        // A server hands a result over whole: the rows come through a cursor a page at a time.
-        db.transaction([&] {
-            db.exec(QStringLiteral("DECLARE ") + kCursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + sql, params);
-            QSqlQuery page;
-            int inPage = 0;
-            bool more = true, started = false;
-            result = write(title, folder, caption, columns, last,
-                           [&](QVariantList &row) {
-                               for (;;) {
-                                   if (started && page.next()) {
-                                       ++inPage;
-                                       readInto(page, row);
-                                       return true;
-                                   }
-                                   if (started && inPage < ServerPage)
-                                       more = false;
-                                   if (!more)
-                                       return false;
-                                   page = db.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(ServerPage) + kCursor);
-                                   started = true;
-                                   inPage = 0;
-                               }
-                           },
-                           progress);
-            // A failed read spoilt the transaction: it is rolled back with its text.
-            if (result.outcome == Outcome::Failed)
-                throw DbError(DbError::Other, result.error);
-            db.exec(QStringLiteral("CLOSE ") + kCursor);
+        // The rows come as the engine reads them best: a file steps through them, a server
+        // hands them over a page at a time inside a transaction.
+        db.readRows(sql, params, [&](const RowReader &next) {
+            written = write(title, folder, caption, columns, last, next, progress);
+            // A failed read spoilt a server's transaction: it is rolled back.
+            if (written->outcome == Outcome::Failed)
+                throw DbError(DbError::Other, written->error);
         });
     } catch (const DbError &e) {
-        return failed(e.text());
+        return written && written->outcome == Outcome::Failed ? *written : failed(e.text());
     }
-    return result;
+    return written ? *written : failed(QStringLiteral("The report read no rows."));
 }
 
 RowReader pagedRows(Database &db, const QString &pageSql, const QVariantList &params, int keyField,

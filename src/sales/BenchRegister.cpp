@@ -40,24 +40,7 @@ QList<qint64> insertOrders(Database &db, const QVariantList &values, int n)
     const QString sql = QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate, InvoiceNo, InvoiceDate, ShipMet, ShipDate, "
                                        "Net, TPS, TVQ, Total, Paid, PaidDate, F26) VALUES ")
                         + rows.join(QLatin1Char(','));
-    QList<qint64> keys;
-    keys.reserve(n);
-    if (db.onServer()) {
-        // The counter is drawn row after row, so the numbers rise in the order of the rows
-        // whatever order the server hands them back in.
-        for (const QVariantList &r : db.selectRows(sql + QStringLiteral(" RETURNING OrderNo"), values))
-            keys << r.value(0).toLongLong();
-        std::sort(keys.begin(), keys.end());
-    } else {
-        // The transaction holds the file's write lock: the counter gives the rows the numbers
-        // that follow one another up to the last one.
-        const qint64 last = db.exec(sql, values).lastInsertId().toLongLong();
-        for (int i = 0; i < n; ++i)
-            keys << last - n + 1 + i;
-    }
-    if (keys.size() != n)
-        throw DbError(DbError::Other, QStringLiteral("The sale orders were not all numbered."));
-    return keys;
+    return db.insertRows(sql, values, n, QStringLiteral("OrderNo"));
 }
 
 double money(double value)

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/DbTypes.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,31 +17,13 @@
 
 namespace stockora {
 
-// The failures callers tell apart. Everything else is shown with the engine's own text.
-class DbError : public std::runtime_error
-{
-public:
-    enum Kind {
-        NoCurrentRow,      // reading or writing a row of an empty result, or past its end
-        MalformedSource,   // a record source the engine cannot prepare
-        DuplicateValue,    // an update that would repeat a unique value
-        Busy,              // another workstation held the lock past the busy timeout
-        Unreachable,       // the database server cannot be reached (or went away)
-        Other,
-    };
-    DbError(Kind kind, const QString &text);
-    Kind kind() const { return m_kind; }
-    QString text() const { return m_text; }
-
-private:
-    Kind m_kind;
-    QString m_text;
-};
+class SqlEngine;
 
 // One open database: a file in shared mode that several workstations may have open at once,
-// or a database on a PostgreSQL server. A writer that finds a row or the file locked waits up
-// to busyTimeoutMs before it fails. The few differences of the server's SQL are kept here:
-// callers write the file's SQL and get the file's names back.
+// or a database on a PostgreSQL server, each an engine of its own beneath (FileEngine,
+// ServerEngine). A writer that finds a row or the file locked waits up to busyTimeoutMs
+// before it fails. Callers write the file's SQL and get the file's names back, whichever
+// engine is at work.
 class Database
 {
 public:
@@ -48,14 +32,16 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    enum class Engine { File, Server };
+    using Engine = EngineKind;
+    using ObjectInfo = stockora::ObjectInfo;
+    using WriteMark = stockora::WriteMark;
 
     // Opens an existing file (never creates one), or connects to a server when the target is
     // a server target. Throws DbError on failure.
     // -1: the program's busy timeout (defaultBusyTimeoutMs()).
     void open(const QString &target, int busyTimeoutMs = -1);
-    Engine engine() const { return m_engine; }
-    bool onServer() const { return m_engine == Engine::Server; }
+    Engine engine() const;
+    bool onServer() const { return engine() == Engine::Server; }
 
     // A server target is "postgresql:" followed by what the workstation's setting names: a
     // libpq connection string ("host=... dbname=..."), a URI, or a service name of libpq's
@@ -81,8 +67,8 @@ public:
     // Switches a file of ours that another tool left in WAL mode back to a rollback journal.
     void useRollbackJournal();
     bool isOpen() const;
-    QString path() const { return m_path; }
-    QSqlDatabase &handle() { return m_db; }
+    QString path() const;
+    QSqlDatabase &handle();
 
     // Runs a statement with bound values; returns the active query for selects.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
@@ -119,16 +105,19 @@ public:
     int schemaVersion();
     // The name of a result column as the layout spells it (a server gives lower case).
     QString fieldName(const QSqlRecord &record, int i) const;
+    // Appends `rows` rows in one INSERT of the file's SQL (its values `rows` groups apart)
+    // and returns their keys, rising in the order of the rows. Call it inside a transaction.
+    QList<qint64> insertRows(const QString &sql, const QVariantList &values, int rows, const QString &keyColumn);
+    // Reads a select's rows one at a time through `next` (false after the last), as the
+    // engine reads a long result best; `use` runs while they can be read, and what it throws
+    // ends the reading and reaches the caller.
+    using NextRow = std::function<bool(QVariantList &row)>;
+    void readRows(const QString &sql, const QVariantList &params, const std::function<void(const NextRow &next)> &use);
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // What the file holds, read once per name and kept: every lookup the operator triggers
     // opens a data source, and asking the engine each time would cost more than the lookup.
-    struct ObjectInfo {
-        enum Kind { Missing, Table, View } kind = Missing;
-        QStringList columns;
-        QStringList types; // declared types, upper case
-    };
     const ObjectInfo &objectInfo(const QString &name);
     // Forget what was read (another workstation may have changed the saved queries), and the
     // statements prepared against it.
@@ -154,47 +143,16 @@ public:
     // Moves on with every row written through this connection: a row read ahead of time is
     // used only while it stands still. (Checking other workstations' commits as well would
     // take the file's lock once more for every lookup.)
-    struct WriteMark {
-        qint64 ownChanges = -1;
-        bool operator==(const WriteMark &) const = default;
-    };
     WriteMark writeMark();
 
-    // Translates an engine failure into the caller's classes.
-    static DbError classify(const QSqlError &error, bool preparing);
-
-    struct StatementCache;
-
 private:
-    // Runs a call on the server's connection straight through libpq; a lost connection is
-    // noted for the next statement to connect again, and the error goes on to the caller.
-    void onServerConnection(const std::function<void()> &call);
-    void openFile(const QString &path);
-    void openServer(const QString &target);
-    QSqlQuery execServer(const QString &sql, const QVariantList &params);
-    static int busyWait(void *self, int count);
-    void endWaiting();
-    QSqlQuery execGeneric(const QString &sql, const QVariantList &params);
+    SqlEngine &engineOrThrow();
 
-    QSqlDatabase m_db;
-    Engine m_engine = Engine::File;
-    qint64 m_serverWrites = 0;
-    bool m_reconnect = false;
-    std::shared_ptr<bool> m_serverOpen; // false once closed: queries handed out read no more
-    // Statements with values, prepared once per text on the server (and per spot that takes
-    // bytes): planned once instead of on every call.
-    QHash<QString, QSqlQuery> m_serverPrepared;
-    void forgetServerStatements() { m_serverPrepared.clear(); }
-    QString m_connection;
-    QString m_path;
+    std::unique_ptr<SqlEngine> m_engine;
+    QSqlDatabase m_none; // the handle while nothing is open
     int m_txDepth = 0;
     int m_busyTimeoutMs = 8000;
-    bool m_waiting = false;
-    qint64 m_waitStartedMs = 0;
-    qint64 m_lastTickMs = 0;
     QHash<QString, ObjectInfo> m_objects;
-    // Statements prepared once per SQL text and kept while the file is open (SQLite files only).
-    std::shared_ptr<StatementCache> m_statements;
 };
 
 } // namespace stockora

@@ -6,7 +6,6 @@
 #include <poll.h>
 #endif
 
-#include "store/Schema.h"
 
 #include <QHash>
 #include <QThread>
@@ -46,12 +45,14 @@ QString keywordValue(const QString &value)
 
 } // namespace
 
-bool Database::isServerTarget(const QString &target)
+namespace server {
+
+bool isTarget(const QString &target)
 {
     return target.startsWith(kPrefix) || isUri(target);
 }
 
-QString Database::serverTarget(const QString &setting)
+QString targetFor(const QString &setting)
 {
     const QString text = setting.trimmed();
     if (text.isEmpty())
@@ -59,7 +60,7 @@ QString Database::serverTarget(const QString &setting)
     return isUri(text) ? text : kPrefix + text;
 }
 
-QString Database::connectionKeywords(const QString &target)
+QString connectionKeywords(const QString &target)
 {
     if (isUri(target)) {
         // libpq reads URIs itself, but the Qt driver puts its own keywords in front of what
@@ -87,7 +88,7 @@ QString Database::connectionKeywords(const QString &target)
     return rest;
 }
 
-QString Database::displayTarget(const QString &target)
+QString displayTarget(const QString &target)
 {
     QString shown = isUri(target) ? target : connectionKeywords(target);
     shown.replace(QRegularExpression(QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|\S+))")), QStringLiteral("\\1***"));
@@ -95,191 +96,7 @@ QString Database::displayTarget(const QString &target)
     return shown.isEmpty() ? QStringLiteral("(the libpq defaults)") : shown;
 }
 
-void Database::openServer(const QString &target)
-{
-    m_engine = Engine::Server;
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw DbError(DbError::Other, QStringLiteral("The PostgreSQL driver of Qt is not installed on this workstation "
-                                                     "(Debian package libqt6sql6-psql)."));
-    m_connection = QStringLiteral("stockora-server-%1").arg(quintptr(this));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
-    m_db.setConnectOptions(connectionKeywords(target));
-    if (!m_db.open()) {
-        const QString text = m_db.lastError().databaseText().isEmpty() ? m_db.lastError().text() : m_db.lastError().databaseText();
-        close();
-        m_engine = Engine::Server;
-        throw server::connectFailure(target, text);
-    }
-    m_path = target;
-    try {
-        // A row another workstation holds is waited for as long as a locked file would be.
-        exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_busyTimeoutMs))); // 0 would wait for ever
-    } catch (...) {
-        close();
-        throw;
-    }
-    // Databases laid out before the counters were moved past the rows the layout delivers with
-    // their keys (the default sub-category) would give the next row a key already taken: any
-    // counter behind its table's highest key is moved on. Nothing to do on a database in order;
-    // a login without the right to move counters leaves them as they are.
-    QSqlQuery counters(m_db);
-    counters.exec(QStringLiteral(
-        "DO $stockora$ DECLARE r record; top bigint; seq text; last bigint; called boolean; BEGIN "
-        "FOR r IN SELECT table_name, column_name FROM information_schema.columns "
-        "WHERE table_schema = current_schema() AND is_identity = 'YES' LOOP "
-        "seq := pg_get_serial_sequence(quote_ident(r.table_name), r.column_name); "
-        "CONTINUE WHEN seq IS NULL; "
-        "EXECUTE format('SELECT max(%I) FROM %I', r.column_name, r.table_name) INTO top; "
-        "EXECUTE format('SELECT last_value, is_called FROM %s', seq) INTO last, called; "
-        "IF top IS NOT NULL AND (top > last OR (top = last AND NOT called)) THEN PERFORM setval(seq, top, true); END IF; "
-        "END LOOP; END $stockora$"));
-}
-
-QSqlQuery Database::execServer(const QString &sql, const QVariantList &params)
-{
-    if ((m_reconnect || !m_db.isOpen()) && m_txDepth == 0) {
-        // The server went away under an earlier statement: connect again before this one
-        // (the statements it had prepared went with the old session).
-        forgetServerStatements();
-        m_db.close();
-        if (!m_db.open())
-            throw server::connectFailure(m_path, m_db.lastError().text());
-        m_reconnect = false;
-        QSqlQuery set(m_db);
-        set.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_busyTimeoutMs)));
-    }
-    const QString &dialectText = server::dialect(sql);
-    auto fail = [this](const QSqlError &error) {
-        DbError e = classify(error, false);
-        if (error.nativeErrorCode().isEmpty() && error.type() == QSqlError::ConnectionError)
-            e = server::connectFailure(m_path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
-        if (e.kind() == DbError::Unreachable)
-            m_reconnect = true;
-        return e;
-    };
-    auto handOut = [this, &dialectText](QSqlQuery &q) {
-        if (!dialectText.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            ++m_serverWrites;
-        if (!m_serverOpen)
-            m_serverOpen = std::make_shared<bool>(true);
-        return QSqlQuery(new server::ReadResult(m_db.driver(), q, m_serverOpen));
-    };
-
-    // A statement with values is prepared once and planned once; a text the server will not
-    // prepare, or a plan gone stale, runs below with its values as literals.
-    if (!params.isEmpty() && server::preparable(dialectText)) {
-        QVariantList values;
-        QString signature, refused;
-        for (const QVariant &v : params) {
-            values << server::serverValue(v, &refused);
-            signature += v.typeId() == QMetaType::QByteArray ? QLatin1Char('b') : QLatin1Char('-');
-        }
-        if (!refused.isEmpty())
-            throw DbError(DbError::MalformedSource, refused);
-        const QString key = dialectText + QLatin1Char('\x1f') + signature;
-        auto it = m_serverPrepared.find(key);
-        if (it == m_serverPrepared.end()) {
-            QString marked;
-            if (!server::typedMarks(dialectText, params, &marked, &refused))
-                throw DbError(DbError::MalformedSource, refused);
-            // A text the server cannot prepare (a value whose type only its literal tells)
-            // must not spoil a transaction under way: it is tried under a savepoint there.
-            QSqlQuery prepared(m_db);
-            prepared.setForwardOnly(false);
-            QSqlQuery savepoint(m_db);
-            const bool inTx = m_txDepth > 0;
-            if (inTx)
-                savepoint.exec(QStringLiteral("SAVEPOINT stockora_prepare"));
-            const bool ok = prepared.prepare(marked);
-            if (inTx)
-                savepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT stockora_prepare")
-                                  : QStringLiteral("ROLLBACK TO SAVEPOINT stockora_prepare"));
-            if (m_serverPrepared.size() >= 512)
-                m_serverPrepared.clear();
-            // one the server would not prepare is kept as such: it is not asked again
-            it = ok ? m_serverPrepared.emplace(key, std::move(prepared)) : m_serverPrepared.emplace(key, QSqlQuery());
-        }
-        if (it->lastQuery().isEmpty())
-            it = m_serverPrepared.end();
-        if (it != m_serverPrepared.end()) {
-            QSqlQuery &q = *it;
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values.at(i));
-            if (q.exec())
-                return handOut(q);
-            const QSqlError error = q.lastError();
-            const QString code = error.nativeErrorCode();
-            // 0A000: the saved query under it changed its columns; 26000: the session lost it
-            if (code != QLatin1String("0A000") && code != QLatin1String("26000"))
-                throw fail(error);
-            m_serverPrepared.erase(it);
-        }
-    }
-
-    QString text, refused;
-    if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
-        throw DbError(DbError::MalformedSource, refused);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(false);
-    if (!q.exec(text))
-        throw fail(q.lastError());
-    return handOut(q);
-}
-
-qint64 Database::insert(const QString &sql, const QVariantList &params, const QString &keyColumn)
-{
-    if (m_engine == Engine::Server) {
-        QSqlQuery q = exec(sql + QStringLiteral(" RETURNING ") + keyColumn, params);
-        return q.next() ? q.value(0).toLongLong() : 0;
-    }
-    return exec(sql, params).lastInsertId().toLongLong();
-}
-
-qint64 Database::reserveKey(const QString &table, const QString &keyColumn)
-{
-    if (m_engine == Engine::Server)
-        return scalar(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"), {table.toLower(), keyColumn.toLower()})
-            .toLongLong();
-    // The file's counter is SQLite's sequence row of the table: moved on past both it and the
-    // highest key, as the next insert would move it.
-    qint64 next = 0;
-    transaction([&] {
-        const qint64 seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}).toLongLong();
-        const qint64 top =
-            scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(quoteIdentifier(keyColumn), quoteIdentifier(table))).toLongLong();
-        next = std::max(seq, top) + 1;
-        if (exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {next, table}).numRowsAffected() < 1)
-            exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, next});
-    });
-    return next;
-}
-
-QString Database::rowKey(const QString &table)
-{
-    if (m_engine == Engine::File)
-        return QStringLiteral("rowid");
-    const auto &layout = Schema::layoutObjects();
-    const auto it = layout.constFind(table.toLower());
-    return it != layout.constEnd() && !it->counter.isEmpty() ? it->counter : QStringLiteral("rowid");
-}
-
-QString Database::forUpdate() const
-{
-    return m_engine == Engine::Server ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
-int Database::schemaVersion()
-{
-    if (m_engine == Engine::Server)
-        return Schema::serverVersion(*this);
-    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
-}
-
-QString Database::fieldName(const QSqlRecord &record, int i) const
-{
-    const QString name = record.fieldName(i);
-    return m_engine == Engine::Server ? Schema::layoutSpelling(name) : name;
-}
+} // namespace server
 
 namespace server {
 
@@ -730,7 +547,7 @@ DbError classify(const QString &sqlState, const QString &rawText, bool preparing
 DbError connectFailure(const QString &target, const QString &rawText)
 {
     const QString libpqText = serverWords(rawText);
-    const QString shown = Database::displayTarget(target);
+    const QString shown = displayTarget(target);
     static const QRegularExpression refused(QStringLiteral("password|authentication|does not exist|permission denied|no pg_hba|"
                                                            "role \"|definition of service"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -744,37 +561,6 @@ DbError connectFailure(const QString &target, const QString &rawText)
                                              .arg(shown, libpqText.trimmed()));
 }
 
-Database::ObjectInfo objectInfo(Database &db, const QString &name)
-{
-    Database::ObjectInfo info;
-    const QString type = db.scalar(QStringLiteral("SELECT table_type FROM information_schema.tables "
-                                                  "WHERE table_schema = current_schema() AND table_name = ?"),
-                                   {name.toLower()})
-                             .toString();
-    if (type.isEmpty())
-        return info;
-    info.kind = type == QLatin1String("VIEW") ? Database::ObjectInfo::View : Database::ObjectInfo::Table;
-    const auto &layout = Schema::layoutObjects();
-    const auto known = layout.constFind(name.toLower());
-    QSqlQuery q = db.exec(QStringLiteral("SELECT column_name, upper(data_type) FROM information_schema.columns "
-                                         "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"),
-                          {name.toLower()});
-    while (q.next()) {
-        const QString column = Schema::layoutSpelling(q.value(0).toString());
-        // The row number the server keeps where the file has its implicit one stays as hidden.
-        if (column == QLatin1String("rowid"))
-            continue;
-        info.columns << column;
-        QString declared = q.value(1).toString();
-        if (known != layout.constEnd()) {
-            const qsizetype i = known->columns.indexOf(column);
-            if (i >= 0)
-                declared = known->types.value(i);
-        }
-        info.types << declared;
-    }
-    return info;
-}
 
 } // namespace server
 } // namespace stockora

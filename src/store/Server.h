@@ -1,7 +1,7 @@
 #pragma once
 // What a PostgreSQL server needs that a file does not: the program's SQL in the server's
 // dialect, its error codes in the callers' classes, and what it holds read from its catalogue.
-#include "store/Database.h"
+#include "store/DbTypes.h"
 
 class QSqlDriver;
 
@@ -16,6 +16,17 @@ class QSqlDriver;
 #include <utility>
 
 namespace stockora::server {
+
+// A server target is "postgresql:" followed by what the workstation's setting names: a
+// libpq connection string ("host=... dbname=..."), a URI, or a service name of libpq's
+// service file. Anything else is a file path.
+bool isTarget(const QString &target);
+// The target for a setting as the operator typed it (empty: none).
+QString targetFor(const QString &setting);
+// The parameters libpq is given for a target, in its keyword form.
+QString connectionKeywords(const QString &target);
+// The target as messages show it, without a password should one have been given.
+QString displayTarget(const QString &target);
 
 // A statement's rows read whole as they arrive: the connection is free for the next statement
 // at once (the driver keeps one running result a connection), and a query kept by a caller
@@ -84,6 +95,5 @@ bool preparable(const QString &sql);
 DbError classify(const QString &sqlState, const QString &text, bool preparing);
 // A failure to connect, in words an operator can act on.
 DbError connectFailure(const QString &target, const QString &libpqText);
-Database::ObjectInfo objectInfo(Database &db, const QString &name);
 
 } // namespace stockora::server
