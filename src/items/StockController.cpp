@@ -115,15 +115,14 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
     connect(t->results, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
     connect(t->results, &QAbstractItemView::activated, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
     connect(t->resultModel, &ResultModel::fetchFailed, this, &StockController::report);
-    const QList<QComboBox *> filters{t->categoryFilter, t->locationFilter, t->vendorFilter};
-    for (int i = 0; i < filters.size(); ++i) {
-        connect(filters[i], &QComboBox::activated, this, [this, i, filters](int index) {
+    for (const auto &[filter, field] : filters()) {
+        connect(filter, &QComboBox::activated, this, [this, filter, field](int index) {
             if (index > 0)
-                filterChosen(i, filters[i]->itemText(index));
+                filterChosen(field, filter->itemText(index));
         });
     }
-    connect(t->listAllCategory, &ClickLabel::clicked, this, [this] { listAll(0); });
-    connect(t->listAllLocation, &ClickLabel::clicked, this, [this] { listAll(1); });
+    connect(t->listAllCategory, &ClickLabel::clicked, this, [this] { listAll(ItemLookup::Field::Category); });
+    connect(t->listAllLocation, &ClickLabel::clicked, this, [this] { listAll(ItemLookup::Field::Location); });
     connect(t->lowLevelButton, &QPushButton::clicked, this, &StockController::lowLevelList);
     connect(t, &StockTab::keyPressed, this, [this](QWidget *box, int key, const QString &text) {
         // The character lands in the box first; the search then reads the whole text.
@@ -221,12 +220,18 @@ void StockController::stopBlink()
     m_tab->lowLevelButton->setStyleSheet(QString());
 }
 
-void StockController::resetFilters(int except)
+QList<std::pair<QComboBox *, ItemLookup::Field>> StockController::filters() const
 {
-    const QList<QComboBox *> filters{m_tab->categoryFilter, m_tab->locationFilter, m_tab->vendorFilter};
-    for (int i = 0; i < filters.size(); ++i)
-        if (i != except)
-            filters[i]->setCurrentIndex(0);
+    return {{m_tab->categoryFilter, ItemLookup::Field::Category},
+            {m_tab->locationFilter, ItemLookup::Field::Location},
+            {m_tab->vendorFilter, ItemLookup::Field::Vendor}};
+}
+
+void StockController::resetFilters(std::optional<ItemLookup::Field> keep)
+{
+    for (const auto &[filter, field] : filters())
+        if (field != keep)
+            filter->setCurrentIndex(0);
 }
 
 void StockController::commonStart(QLineEdit *keep)
@@ -375,14 +380,11 @@ void StockController::resultChosen(const QString &name)
     showByName(name);
 }
 
-void StockController::filterChosen(int which, const QString &value)
+void StockController::filterChosen(ItemLookup::Field field, const QString &value)
 {
-    resetFilters(which);
+    resetFilters(field);
     m_tab->resultModel->clear();
     try {
-        const auto field = which == 0 ? ItemLookup::Field::Category
-            : which == 1              ? ItemLookup::Field::Location
-                                      : ItemLookup::Field::Vendor;
         m_lookup->openFirstOf(field, value);
         showResults([this, field, value](const QString &after, int limit) {
             return m_lookup->listByPage(field, value, after, limit);
@@ -392,17 +394,16 @@ void StockController::filterChosen(int which, const QString &value)
     }
 }
 
-void StockController::listAll(int which)
+void StockController::listAll(ItemLookup::Field field)
 {
     resetFilters();
     m_tab->resultModel->clear();
-    const QString value = (which == 0 ? m_tab->listAllCategory : m_tab->listAllLocation)->text();
+    const QString value = (field == ItemLookup::Field::Category ? m_tab->listAllCategory : m_tab->listAllLocation)->text();
     if (value.isEmpty())
         return;
     m_tab->entry->clear();
     m_tab->barcode->clear();
     try {
-        const auto field = which == 0 ? ItemLookup::Field::Category : ItemLookup::Field::Location;
         m_lookup->openFirstOf(field, value);
         showResults([this, field, value](const QString &after, int limit) {
             return m_lookup->listByPage(field, value, after, limit);

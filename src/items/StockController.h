@@ -1,12 +1,17 @@
 #pragma once
-#include <functional>
+#include "items/ItemLookup.h"
 #include "store/Seams.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -14,7 +19,6 @@ namespace stockora {
 
 class FieldBinder;
 class ItemEditor;
-class ItemLookup;
 class MainWindow;
 class Session;
 class StockTab;
@@ -47,8 +51,9 @@ public:
     void namePrefixTyped();
     void catalogPrefixTyped();
     void resultChosen(const QString &name);
-    void filterChosen(int which, const QString &value); // 0 category, 1 location, 2 vendor
-    void listAll(int which);                            // 0 category, 1 location
+    // The items of one category, location or vendor (a filter's choice, or "List All").
+    void filterChosen(ItemLookup::Field field, const QString &value);
+    void listAll(ItemLookup::Field field);
     void barcodeEntered();
     void toggleScanMode();
     void lowLevelList();
@@ -78,7 +83,10 @@ signals:
 
 private:
     void commonStart(QLineEdit *keep);
-    void resetFilters(int except = -1);
+    // Every filter but the one of `keep` back to its empty choice.
+    void resetFilters(std::optional<ItemLookup::Field> keep = std::nullopt);
+    // The three filter boxes and what each filters by.
+    QList<std::pair<QComboBox *, ItemLookup::Field>> filters() const;
     void showResults(const QStringList &names);
     void showResults(std::function<QStringList(const QString &, int)> fetch);
     void onReposition();

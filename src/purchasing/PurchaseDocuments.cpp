@@ -231,7 +231,7 @@ EnteredOrder EnteredOrder::fromEntry(const OrderEntry &entry, const OrderHeader 
 
 // ---------------------------------------------------------------- stored order
 
-PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes,
+PageComposition storedOrderPage(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes,
                             const QImage &logo)
 {
     RecordSet header(&db);
@@ -304,7 +304,7 @@ PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &confi
 
 // ---------------------------------------------------------------- order being entered
 
-PageComposition PrOrder(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
+PageComposition enteredOrderPage(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
                         const QImage &logo)
 {
     PageComposition c;
@@ -415,7 +415,7 @@ ReportToPrint storedOrderReport(Database &db, qint64 orderNo, const AppConfig &c
     r.name = QStringLiteral("POprintform");
     r.orientation = PrintSurface::Portrait;
     r.build = [&db, orderNo, config, taxes] {
-        return QList<PageComposition>{POprintform(db, orderNo, config, taxes, document::logo())};
+        return QList<PageComposition>{storedOrderPage(db, orderNo, config, taxes, document::logo())};
     };
     return r;
 }
@@ -425,7 +425,7 @@ ReportToPrint enteredOrderReport(const EnteredOrder &order, const AppConfig &con
     ReportToPrint r;
     r.name = QStringLiteral("PrOrder");
     r.build = [order, config, taxes] {
-        return QList<PageComposition>{PrOrder(order, config, taxes, document::logo())};
+        return QList<PageComposition>{enteredOrderPage(order, config, taxes, document::logo())};
     };
     return r;
 }

@@ -37,11 +37,11 @@ struct EnteredOrder
 // A stored order (" Print" on the purchase-order tab): the order row, its lines in table order,
 // the vendor (the first with the order's vendor name; a vendor that no longer exists prints
 // empty values) and the company data. Throws DbError (NoCurrentRow when the order is gone).
-PageComposition POprintform(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes,
+PageComposition storedOrderPage(Database &db, qint64 orderNo, const AppConfig &config, const TaxConfig &taxes,
                             const QImage &logo);
 
 // The order being entered ("PRINT" in the purchase-order window).
-PageComposition PrOrder(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
+PageComposition enteredOrderPage(const EnteredOrder &order, const AppConfig &config, const TaxConfig &taxes,
                         const QImage &logo);
 
 // The "Product Pricing Report" of an item: writes the item's name into Init.Price (for the

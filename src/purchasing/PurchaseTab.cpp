@@ -337,9 +337,9 @@ void PurchaseTab::buildFloating()
     v->addLayout(h);
     noteFrame->resize(twipsToPixels(5000, this), twipsToPixels(3000, this, true));
     noteFrame->hide();
-    connect(noteUpdate, &QPushButton::clicked, this, [this] { noteDone(0); });
-    connect(noteDelete, &QPushButton::clicked, this, [this] { noteDone(1); });
-    connect(noteCancel, &QPushButton::clicked, this, [this] { noteDone(2); });
+    connect(noteUpdate, &QPushButton::clicked, this, [this] { noteDone(NoteAction::Update); });
+    connect(noteDelete, &QPushButton::clicked, this, [this] { noteDone(NoteAction::Empty); });
+    connect(noteCancel, &QPushButton::clicked, this, [this] { noteDone(NoteAction::Cancel); });
 }
 
 // ---- opening and selecting -----------------------------------------------------------------
@@ -647,13 +647,13 @@ void PurchaseTab::noteClicked()
     noteBox->setFocus(Qt::OtherFocusReason);
 }
 
-void PurchaseTab::noteDone(int which)
+void PurchaseTab::noteDone(NoteAction action)
 {
-    if (which == 2 || !m_view.found) {
+    if (action == NoteAction::Cancel || !m_view.found) {
         noteFrame->hide();
         return;
     }
-    if (which == 1)
+    if (action == NoteAction::Empty)
         noteBox->setPlainText(QStringLiteral("Empty"));
     OrderResult result = OrderResult::Done;
     try {

@@ -142,7 +142,9 @@ private:
     void invoiceEntered(bool accepted);
     void showCalendar(OrderDateField field);
     void calendarChosen(const QDate &date);
-    void noteDone(int which);
+    // The note frame's buttons: store what is typed, store "Empty", or leave it as it was.
+    enum class NoteAction { Update, Empty, Cancel };
+    void noteDone(NoteAction action);
     QPoint floatingPosition(QWidget *floating, int xOffset) const;
 
     Services m_services;

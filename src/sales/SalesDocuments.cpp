@@ -667,20 +667,22 @@ bool SalesPrinting::printInvoiceSet(qint64 orderNo)
     }
     // The invoice is out: say which document closes the window, then queue the others so that
     // each one's pages come out together and in order.
-    CloseRV = setting.options.printPackList ? 2 : setting.options.printCopy ? 1 : 0;
+    m_closing = setting.options.printPackList ? ClosingDocument::PackingSlip
+        : setting.options.printCopy          ? ClosingDocument::Duplicate
+                                             : ClosingDocument::Invoice;
     emit ordersChanged();
-    if (CloseRV == 0)
+    if (m_closing == ClosingDocument::Invoice)
         viewer->startCloseViewer();
     if (setting.options.printCopy) {
         viewer->ReportToOpen = document(orderNo, SaleDocument::Duplicate, setting);
         viewer->PrintAnotherReport();
-        if (CloseRV == 1)
+        if (m_closing == ClosingDocument::Duplicate)
             viewer->startCloseViewer();
     }
     if (setting.options.printPackList) {
         viewer->ReportToOpen = document(orderNo, SaleDocument::PackingSlip, setting);
         viewer->PrintAnotherReport();
-        if (CloseRV == 2)
+        if (m_closing == ClosingDocument::PackingSlip)
             viewer->startCloseViewer();
     }
     return true;
@@ -692,7 +694,7 @@ bool SalesPrinting::printPackingSlip(qint64 orderNo)
     if (!read)
         return false;
     const DocumentSetting &setting = *read;
-    CloseRV = 2;
+    m_closing = ClosingDocument::PackingSlip;
     QPointer<ReportViewer> viewer = openViewer(setting, document(orderNo, SaleDocument::PackingSlip, setting));
     const bool printed = viewer->open();
     viewer->startCloseViewer();
@@ -721,7 +723,7 @@ bool SalesPrinting::printIncomeReport(const IncomeReportRequest &request)
     if (!read)
         return false;
     const DocumentSetting &setting = *read;
-    CloseRV = 0;
+    m_closing = ClosingDocument::Invoice;
     ReportToPrint r;
     r.name = QStringLiteral("IncomeReport");
     r.paperSize = PrintSurface::PaperLetter;

@@ -63,8 +63,7 @@ struct IncomeReportRequest
 };
 QList<PageComposition> incomeReportPages(const IncomeReportRequest &request, const DocumentSetting &setting);
 
-// The printing window's sequencing of the sales documents. CloseRV says which document closes
-// the printing window: 0 the invoice, 1 the duplicate, 2 the packing slip.
+// The printing window's sequencing of the sales documents, and which of them closes it.
 class SalesPrinting : public QObject
 {
     Q_OBJECT
@@ -73,7 +72,9 @@ public:
     SalesPrinting(Database &db, const Services &services, std::function<DocumentSetting()> setting,
                   QObject *parent = nullptr);
 
-    int CloseRV = 0;
+    // The document whose printing closes the printing window.
+    enum class ClosingDocument { Invoice, Duplicate, PackingSlip };
+    ClosingDocument closingDocument() const { return m_closing; }
 
     // The invoice, then the duplicate (PrintCopy) and the packing slip (PrintPackList). False
     // when nothing could be printed (the message has been shown).
@@ -90,6 +91,7 @@ signals:
     void ordersChanged();
 
 private:
+    ClosingDocument m_closing = ClosingDocument::Invoice;
     std::optional<DocumentSetting> setting();
     bool number(qint64 orderNo);
     // The order numbered and dated, then the setting its documents print with.

@@ -285,6 +285,11 @@ void Database::dropView(const QString &name)
     exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));
 }
 
+QString Database::whyNoFileCopy() const
+{
+    return m_engine ? m_engine->whyNoFileCopy() : QString();
+}
+
 void Database::transaction(const std::function<void()> &work)
 {
     if (m_txDepth > 0) {

@@ -136,6 +136,10 @@ public:
     QString quoteIdentifier(const QString &name) const;
     static QString quoteLiteral(const QString &text);
 
+    // Why this database cannot be copied as a file to another folder (it is on a server);
+    // empty when it can.
+    QString whyNoFileCopy() const;
+
     // Several rows land together or not at all. Nested calls join the outer transaction.
     void transaction(const std::function<void()> &work);
     bool inTransaction() const { return m_txDepth > 0; }

@@ -296,6 +296,12 @@ QString ServerEngine::rowKey(const QString &table) const
     return it != layout.constEnd() && !it->counter.isEmpty() ? it->counter : QStringLiteral("rowid");
 }
 
+QString ServerEngine::whyNoFileCopy() const
+{
+    return QStringLiteral("This workstation works on a PostgreSQL server: there is no database file to install in a "
+                          "folder. Copy a server database with the server's own tools (pg_dump and pg_restore).");
+}
+
 int ServerEngine::schemaVersion()
 {
     return Schema::versionOfStamp(scalar(QStringLiteral("SELECT obj_description(to_regclass('init'), 'pg_class')")).toString());

@@ -44,6 +44,7 @@ public:
     QString identifierSpelling(const QString &name) const override { return name.toLower(); }
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
     void forgetStatements() override { m_serverPrepared.clear(); }
+    QString whyNoFileCopy() const override;
 
 private:
     // Runs a call on the connection straight through libpq; a lost connection is noted for

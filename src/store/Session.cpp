@@ -127,6 +127,12 @@ void Session::identifyLogin()
     m_loginName = stockora::loginName();
 }
 
+QString Session::databaseShownAs() const
+{
+    const QString target = databaseTarget(m_dbPath);
+    return Database::isServerTarget(target) ? Database::displayTarget(target) : m_dbPath;
+}
+
 bool Session::hasCurrentItem() const
 {
     // The item record set says it, not a label that shows it.

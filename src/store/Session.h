@@ -37,6 +37,9 @@ public:
     // The database folder, ending with a separator, and the database file in it.
     QString dbPath() const { return m_dbPath; }
     QString databaseFile() const { return m_dbPath + QStringLiteral("GL.mdb"); }
+    // Where the database is, as the status bar shows it: the folder of the shared file, or
+    // the server (never with a password).
+    QString databaseShownAs() const;
     // Sales lower the stock when their orders are confirmed (the first-start choice).
     bool salesStockAdjustment() const { return m_salesStockAdjustment; }
     QString loginName() const { return m_loginName; }

@@ -62,6 +62,8 @@ public:
     // The statement that starts a transaction.
     virtual QString beginStatement() const = 0;
     virtual void useRollbackJournal() {}
+    // Why the database cannot be copied as a file to another folder; empty when it can.
+    virtual QString whyNoFileCopy() const { return {}; }
     // Statements prepared against an older layout are let go.
     virtual void forgetStatements() = 0;
 

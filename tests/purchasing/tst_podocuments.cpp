@@ -161,7 +161,7 @@ private slots:
         const qint64 n = knownOrder();
         const QImage logo = document::logo();
         QVERIFY(!logo.isNull());
-        const PageComposition c = POprintform(db(), n, m_config, m_taxes, logo);
+        const PageComposition c = storedOrderPage(db(), n, m_config, m_taxes, logo);
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("po_printform.txt"), c.dump());
 
         // What the reader of the page looks for first.
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(w);
         const EnteredOrder order = EnteredOrder::fromEntry(w->entry(), w->header());
         QCOMPARE(order.vendor[VendorsField::Prov], QStringLiteral("Quebec")); // the province the window shows
-        const PageComposition c = PrOrder(order, m_config, m_taxes, document::logo());
+        const PageComposition c = enteredOrderPage(order, m_config, m_taxes, document::logo());
         STOCKORA_COMPARE_GOLDEN(QStringLiteral("pr_order.txt"), c.dump());
 
         const TextBox *items = textsAt(c, QRect(1680, 6840, 1695, 4815)).value(0);
@@ -267,7 +267,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, extended);
         const qint64 n = m_data.addOrder({{"NUT", price, 10}});
-        const PageComposition order = POprintform(db(), n, m_config, m_taxes, QImage());
+        const PageComposition order = storedOrderPage(db(), n, m_config, m_taxes, QImage());
         const GridElement *grid = order.all<GridElement>().value(0);
         QVERIFY(grid);
         QCOMPARE(grid->cellAt(1, OrderDetailsField::UnitPrice)->text, shown);
@@ -302,13 +302,13 @@ private slots:
             entered.lines.append({QStringLiteral("ITEM %1").arg(i), QStringLiteral("C-%1").arg(i), QStringLiteral("HW"),
                                   QStringLiteral("1"), QString::number(i), QString::number(i), 0});
         }
-        const PageComposition s = POprintform(db(), m_data.addOrder(stored), m_config, m_taxes, QImage());
+        const PageComposition s = storedOrderPage(db(), m_data.addOrder(stored), m_config, m_taxes, QImage());
         const GridElement *grid = s.all<GridElement>().value(0);
         QCOMPARE(grid->rowCount, 1 + storedShown);
         QCOMPARE(grid->cellAt(storedShown, 1)->text, QStringLiteral("ITEM %1").arg(storedShown));
         QVERIFY(grid->rowCount * grid->rowHeight <= grid->rect.height());
 
-        const PageComposition e = PrOrder(entered, m_config, m_taxes, QImage());
+        const PageComposition e = enteredOrderPage(entered, m_config, m_taxes, QImage());
         for (int left : {1680, 3360, 5280, 8400, 9600, 10320}) {
             const TextBox *column = nullptr;
             for (const TextBox *t : e.all<TextBox>())
@@ -340,7 +340,7 @@ private slots:
             QVERIFY(m_data.folder->write(QStringLiteral("Pictures/HEX-bolt.jpg"), picture));
 
         QVERIFY(document::logo().isNull());
-        const PageComposition stored = POprintform(db(), knownOrder(), m_config, m_taxes, document::logo());
+        const PageComposition stored = storedOrderPage(db(), knownOrder(), m_config, m_taxes, document::logo());
         QVERIFY(stored.all<PictureElement>().isEmpty());
         QVERIFY(stored.findText(QStringLiteral("PURCHASE ORDER")));
         const PageComposition report = pricing(document::logo());
@@ -359,7 +359,7 @@ private slots:
     void missingRows()
     {
         const qint64 n = m_data.addOrder({{"NUT", 15, 1}}, QStringLiteral("GONE LTD"));
-        const PageComposition c = POprintform(db(), n, m_config, m_taxes, QImage());
+        const PageComposition c = storedOrderPage(db(), n, m_config, m_taxes, QImage());
         for (const QRect &value : {QRect(3840, 3600, 2955, 240), QRect(3360, 3960, 3195, 240), QRect(8280, 3600, 3075, 240),
                                    QRect(7920, 5040, 2835, 240)})
             QCOMPARE(textsAt(c, value).value(0)->text, QString());

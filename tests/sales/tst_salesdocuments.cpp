@@ -258,7 +258,7 @@ private slots:
         auto p = printing(&surface);
         QSignalSpy changed(p.get(), &SalesPrinting::ordersChanged);
         QVERIFY(p->printInvoiceSet(n));
-        QCOMPARE(p->CloseRV, closeRV);
+        QCOMPARE(int(p->closingDocument()), closeRV); // 0 invoice, 1 duplicate, 2 packing slip
         QCOMPARE(surface.currentPrinterName(), QStringLiteral("Office"));
         QCOMPARE(surface.paperSize(), int(PrintSurface::PaperLetter));
         QStringList printed;
@@ -286,7 +286,7 @@ private slots:
         test::RecordingPrintSurface surface;
         auto p = printing(&surface);
         QVERIFY(p->printPackingSlip(n));
-        QCOMPARE(p->CloseRV, 2);
+        QCOMPARE(p->closingDocument(), SalesPrinting::ClosingDocument::PackingSlip);
         QCOMPARE(field(n, "InvoiceNo").toString(), QStringLiteral("041"));
         QCOMPARE(field(n, "F25").toString(), QStringLiteral("PS009"));
         QCOMPARE(field(n, "TermDate").toString(), QStringLiteral("2026-04-14"));

@@ -312,9 +312,7 @@ MainWindow::LoadResult MainWindow::load()
     // Status bar.
     if (m_services.clock)
         setStatusText(1, m_services.clock->today().toString(Qt::ISODate));
-    const QString target = databaseTarget(m_session.dbPath());
-    setStatusText(3, QStringLiteral("Database: ")
-                         + (Database::isServerTarget(target) ? Database::displayTarget(target) : m_session.dbPath()));
+    setStatusText(3, QStringLiteral("Database: ") + m_session.databaseShownAs());
     setStatusText(4, QStringLiteral("Stockora v.") + Maker::versionText());
 
     // The database, and the first-start question.

@@ -124,11 +124,8 @@ void SetupActions::connectToServer(const QString &setting)
 
 void SetupActions::installDatabase()
 {
-    if (m_session.database().onServer()) {
-        m_services.prompter->message(QStringLiteral("This workstation works on a PostgreSQL server: there is no database "
-                                                    "file to install in a folder. Copy a server database with the server's "
-                                                    "own tools (pg_dump and pg_restore)."),
-                                     Prompter::Buttons::Ok, Prompter::Icon::Information);
+    if (const QString why = m_session.database().whyNoFileCopy(); !why.isEmpty()) {
+        m_services.prompter->message(why, Prompter::Buttons::Ok, Prompter::Icon::Information);
         return;
     }
     const QString answer = m_services.prompter->input(
