@@ -1,4 +1,5 @@
 #include "purchasing/OrderEntry.h"
+#include "items/ItemRows.h"
 
 #include "store/Database.h"
 #include "store/Seams.h"
@@ -34,18 +35,16 @@ QVariant dateOrNull(const QDate &date)
 
 std::optional<OrderItem> OrderItem::read(Database &db, const QString &name)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PartName, CatalogNo, Category, Vendor, VendorPrice, InOrder "
-                                         "FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1"),
-                          {name});
-    if (!q.next())
+    const std::optional<PartRow> row = partByName(db, name);
+    if (!row)
         return std::nullopt;
     OrderItem item;
-    item.name = q.value(0).toString();
-    item.catalogNo = q.value(1).toString();
-    item.category = q.value(2).toString();
-    item.vendor = q.value(3).toString();
-    item.vendorPrice = q.value(4).toDouble();
-    item.inOrder = q.value(5).toDouble();
+    item.name = row->name;
+    item.catalogNo = row->catalogNo;
+    item.category = row->category;
+    item.vendor = row->vendor;
+    item.vendorPrice = row->vendorPrice;
+    item.inOrder = row->inOrder;
     return item;
 }
 

@@ -1,4 +1,5 @@
 #include "sales/SaleOrders.h"
+#include "items/ItemRows.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -86,16 +87,15 @@ QStringList categoryNames(Database &db)
 
 std::optional<SaleItem> SaleItem::read(Database &db, qint64 partId)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PartID, PartName, Catalog, Description, UnitPrice FROM Parts WHERE PartID = ?"),
-                          {partId});
-    if (!q.next())
+    const std::optional<PartRow> row = partById(db, partId);
+    if (!row)
         return std::nullopt;
     SaleItem item;
-    item.partId = q.value(0).toLongLong();
-    item.name = q.value(1).toString();
-    item.catalog = q.value(2).toString();
-    item.description = q.value(3).toString();
-    item.unitPrice = q.value(4).toDouble();
+    item.partId = row->partId;
+    item.name = row->name;
+    item.catalog = row->catalog;
+    item.description = row->description;
+    item.unitPrice = row->unitPrice;
     return item;
 }
 
