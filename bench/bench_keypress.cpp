@@ -86,7 +86,7 @@ public:
             db.exec(QStringLiteral("UPDATE Init SET F17 = 'Enabled'")); // the first start is decided
         }
         StockController *controller = nullptr;
-        if (!openWindow([&](MainWindow &main, Session &session) { controller = new StockController(main, session, services()); }))
+        if (!openWindow([&](MainWindow &main, Session &loaded) { controller = new StockController(main, loaded, services()); }))
             return false;
         tab = controller->tab();
         w->skipLowLevelListAtLoad();

@@ -83,7 +83,30 @@ QPixmap labelIcon()
 StockTab::StockTab(QWidget *parent)
     : QWidget(parent)
 {
-    // ---- search side ----
+    // Built in the order the Tab key visits them.
+    QGroupBox *search = buildSearchSide();
+    QVBoxLayout *resultSide = buildResultSide();
+    QGroupBox *panel = buildItemPanel();
+    QVBoxLayout *pictureSide = buildPictureSide();
+
+    auto *layout = new QHBoxLayout(this);
+    // Search 30 %, result list 15 %, item panel 40 %, picture 15 % of the width.
+    layout->addWidget(search, 30);
+    layout->addLayout(resultSide, 15);
+    layout->addWidget(panel, 40);
+    layout->addLayout(pictureSide, 15);
+
+    for (QWidget *w : floatingEditors())
+        w->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(entry), static_cast<QWidget *>(sku), static_cast<QWidget *>(lowQty)})
+        w->installEventFilter(this);
+    note->installEventFilter(this);
+}
+
+// The name, item number, ID and barcode boxes with the barcode's mode and labels, the three
+// filters, "List All" and "Low Level".
+QGroupBox *StockTab::buildSearchSide()
+{
     auto *search = new QGroupBox(this);
     auto *s = new QGridLayout(search);
     entry = new QLineEdit(search);
@@ -114,8 +137,39 @@ StockTab::StockTab(QWidget *parent)
     s->addWidget(barcode, 4, 1);
     modeButton = new QPushButton(QStringLiteral("Normal mode"), search);
     s->addWidget(modeButton, 5, 1);
-    // Under the barcode box's caption: the label-print picture and the number of labels. They show
-    // while the box holds a code (the barcode subsystem decides).
+    s->addWidget(buildLabelPrinting(search), 5, 0, Qt::AlignRight);
+
+    categoryFilter = new QComboBox(search);
+    locationFilter = new QComboBox(search);
+    vendorFilter = new QComboBox(search);
+    const char *filterNames[] = {"Category", "Location", "Vendor"};
+    int row = 6;
+    for (QComboBox *c : {categoryFilter, locationFilter, vendorFilter}) {
+        c->setAccessibleName(QString::fromLatin1(filterNames[row - 6]) + QStringLiteral(" filter"));
+        c->addItem(QString::fromLatin1(filterNames[row - 6]));
+        c->setMaxVisibleItems(20);
+        s->addWidget(c, row++, 0, 1, 2);
+    }
+    listAllCategory = valueLabel(QStringLiteral("List all of the category"), QStringLiteral("List All"), search);
+    listAllLocation = valueLabel(QStringLiteral("List all of the location"), QStringLiteral("List All"), search);
+    s->addWidget(listAllCategory, row, 0);
+    s->addWidget(listAllLocation, row++, 1);
+    lowLevelButton = new QPushButton(QStringLiteral("Low Level"), search);
+    lowLevelButton->setToolTip(QStringLiteral("In Stock Quantity"));
+    lowLevelButton->setAutoFillBackground(true);
+    s->addWidget(lowLevelButton, row++, 0, 1, 2);
+    s->setRowStretch(row, 1);
+    // The boxes take the width the column gets, so long names show whole.
+    s->setColumnStretch(1, 1);
+    entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('W'))));
+
+    return search;
+}
+
+// Under the barcode box's caption: the label-print picture and the number of labels. They show
+// while the box holds a code (the barcode subsystem decides).
+QWidget *StockTab::buildLabelPrinting(QWidget *search)
+{
     auto *label = new QWidget(search);
     auto *ll = new QHBoxLayout(label);
     ll->setContentsMargins(0, 0, 0, 0);
@@ -144,36 +198,16 @@ StockTab::StockTab(QWidget *parent)
         w->setSizePolicy(keep);
         w->hide();
     }
-    s->addWidget(label, 5, 0, Qt::AlignRight);
     // The number of labels first, then the picture that prints them.
     setTabOrder(barcode, copies);
     setTabOrder(copies, labelPrint);
     setTabOrder(labelPrint, modeButton);
+    return label;
+}
 
-    categoryFilter = new QComboBox(search);
-    locationFilter = new QComboBox(search);
-    vendorFilter = new QComboBox(search);
-    const char *filterNames[] = {"Category", "Location", "Vendor"};
-    int row = 6;
-    for (QComboBox *c : {categoryFilter, locationFilter, vendorFilter}) {
-        c->setAccessibleName(QString::fromLatin1(filterNames[row - 6]) + QStringLiteral(" filter"));
-        c->addItem(QString::fromLatin1(filterNames[row - 6]));
-        c->setMaxVisibleItems(20);
-        s->addWidget(c, row++, 0, 1, 2);
-    }
-    listAllCategory = valueLabel(QStringLiteral("List all of the category"), QStringLiteral("List All"), search);
-    listAllLocation = valueLabel(QStringLiteral("List all of the location"), QStringLiteral("List All"), search);
-    s->addWidget(listAllCategory, row, 0);
-    s->addWidget(listAllLocation, row++, 1);
-    lowLevelButton = new QPushButton(QStringLiteral("Low Level"), search);
-    lowLevelButton->setToolTip(QStringLiteral("In Stock Quantity"));
-    lowLevelButton->setAutoFillBackground(true);
-    s->addWidget(lowLevelButton, row++, 0, 1, 2);
-    s->setRowStretch(row, 1);
-    // The boxes take the width the column gets, so long names show whole.
-    s->setColumnStretch(1, 1);
-    entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('W'))));
-
+// The names found, with the marker of the one shown.
+QVBoxLayout *StockTab::buildResultSide()
+{
     auto *resultSide = new QVBoxLayout;
     arrow = new QLabel(QStringLiteral("\u25B6"), this);
     arrow->setAccessibleName(QStringLiteral("Result marker"));
@@ -198,7 +232,12 @@ StockTab::StockTab(QWidget *parent)
     resultSide->addWidget(arrow);
     resultSide->addWidget(results, 1);
 
-    // ---- item panel ----
+    return resultSide;
+}
+
+// The shown item: its values (each changed in place), stock, prices, low level, vendor and note.
+QGroupBox *StockTab::buildItemPanel()
+{
     auto *panel = new QGroupBox(this);
     auto *p = new QGridLayout(panel);
     p->setVerticalSpacing(3);
@@ -271,6 +310,27 @@ StockTab::StockTab(QWidget *parent)
     p->addWidget(unitPrice, r, 1);
     p->addWidget(priceButton, r++, 2);
 
+    QHBoxLayout *lowRow = buildLowLevelRow(panel);
+    p->addWidget(caption(QStringLiteral("Low level:"), lowQty, panel), r, 0);
+    p->addLayout(lowRow, r++, 1, 1, 2);
+
+    p->addWidget(buildVendorFrame(panel), r++, 0, 1, 3);
+
+    picture = new QLabel(panel);
+    picture->hide();
+    note = new QPlainTextEdit(panel);
+    note->setAccessibleName(QStringLiteral("Note"));
+    note->setMaximumHeight(60);
+    p->addWidget(caption(QStringLiteral("Note:"), note, panel), r, 0);
+    p->addWidget(note, r++, 1, 1, 2);
+    p->setRowStretch(r, 1);
+
+    return panel;
+}
+
+// "Set", the low-level box and the yellow "In Stock QTY LOW LEVEL" mark.
+QHBoxLayout *StockTab::buildLowLevelRow(QWidget *panel)
+{
     lowSet = roundButton(QStringLiteral("Set"), QStringLiteral("Low Level Stock Alert Setting"), panel);
     lowQty = new QLineEdit(panel);
     lowQty->setAccessibleName(QStringLiteral("Low level"));
@@ -291,9 +351,12 @@ StockTab::StockTab(QWidget *parent)
     lowRow->addWidget(lowQty);
     lowRow->addWidget(lowFrame);
     lowRow->addStretch();
-    p->addWidget(caption(QStringLiteral("Low level:"), lowQty, panel), r, 0);
-    p->addLayout(lowRow, r++, 1, 1, 2);
+    return lowRow;
+}
 
+// The vendor's figures of the item: catalogue number, price, on order, last order.
+QFrame *StockTab::buildVendorFrame(QWidget *panel)
+{
     vendorFrame = new QFrame(panel);
     vendorFrame->setFrameShape(QFrame::StyledPanel);
     auto *v = new QGridLayout(vendorFrame);
@@ -325,17 +388,12 @@ StockTab::StockTab(QWidget *parent)
     v->addWidget(orderNo, vr++, 1);
     v->addWidget(caption(QStringLiteral("Last order date:"), orderDate, vendorFrame), vr, 0);
     v->addWidget(orderDate, vr++, 1);
-    p->addWidget(vendorFrame, r++, 0, 1, 3);
+    return vendorFrame;
+}
 
-    picture = new QLabel(panel);
-    picture->hide();
-    note = new QPlainTextEdit(panel);
-    note->setAccessibleName(QStringLiteral("Note"));
-    note->setMaximumHeight(60);
-    p->addWidget(caption(QStringLiteral("Note:"), note, panel), r, 0);
-    p->addWidget(note, r++, 1, 1, 2);
-    p->setRowStretch(r, 1);
-
+// The picture, its two buttons and "ADD to Order".
+QVBoxLayout *StockTab::buildPictureSide()
+{
     auto *pictureSide = new QVBoxLayout;
     pictureArea = new ClickLabel(this);
     pictureArea->setAccessibleName(QStringLiteral("Item picture"));
@@ -357,18 +415,7 @@ StockTab::StockTab(QWidget *parent)
     pictureSide->addWidget(addToOrder);
     pictureSide->addStretch();
 
-    auto *layout = new QHBoxLayout(this);
-    // Search 30 %, result list 15 %, item panel 40 %, picture 15 % of the width.
-    layout->addWidget(search, 30);
-    layout->addLayout(resultSide, 15);
-    layout->addWidget(panel, 40);
-    layout->addLayout(pictureSide, 15);
-
-    for (QWidget *w : floatingEditors())
-        w->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(entry), static_cast<QWidget *>(sku), static_cast<QWidget *>(lowQty)})
-        w->installEventFilter(this);
-    note->installEventFilter(this);
+    return pictureSide;
 }
 
 QList<QWidget *> StockTab::floatingEditors() const

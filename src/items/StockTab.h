@@ -3,11 +3,14 @@
 
 class QComboBox;
 class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace stockora {
 
@@ -87,6 +90,15 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QGroupBox *buildSearchSide();
+    QWidget *buildLabelPrinting(QWidget *search);
+    QVBoxLayout *buildResultSide();
+    QGroupBox *buildItemPanel();
+    QHBoxLayout *buildLowLevelRow(QWidget *panel);
+    QFrame *buildVendorFrame(QWidget *panel);
+    QVBoxLayout *buildPictureSide();
 };
 
 } // namespace stockora

@@ -65,9 +65,9 @@ private slots:
             db.exec(insert, {"NUT", "", 5});
             db.exec(insert, {"WASHER", "W#12", 5});
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
-            stock = new StockController(main, session, services());
-            barcodes = new BarcodeController(main, session, services(), *stock);
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) {
+            stock = new StockController(main, loaded, services());
+            barcodes = new BarcodeController(main, loaded, services(), *stock);
         }));
         w->skipLowLevelListAtLoad();
     }

@@ -58,7 +58,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1) VALUES ('BOLT', 'ACME', 2.5)"));
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('TOOLS')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { c = new StockController(main, loaded, services()); }));
         t = c->tab();
         QVERIFY(show(QStringLiteral("BOLT")));
         prompter.asked.clear();

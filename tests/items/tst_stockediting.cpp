@@ -77,7 +77,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW'), ('PRODUCTS')"));
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { c = new StockController(main, loaded, services()); }));
         t = c->tab();
     }
     void cleanup() { closeAll(); }

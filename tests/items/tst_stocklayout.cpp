@@ -30,7 +30,7 @@ private slots:
         makeFolder([](Database &db) {
             db.exec(QStringLiteral("INSERT INTO Parts (PartName, InStock) VALUES ('BOLT', 1)"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { new StockController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { new StockController(main, loaded, services()); }));
         t = w->findChild<StockTab *>();
         QVERIFY(t);
     }

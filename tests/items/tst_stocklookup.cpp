@@ -74,7 +74,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Location (Location) VALUES ('A1'), ('B2'), ('C3')"));
             db.exec(QStringLiteral("INSERT INTO Vendors (Name) VALUES ('ACME'), ('Bravo')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { c = new StockController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { c = new StockController(main, loaded, services()); }));
         t = c->tab();
         w->skipLowLevelListAtLoad();
     }

@@ -70,7 +70,7 @@ class TstBackup : public QObject
     // The program started on the fixture's folder, its setup tab showing (Alt+U).
     void start()
     {
-        app = std::make_unique<AppController>(services(), [this](MainWindow &w, Session &session) { new BackupController(w, session, services()); });
+        app = std::make_unique<AppController>(services(), [this](MainWindow &w, Session &loaded) { new BackupController(w, loaded, services()); });
         app->start();
         QTRY_VERIFY(main() && main()->isVisible());
         QVERIFY(keys::clickInto(main()->itemNameBox()));

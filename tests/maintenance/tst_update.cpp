@@ -168,9 +168,9 @@ private slots:
         site = std::make_unique<LocalSite>();
         Update::setSite(site->url());
         QVERIFY(folder->write(exe(), "the running program"));
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) {
             peeking = {};
-            update = new UpdateController(main, session, {&peeking, &files_, &shell, &clock, printer.get()}, publicKey);
+            update = new UpdateController(main, loaded, {&peeking, &files_, &shell, &clock, printer.get()}, publicKey);
         }));
     }
     void cleanup()

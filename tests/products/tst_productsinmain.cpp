@@ -40,9 +40,9 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('PRODUCTS')"));
             db.exec(QStringLiteral("INSERT INTO Parts (PartName, Category) VALUES ('LAMP', 'PRODUCTS')"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
-            customers = new CustomersController(main, session, services());
-            products = new ProductsController(main, session, services(), *customers);
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) {
+            customers = new CustomersController(main, loaded, services());
+            products = new ProductsController(main, loaded, services(), *customers);
         }));
     }
     void cleanup() { closeAll(); }

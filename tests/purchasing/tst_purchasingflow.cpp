@@ -79,9 +79,9 @@ private slots:
             db.exec(insert, {"HINGE", "HW", "Bravo", 4.0, "BR-1", 0, 0});
             db.exec(QStringLiteral("INSERT INTO Orders (VendorName, OrderComplet, Balance) VALUES ('ACME', -1, 0), ('ACME', 0, 0)"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
-            stock = new StockController(main, session, services());
-            purchasing = new PurchasingController(main, session, services(), *stock);
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) {
+            stock = new StockController(main, loaded, services());
+            purchasing = new PurchasingController(main, loaded, services(), *stock);
         }));
         w->skipLowLevelListAtLoad();
     }

@@ -78,9 +78,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder->path() + QStringLiteral("Pictures")));
         QVERIFY(folder->write(QStringLiteral("Pictures/npa.JPG"), "no picture"));
         QVERIFY(QDir().mkpath(target()));
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) {
-            stock = new StockController(main, session, services());
-            exporter = new ExportController(main, session, services());
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) {
+            stock = new StockController(main, loaded, services());
+            exporter = new ExportController(main, loaded, services());
         }));
         w->skipLowLevelListAtLoad();
     }

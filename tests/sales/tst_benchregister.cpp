@@ -384,7 +384,7 @@ private slots:
     void windowThroughKeys()
     {
         SalesController *c = nullptr;
-        QVERIFY(openWindow([&](MainWindow &main, Session &session) { c = new SalesController(main, session, services()); }));
+        QVERIFY(openWindow([&](MainWindow &main, Session &loaded) { c = new SalesController(main, loaded, services()); }));
         prompter.inputs << QStringLiteral("wrong");
         w->menuAction(QStringLiteral("POS bench"))->trigger();
         QVERIFY(!c->benchRegisterWindow());

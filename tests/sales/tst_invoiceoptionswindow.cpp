@@ -66,7 +66,7 @@ private slots:
     void init()
     {
         makeFolder([](Database &d) { d.exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('ACME')")); });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { sales = new SalesController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { sales = new SalesController(main, loaded, services()); }));
     }
     void cleanup() { closeAll(); }
 

@@ -49,7 +49,7 @@ private slots:
             second = db.insert(QStringLiteral("INSERT INTO Sales (CustomerName, OrderDate, Balance) VALUES ('ACME', '2026-03-02', 1)"), {},
                                QStringLiteral("OrderNo"));
         });
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { customers = new CustomersController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { customers = new CustomersController(main, loaded, services()); }));
     }
     void cleanup() { closeAll(); }
 

@@ -49,7 +49,7 @@ private slots:
     void init()
     {
         makeFolder();
-        QVERIFY(openWindow([this](MainWindow &main, Session &session) { sales = new SalesController(main, session, services()); }));
+        QVERIFY(openWindow([this](MainWindow &main, Session &loaded) { sales = new SalesController(main, loaded, services()); }));
     }
     void cleanup() { closeAll(); }
 
