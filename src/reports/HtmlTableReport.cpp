@@ -21,8 +21,6 @@ const QString kHeaderCell = QStringLiteral("    <TD BGCOLOR=\"#CEE6FF\" ALIGN=\"
 const QString kRowCell = QStringLiteral("    <TD BGCOLOR=\"#E8F3FF\" ALIGN=\"");
 const QString kCellEnd = QStringLiteral("</TD>");
 
-// The cursor a server report reads through; one report at a time per connection.
-
 TableReport::Result failed(const QString &error)
 {
     TableReport::Result r;
