@@ -87,6 +87,16 @@ QTableView *rowGrid(PagedRows *rows, const QString &name, QWidget *parent)
     QObject::connect(rows, &QAbstractItemModel::columnsInserted, grid, fitCaptions);
     return grid;
 }
+// A caption over one of the panel's grids.
+QLabel *boldTitle(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
 } // namespace
 
 ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
@@ -98,7 +108,40 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     , m_listSource(Products::defaultList())
     , m_listTitle(QStringLiteral("Select Product"))
 {
-    // ---- the buttons ----------------------------------------------------------------------
+    buildButtonColumn();
+    QWidget *idWidget = buildProductIdRow();
+    buildSubCategoryFrame();
+    buildProductView();
+    buildBomView();
+    buildPartView();
+    buildLineEditor();
+
+    auto *chooserRow = new QHBoxLayout;
+    chooserRow->addWidget(idWidget);
+    chooserRow->addWidget(categoryChooser);
+    chooserRow->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(chooserRow);
+    layout->addWidget(subCategoryFrame, 1);
+    layout->addWidget(productView, 2);
+    layout->addWidget(bomView, 2);
+    layout->addWidget(partView, 2);
+    layout->addWidget(lineEditor);
+
+    setTabOrder(categoryChooser, partGrid);
+    setTabOrder(quantityBox, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    connectCommands();
+    refillCategories();
+    updateShown();
+}
+
+// PRODUCTS, UPDATE, DELETE, BOM, ADD Part and Edit Part, also on Ctrl+1 to Ctrl+6.
+void ProductsPanel::buildButtonColumn()
+{
     m_buttonColumn = new QWidget;
     auto *column = new QVBoxLayout(m_buttonColumn);
     column->setContentsMargins(0, 0, 0, 0);
@@ -126,8 +169,11 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
         column->addWidget(*button);
         ++key;
     }
+}
 
-    // ---- the views --------------------------------------------------------------------------
+// The chosen product's ID, shown while a product is open.
+QWidget *ProductsPanel::buildProductIdRow()
+{
     auto *idLabel = new QLabel(QStringLiteral("Product ID"), this);
     productIdBox = new QLineEdit(this);
     productIdBox->setReadOnly(true);
@@ -143,7 +189,12 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     idRow->addWidget(productIdBox);
     idRow->addStretch(1);
     idWidget->hide();
+    return idWidget;
+}
 
+// The sub categories of products, with Create, Open, Delete and X.
+void ProductsPanel::buildSubCategoryFrame()
+{
     subCategoryFrame = new QGroupBox(QStringLiteral("Product Sub Category"), this);
     subCategoryGrid = new QTableWidget(0, 4, subCategoryFrame);
     subCategoryGrid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("ProductCategory"),
@@ -172,17 +223,13 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     subLayout->addWidget(subCategoryGrid, 1);
     subLayout->addLayout(subButtons);
     subCategoryFrame->hide();
+}
 
-    const auto boldTitle = [this](const QString &text) {
-        auto *label = new QLabel(text, this);
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-        return label;
-    };
-
+// The products of a sub category, edited in place.
+void ProductsPanel::buildProductView()
+{
     productView = new QWidget(this);
-    productTitle = boldTitle(m_listTitle);
+    productTitle = boldTitle(this, m_listTitle);
     productRows = new PagedRows(Products::gridHeaders(), P::PartName);
     productRows->setFormat(gridText);
     const QStringList fields = Products::gridFields();
@@ -197,9 +244,13 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     productLayout->addWidget(productTitle);
     productLayout->addWidget(productGrid, 1);
     productView->hide();
+}
 
+// The chosen product's bill of materials.
+void ProductsPanel::buildBomView()
+{
     bomView = new QWidget(this);
-    bomTitle = boldTitle(QString());
+    bomTitle = boldTitle(this, QString());
     bomGrid = new QTableWidget(0, 5, bomView);
     bomGrid->setHorizontalHeaderLabels({QStringLiteral("ProductID"), QStringLiteral("PartID"), QStringLiteral("PartName"),
                                         QStringLiteral("Qty"), QStringLiteral("VendorUnitPrice")});
@@ -216,9 +267,13 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     bomLayout->addWidget(bomTitle);
     bomLayout->addWidget(bomGrid, 1);
     bomView->hide();
+}
 
+// The parts a component is chosen from, by category.
+void ProductsPanel::buildPartView()
+{
     partView = new QWidget(this);
-    partTitle = boldTitle(QStringLiteral("ADD COMPONENT / PART (Double Click To Select)"));
+    partTitle = boldTitle(this, QStringLiteral("ADD COMPONENT / PART (Double Click To Select)"));
     partRows = new PagedRows(Products::partFields(), P::PartName);
     partRows->setFormat(gridText);
     partGrid = rowGrid(partRows, QStringLiteral("Parts"), partView);
@@ -235,7 +290,11 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     partLayout->addWidget(partTitle);
     partLayout->addWidget(partGrid, 1);
     partView->hide();
+}
 
+// The part and quantity of the bill-of-materials line being added or changed.
+void ProductsPanel::buildLineEditor()
+{
     lineEditor = new QGroupBox(QStringLiteral("ADD"), this);
     partIdBox = new QLineEdit(lineEditor);
     partIdBox->setReadOnly(true);
@@ -262,25 +321,10 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
     quantityBox->installEventFilter(this);
     lineEditor->installEventFilter(this);
     lineEditor->hide();
+}
 
-    auto *chooserRow = new QHBoxLayout;
-    chooserRow->addWidget(idWidget);
-    chooserRow->addWidget(categoryChooser);
-    chooserRow->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(chooserRow);
-    layout->addWidget(subCategoryFrame, 1);
-    layout->addWidget(productView, 2);
-    layout->addWidget(bomView, 2);
-    layout->addWidget(partView, 2);
-    layout->addWidget(lineEditor);
-
-    setTabOrder(categoryChooser, partGrid);
-    setTabOrder(quantityBox, okButton);
-    setTabOrder(okButton, cancelButton);
-
+void ProductsPanel::connectCommands()
+{
     const auto run = [this](auto work) {
         return [this, work](auto &&...) {
             try {
@@ -333,9 +377,6 @@ ProductsPanel::ProductsPanel(Database &db, Prompter &prompter, QWidget *parent)
             });
     connect(productRows, &PagedRows::fetchFailed, this, &ProductsPanel::report);
     connect(partRows, &PagedRows::fetchFailed, this, &ProductsPanel::report);
-
-    refillCategories();
-    updateShown();
 }
 
 void ProductsPanel::report(const QString &text)

@@ -86,6 +86,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildButtonColumn();
+    QWidget *buildProductIdRow();
+    void buildSubCategoryFrame();
+    void buildProductView();
+    void buildBomView();
+    void buildPartView();
+    void buildLineEditor();
+    void connectCommands();
     enum class Marked { None, Products, Bom, BomLight, AddPart };
     void mark(Marked which);
     void fillSubCategories();

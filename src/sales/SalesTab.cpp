@@ -223,7 +223,50 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     , m_taxes(taxes)
     , m_clock(clock)
 {
-    // Left: the customers and what to do with the chosen one.
+    QVBoxLayout *left = buildCustomerSide();
+    // Right: the orders of the chosen customer.
+    ordersFrame = new QGroupBox(QStringLiteral("Customer's orders (Click to open)"), this);
+    QHBoxLayout *top = buildOrdersTop();
+    buildOrdersGrid();
+    QHBoxLayout *incomeRow = buildIncomeRow();
+    buildStatementFrame();
+    buildIncomeFrame();
+    QHBoxLayout *legendRow = buildLegendRow();
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(statementFrame);
+    side->addWidget(incomeFrame);
+    side->addStretch(0);
+    auto *frame = new QGridLayout(ordersFrame);
+    frame->addLayout(top, 0, 0, 1, 2);
+    frame->addLayout(incomeRow, 1, 0, 1, 2);
+    frame->addWidget(grid, 2, 0);
+    frame->addLayout(side, 2, 1);
+    frame->addLayout(legendRow, 3, 0, 1, 2);
+    frame->setColumnStretch(0, 3);
+    frame->setColumnStretch(1, 1);
+
+    m_right = new QVBoxLayout;
+    m_right->addWidget(ordersFrame, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(m_right, 4);
+
+    year->setValue(today().year());
+    incomeDate->setDate(today());
+    showColumns();
+    fillTotals();
+    fillIncomeTotals();
+    enableModeControls();
+
+    connectCustomerSide();
+    connectOrders();
+    connectIncomeReport();
+}
+
+// Left: the customers and what to do with the chosen one.
+QVBoxLayout *SalesTab::buildCustomerSide()
+{
     auto *left = new QVBoxLayout;
     auto *listLabel = m_listLabel = new QLabel(QStringLiteral("C&ustomers:"), this);
     customers = new QListWidget(this);
@@ -244,8 +287,12 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     left->addWidget(orders);
     m_buttons = left;
 
-    // Right: the orders of the chosen customer.
-    ordersFrame = new QGroupBox(QStringLiteral("Customer's orders (Click to open)"), this);
+    return left;
+}
+
+// Over the grid: ALL, the date columns, the customer, the year and the date field.
+QHBoxLayout *SalesTab::buildOrdersTop()
+{
     allButton = new QPushButton(QStringLiteral("ALL"), ordersFrame);
     allButton->setAutoFillBackground(true);
     dateColumnsButton = new QPushButton(QStringLiteral(">>>"), ordersFrame);
@@ -266,6 +313,12 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     top->addWidget(customerLabel, 1);
     top->addWidget(year);
     top->addWidget(dateField);
+    return top;
+}
+
+// The orders of the year, painted by payment state.
+void SalesTab::buildOrdersGrid()
+{
     grid = new QTableView(ordersFrame);
     model = new SaleOrdersModel(grid);
     model->setTaxNames(m_taxes.name1, m_taxes.name2);
@@ -279,7 +332,11 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     grid->resizeColumnsToContents(); // the captions' widths until the first orders are listed
     grid->setAccessibleName(QStringLiteral("Orders"));
     grid->installEventFilter(this);
+}
 
+// INCOME, Tax - Paid, Tax - To Pay and Historic.
+QHBoxLayout *SalesTab::buildIncomeRow()
+{
     incomeButton = new QPushButton(QStringLiteral("INCOME"), ordersFrame);
     taxPaidButton = new QPushButton(QStringLiteral("Tax - Paid"), ordersFrame);
     taxToPayButton = new QPushButton(QStringLiteral("Tax - To Pay"), ordersFrame);
@@ -289,7 +346,12 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     for (QPushButton *b : {incomeButton, taxPaidButton, taxToPayButton, historicButton})
         incomeRow->addWidget(b);
     incomeRow->addStretch(1);
+    return incomeRow;
+}
 
+// The statement of account: totals, the zero-balance switch, the note and Print Statement.
+void SalesTab::buildStatementFrame()
+{
     statementFrame = new QGroupBox(QStringLiteral("Statement of account "), ordersFrame);
     totals = totalsGrid({QStringLiteral("Count records in Orders"), QStringLiteral("NET"), m_taxes.name1, m_taxes.name2,
                          QStringLiteral("Shipping"), QStringLiteral("Handling"), QStringLiteral("Discount"),
@@ -307,7 +369,11 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     statement->addWidget(noteLabel, 2, 0);
     statement->addWidget(statementNote, 2, 1);
     statement->addWidget(printStatement, 3, 1, Qt::AlignRight);
+}
 
+// The income report: its totals, Select All, Reinitialize, the income date, print and save.
+void SalesTab::buildIncomeFrame()
+{
     incomeFrame = new QGroupBox(QStringLiteral("INCOME REPORT"), ordersFrame);
     incomeTotals = totalsGrid({QStringLiteral("Count records"), QStringLiteral("NET"), m_taxes.name1, m_taxes.name2,
                                QStringLiteral("Shipping"), QStringLiteral("Handling"), QStringLiteral("Discount"),
@@ -337,7 +403,11 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     income->addWidget(printReport, 3, 0);
     income->addWidget(saveIncome, 3, 1);
     incomeFrame->hide();
+}
 
+// What the green rows mean.
+QHBoxLayout *SalesTab::buildLegendRow()
+{
     auto *swatch = new QLabel(ordersFrame);
     swatch->setFixedSize(24, 14);
     swatch->setAutoFillBackground(true);
@@ -348,33 +418,11 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
     auto *legendRow = new QHBoxLayout;
     legendRow->addWidget(swatch);
     legendRow->addWidget(legend, 1);
+    return legendRow;
+}
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(statementFrame);
-    side->addWidget(incomeFrame);
-    side->addStretch(0);
-    auto *frame = new QGridLayout(ordersFrame);
-    frame->addLayout(top, 0, 0, 1, 2);
-    frame->addLayout(incomeRow, 1, 0, 1, 2);
-    frame->addWidget(grid, 2, 0);
-    frame->addLayout(side, 2, 1);
-    frame->addLayout(legendRow, 3, 0, 1, 2);
-    frame->setColumnStretch(0, 3);
-    frame->setColumnStretch(1, 1);
-
-    m_right = new QVBoxLayout;
-    m_right->addWidget(ordersFrame, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(m_right, 4);
-
-    year->setValue(today().year());
-    incomeDate->setDate(today());
-    showColumns();
-    fillTotals();
-    fillIncomeTotals();
-    enableModeControls();
-
+void SalesTab::connectCustomerSide()
+{
     connect(customers, &QListWidget::currentTextChanged, this, [this](const QString &) { enableModeControls(); });
     connect(customers, &QListWidget::itemClicked, this, [this] {
         showStatement();
@@ -396,6 +444,10 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
         if (customers->currentItem() && onCustomerOrders)
             onCustomerOrders(customers->currentItem()->text());
     });
+}
+
+void SalesTab::connectOrders()
+{
     connect(allButton, &QPushButton::clicked, this, [this] { setAll(!m_all); });
     connect(dateColumnsButton, &QPushButton::clicked, this, [this] {
         m_datesShown = !m_datesShown;
@@ -424,7 +476,10 @@ SalesTab::SalesTab(Database &db, const AppConfig &config, const TaxConfig &taxes
         if (onPrintStatement)
             onPrintStatement();
     });
+}
 
+void SalesTab::connectIncomeReport()
+{
     connect(incomeButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::Income); });
     connect(taxPaidButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::TaxPaid); });
     connect(taxToPayButton, &QPushButton::clicked, this, [this] { listIncome(IncomeListing::TaxToPay); });

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -139,6 +140,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QVBoxLayout *buildCustomerSide();
+    QHBoxLayout *buildOrdersTop();
+    void buildOrdersGrid();
+    QHBoxLayout *buildIncomeRow();
+    void buildStatementFrame();
+    void buildIncomeFrame();
+    QHBoxLayout *buildLegendRow();
+    void connectCustomerSide();
+    void connectOrders();
+    void connectIncomeReport();
     void showColumns();
     void setAll(bool on);
     void load(const std::function<QList<SaleRow>()> &read);

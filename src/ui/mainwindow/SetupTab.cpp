@@ -30,6 +30,57 @@ QLineEdit *box(QWidget *parent, const QString &accessible)
 SetupTab::SetupTab(QWidget *parent)
     : QWidget(parent)
 {
+    QGroupBox *company = buildCompanyFrame();
+    QGroupBox *taxFrame = buildTaxFrame();
+    QGroupBox *currencyFrame = buildCurrencyFrame();
+    QGroupBox *paidFrame = buildPaidFrame();
+    QGroupBox *dbFrame = buildDatabaseFrame();
+
+    auto *printerLabel = new QLabel(QStringLiteral("PRINTER:"), this);
+    printers = new QComboBox(this);
+    printerLabel->setBuddy(printers);
+    connect(printers, &QComboBox::activated, this, &SetupTab::printerChosen);
+
+    ok = new QPushButton(QStringLiteral("OK"), this);
+    productLink = new QLabel(this);
+    productLink->setCursor(Qt::PointingHandCursor);
+    productLink->setAttribute(Qt::WA_Hover);
+    productLink->installEventFilter(this);
+    support = new QPushButton(QStringLiteral("SUPPORT"), this);
+
+    for (QPushButton *b : {ok, saveTaxes, remember})
+        connect(b, &QPushButton::clicked, this, &SetupTab::saveRequested);
+    connect(connectDatabase, &QPushButton::clicked, this, &SetupTab::connectRequested);
+    connect(installDatabase, &QPushButton::clicked, this, &SetupTab::installRequested);
+    connect(support, &QPushButton::clicked, this, &SetupTab::supportClicked);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(company);
+    left->addWidget(currencyFrame);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(taxFrame);
+    right->addWidget(paidFrame);
+    right->addWidget(dbFrame);
+    auto *printerRow = new QHBoxLayout;
+    printerRow->addWidget(printerLabel);
+    printerRow->addWidget(printers, 1);
+    right->addLayout(printerRow);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(productLink);
+    bottom->addStretch();
+    bottom->addWidget(support);
+    bottom->addWidget(ok);
+    right->addStretch();
+    right->addLayout(bottom);
+    auto *top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+}
+
+// The company's name and address as the documents print them.
+QGroupBox *SetupTab::buildCompanyFrame()
+{
     auto *company = new QGroupBox(tr("Company"), this);
     auto *form = new QFormLayout(company);
     struct Row { QLineEdit **edit; const char *label; };
@@ -43,7 +94,12 @@ SetupTab::SetupTab(QWidget *parent)
         form->addRow(label, *r.edit);
         (*r.edit)->installEventFilter(this);
     }
+    return company;
+}
 
+// The two sales taxes: their numbers and rates.
+QGroupBox *SetupTab::buildTaxFrame()
+{
     auto *taxFrame = new QGroupBox(tr("Taxes"), this);
     auto *taxGrid = new QGridLayout(taxFrame);
     taxGrid->addWidget(new QLabel(QStringLiteral("Tax number"), taxFrame), 0, 1);
@@ -81,7 +137,11 @@ SetupTab::SetupTab(QWidget *parent)
         });
         rate->installEventFilter(this);
     }
+    return taxFrame;
+}
 
+QGroupBox *SetupTab::buildCurrencyFrame()
+{
     auto *currencyFrame = new QGroupBox(QStringLiteral(" Currency  "), this);
     auto *cur = new QHBoxLayout(currencyFrame);
     dollar = new QRadioButton(QStringLiteral("Dollar ($)"), currencyFrame);
@@ -97,7 +157,12 @@ SetupTab::SetupTab(QWidget *parent)
     cur->addWidget(other);
     cur->addWidget(otherSign);
     connect(other, &QRadioButton::toggled, otherSign, &QWidget::setVisible);
+    return currencyFrame;
+}
 
+// Whether a paid order asks before it is opened.
+QGroupBox *SetupTab::buildPaidFrame()
+{
     auto *paidFrame = new QGroupBox(QStringLiteral("If the order is paid ... "), this);
     auto *paid = new QHBoxLayout(paidFrame);
     doNotShow = new QCheckBox(QStringLiteral("Do not show"), paidFrame);
@@ -108,7 +173,12 @@ SetupTab::SetupTab(QWidget *parent)
         if (!m_filling)
             emit saveRequested();
     });
+    return paidFrame;
+}
 
+// Where the database is (a folder or a server), the backup folder, BACKUP and RESTORE.
+QGroupBox *SetupTab::buildDatabaseFrame()
+{
     auto *dbFrame = new QGroupBox(tr("Database"), this);
     auto *dbGrid = new QGridLayout(dbFrame);
     auto *dbLabel = new QLabel(QStringLiteral("Database - Current Path:"), dbFrame);
@@ -161,47 +231,7 @@ SetupTab::SetupTab(QWidget *parent)
             ok->setEnabled(true);
     });
     dbFolder->installEventFilter(this);
-
-    auto *printerLabel = new QLabel(QStringLiteral("PRINTER:"), this);
-    printers = new QComboBox(this);
-    printerLabel->setBuddy(printers);
-    connect(printers, &QComboBox::activated, this, &SetupTab::printerChosen);
-
-    ok = new QPushButton(QStringLiteral("OK"), this);
-    productLink = new QLabel(this);
-    productLink->setCursor(Qt::PointingHandCursor);
-    productLink->setAttribute(Qt::WA_Hover);
-    productLink->installEventFilter(this);
-    support = new QPushButton(QStringLiteral("SUPPORT"), this);
-
-    for (QPushButton *b : {ok, saveTaxes, remember})
-        connect(b, &QPushButton::clicked, this, &SetupTab::saveRequested);
-    connect(connectDatabase, &QPushButton::clicked, this, &SetupTab::connectRequested);
-    connect(installDatabase, &QPushButton::clicked, this, &SetupTab::installRequested);
-    connect(support, &QPushButton::clicked, this, &SetupTab::supportClicked);
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(company);
-    left->addWidget(currencyFrame);
-    left->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(taxFrame);
-    right->addWidget(paidFrame);
-    right->addWidget(dbFrame);
-    auto *printerRow = new QHBoxLayout;
-    printerRow->addWidget(printerLabel);
-    printerRow->addWidget(printers, 1);
-    right->addLayout(printerRow);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(productLink);
-    bottom->addStretch();
-    bottom->addWidget(support);
-    bottom->addWidget(ok);
-    right->addStretch();
-    right->addLayout(bottom);
-    auto *top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(right, 1);
+    return dbFrame;
 }
 
 bool SetupTab::eventFilter(QObject *watched, QEvent *event)

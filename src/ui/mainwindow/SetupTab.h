@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildCompanyFrame();
+    QGroupBox *buildTaxFrame();
+    QGroupBox *buildCurrencyFrame();
+    QGroupBox *buildPaidFrame();
+    QGroupBox *buildDatabaseFrame();
+
     bool m_filling = false;
 };
 
