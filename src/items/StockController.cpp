@@ -115,7 +115,9 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
     connect(t->results, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
     connect(t->results, &QAbstractItemView::activated, this, [this](const QModelIndex &i) { resultChosen(i.data().toString()); });
     connect(t->resultModel, &ResultModel::fetchFailed, this, &StockController::report);
-    for (const auto &[filter, field] : filters()) {
+    for (const auto &entry : filters()) {
+        QComboBox *filter = entry.first;
+        const ItemLookup::Field field = entry.second;
         connect(filter, &QComboBox::activated, this, [this, filter, field](int index) {
             if (index > 0)
                 filterChosen(field, filter->itemText(index));
