@@ -110,103 +110,12 @@ void VendorWindow::build()
     blue.setColor(QPalette::WindowText, Qt::white);
     setPalette(blue);
 
-    m_list = new QListWidget(this);
-    m_list->setAccessibleName(QStringLiteral("Vendors"));
-    m_list->setSortingEnabled(false); // the database gives the order
-    QPalette listColours = m_list->palette();
-    listColours.setColor(QPalette::Base, kDarkBlue);
-    listColours.setColor(QPalette::Text, Qt::white);
-    m_list->setPalette(listColours);
-    m_list->setMinimumWidth(200);
-    QSizePolicy keepPlace = m_list->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    m_list->setSizePolicy(keepPlace);
-
-    static const char *const captions[kLastBox + 1] = {
-        "Vendor ID", nullptr, "Address", "City", "Province", "Country", "ZIP", "Contact Name", "Phone", "Fax",
-        "E-Mail", "Web", "No#", "Federal", "No#", "Provincial", "ACCOUNT No#", "CUSTOMER No:", "ACCESS ID:",
-        "WEB ID:"};
-    for (int p = 0; p <= kLastBox; ++p) {
-        auto *box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(VendorsField::Names[std::size_t(p)]));
-        box->installEventFilter(this);
-        m_boxes[std::size_t(p)] = box;
-        if (captions[p]) {
-            auto *label = new QLabel(QString::fromLatin1(captions[p]), this);
-            label->setBuddy(box);
-            box->setAccessibleName(label->text());
-            m_labels[std::size_t(p)] = label;
-        }
-    }
-    m_boxes[VendorsField::VendID]->setEnabled(false);
-    m_boxes[VendorsField::Name]->setAccessibleName(QStringLiteral("Vendor Name"));
-    applyNameTypingRule(m_boxes[VendorsField::Name]);
-    applyDecimalPointRule(m_boxes[VendorsField::TPS]);
-    applyDecimalPointRule(m_boxes[VendorsField::TVQ]);
-    setNameLocked(true);
-
-    const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
-    const auto button = [this](const QString &text, const QString &tip, const QIcon &picture) {
-        QPushButton *b = makeButton(this, text, nullptr, EnterPresses::No);
-        b->setIcon(picture);
-        b->setToolTip(tip);
-        b->installEventFilter(this);
-        return b;
-    };
-    m_delete = button(QStringLiteral("DELETE"), QStringLiteral("DELETE RECORD"), icon(QStyle::SP_TrashIcon));
-    m_add = button(QStringLiteral("Add"), QStringLiteral("ADD NEW"), icon(QStyle::SP_FileIcon));
-    m_edit = button(QStringLiteral("EDIT"), QStringLiteral("Edit"), icon(QStyle::SP_FileDialogDetailedView));
-    m_update = button(QStringLiteral("Update"), QStringLiteral("UPDATE"), icon(QStyle::SP_DialogSaveButton));
-    m_print = button(QStringLiteral("Print"), QStringLiteral("Print Vendor data"), icon(QStyle::SP_FileDialogContentsView));
-    m_cancel = button(QStringLiteral("Cancel"), QStringLiteral("CANCEL"), icon(QStyle::SP_DialogCancelButton));
-    m_select = button(QStringLiteral("Select"), QStringLiteral("SELECT"), icon(QStyle::SP_DialogApplyButton));
-    m_help = button(QStringLiteral("?"), QStringLiteral("Help"), QIcon());
-    m_help->setAccessibleName(QStringLiteral("Help"));
-    m_help->setFixedWidth(m_help->sizeHint().height());
-
-    // ---- the fields: identity and address, then the framed tax and account rows ----
-    auto *fields = new QGridLayout;
-    fields->addWidget(m_labels[VendorsField::VendID], 0, 0);
-    auto *idRow = new QHBoxLayout;
-    m_boxes[VendorsField::VendID]->setFixedWidth(70);
-    idRow->addWidget(m_boxes[VendorsField::VendID]);
-    idRow->addWidget(m_boxes[VendorsField::Name], 1);
-    fields->addLayout(idRow, 0, 1);
-    for (int p = VendorsField::Address; p <= VendorsField::Web; ++p) {
-        fields->addWidget(m_labels[std::size_t(p)], p - 1, 0);
-        fields->addWidget(m_boxes[std::size_t(p)], p - 1, 1);
-    }
-
-    m_taxFrame = new QFrame(this);
-    m_taxFrame->setObjectName(QStringLiteral("taxFrame"));
-    m_taxFrame->setStyleSheet(QStringLiteral("QFrame#taxFrame { border: 2px solid rgb(255, 0, 0); } QLabel { color: white; }"));
-    auto *taxes = new QGridLayout(m_taxFrame);
-    for (int row = 0; row < 2; ++row) {
-        const int number = row == 0 ? VendorsField::TPSno : VendorsField::TVQno;
-        const int rate = number + 1;
-        m_labels[std::size_t(number)]->setParent(m_taxFrame);
-        m_labels[std::size_t(rate)]->setParent(m_taxFrame);
-        m_boxes[std::size_t(number)]->setParent(m_taxFrame);
-        m_boxes[std::size_t(rate)]->setParent(m_taxFrame);
-        m_boxes[std::size_t(rate)]->setFixedWidth(70);
-        taxes->addWidget(m_labels[std::size_t(number)], row, 0);
-        taxes->addWidget(m_boxes[std::size_t(number)], row, 1);
-        taxes->addWidget(m_labels[std::size_t(rate)], row, 2);
-        taxes->addWidget(m_boxes[std::size_t(rate)], row, 3);
-    }
-    taxes->setColumnStretch(1, 1);
-
-    m_accountFrame = new QFrame(this);
-    m_accountFrame->setObjectName(QStringLiteral("accountFrame"));
-    m_accountFrame->setStyleSheet(QStringLiteral("QFrame#accountFrame { border: 2px solid rgb(0, 255, 0); } QLabel { color: white; }"));
-    auto *accounts = new QGridLayout(m_accountFrame);
-    for (int p = VendorsField::Account; p <= VendorsField::WebID; ++p) {
-        m_labels[std::size_t(p)]->setParent(m_accountFrame);
-        m_boxes[std::size_t(p)]->setParent(m_accountFrame);
-        accounts->addWidget(m_labels[std::size_t(p)], p - VendorsField::Account, 0);
-        accounts->addWidget(m_boxes[std::size_t(p)], p - VendorsField::Account, 1);
-    }
-    accounts->setColumnStretch(1, 1);
+    buildList();
+    buildBoxes();
+    buildButtons();
+    QGridLayout *fields = layOutFields();
+    buildTaxFrame();
+    buildAccountFrame();
 
     auto *right = new QVBoxLayout;
     auto *top = new QHBoxLayout;
@@ -243,6 +152,131 @@ void VendorWindow::build()
         previous = b;
     }
 
+    connectCommands();
+}
+
+void VendorWindow::buildList()
+{
+    m_list = new QListWidget(this);
+    m_list->setAccessibleName(QStringLiteral("Vendors"));
+    m_list->setSortingEnabled(false); // the database gives the order
+    QPalette listColours = m_list->palette();
+    listColours.setColor(QPalette::Base, kDarkBlue);
+    listColours.setColor(QPalette::Text, Qt::white);
+    m_list->setPalette(listColours);
+    m_list->setMinimumWidth(200);
+    QSizePolicy keepPlace = m_list->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_list->setSizePolicy(keepPlace);
+}
+
+// A box and its caption for every field of the vendor, named as the field.
+void VendorWindow::buildBoxes()
+{
+    static const char *const captions[kLastBox + 1] = {
+        "Vendor ID", nullptr, "Address", "City", "Province", "Country", "ZIP", "Contact Name", "Phone", "Fax",
+        "E-Mail", "Web", "No#", "Federal", "No#", "Provincial", "ACCOUNT No#", "CUSTOMER No:", "ACCESS ID:",
+        "WEB ID:"};
+    for (int p = 0; p <= kLastBox; ++p) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(VendorsField::Names[std::size_t(p)]));
+        box->installEventFilter(this);
+        m_boxes[std::size_t(p)] = box;
+        if (captions[p]) {
+            auto *label = new QLabel(QString::fromLatin1(captions[p]), this);
+            label->setBuddy(box);
+            box->setAccessibleName(label->text());
+            m_labels[std::size_t(p)] = label;
+        }
+    }
+    m_boxes[VendorsField::VendID]->setEnabled(false);
+    m_boxes[VendorsField::Name]->setAccessibleName(QStringLiteral("Vendor Name"));
+    applyNameTypingRule(m_boxes[VendorsField::Name]);
+    applyDecimalPointRule(m_boxes[VendorsField::TPS]);
+    applyDecimalPointRule(m_boxes[VendorsField::TVQ]);
+    setNameLocked(true);
+}
+
+void VendorWindow::buildButtons()
+{
+    const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
+    const auto button = [this](const QString &text, const QString &tip, const QIcon &picture) {
+        QPushButton *b = makeButton(this, text, nullptr, EnterPresses::No);
+        b->setIcon(picture);
+        b->setToolTip(tip);
+        b->installEventFilter(this);
+        return b;
+    };
+    m_delete = button(QStringLiteral("DELETE"), QStringLiteral("DELETE RECORD"), icon(QStyle::SP_TrashIcon));
+    m_add = button(QStringLiteral("Add"), QStringLiteral("ADD NEW"), icon(QStyle::SP_FileIcon));
+    m_edit = button(QStringLiteral("EDIT"), QStringLiteral("Edit"), icon(QStyle::SP_FileDialogDetailedView));
+    m_update = button(QStringLiteral("Update"), QStringLiteral("UPDATE"), icon(QStyle::SP_DialogSaveButton));
+    m_print = button(QStringLiteral("Print"), QStringLiteral("Print Vendor data"), icon(QStyle::SP_FileDialogContentsView));
+    m_cancel = button(QStringLiteral("Cancel"), QStringLiteral("CANCEL"), icon(QStyle::SP_DialogCancelButton));
+    m_select = button(QStringLiteral("Select"), QStringLiteral("SELECT"), icon(QStyle::SP_DialogApplyButton));
+    m_help = button(QStringLiteral("?"), QStringLiteral("Help"), QIcon());
+    m_help->setAccessibleName(QStringLiteral("Help"));
+    m_help->setFixedWidth(m_help->sizeHint().height());
+}
+
+// Identity and address; the tax and account rows are framed apart.
+QGridLayout *VendorWindow::layOutFields()
+{
+    auto *fields = new QGridLayout;
+    fields->addWidget(m_labels[VendorsField::VendID], 0, 0);
+    auto *idRow = new QHBoxLayout;
+    m_boxes[VendorsField::VendID]->setFixedWidth(70);
+    idRow->addWidget(m_boxes[VendorsField::VendID]);
+    idRow->addWidget(m_boxes[VendorsField::Name], 1);
+    fields->addLayout(idRow, 0, 1);
+    for (int p = VendorsField::Address; p <= VendorsField::Web; ++p) {
+        fields->addWidget(m_labels[std::size_t(p)], p - 1, 0);
+        fields->addWidget(m_boxes[std::size_t(p)], p - 1, 1);
+    }
+    return fields;
+}
+
+// The two tax numbers and rates, framed in red.
+void VendorWindow::buildTaxFrame()
+{
+    m_taxFrame = new QFrame(this);
+    m_taxFrame->setObjectName(QStringLiteral("taxFrame"));
+    m_taxFrame->setStyleSheet(QStringLiteral("QFrame#taxFrame { border: 2px solid rgb(255, 0, 0); } QLabel { color: white; }"));
+    auto *taxes = new QGridLayout(m_taxFrame);
+    for (int row = 0; row < 2; ++row) {
+        const int number = row == 0 ? VendorsField::TPSno : VendorsField::TVQno;
+        const int rate = number + 1;
+        m_labels[std::size_t(number)]->setParent(m_taxFrame);
+        m_labels[std::size_t(rate)]->setParent(m_taxFrame);
+        m_boxes[std::size_t(number)]->setParent(m_taxFrame);
+        m_boxes[std::size_t(rate)]->setParent(m_taxFrame);
+        m_boxes[std::size_t(rate)]->setFixedWidth(70);
+        taxes->addWidget(m_labels[std::size_t(number)], row, 0);
+        taxes->addWidget(m_boxes[std::size_t(number)], row, 1);
+        taxes->addWidget(m_labels[std::size_t(rate)], row, 2);
+        taxes->addWidget(m_boxes[std::size_t(rate)], row, 3);
+    }
+    taxes->setColumnStretch(1, 1);
+}
+
+// The business's numbers at this vendor, framed in green.
+void VendorWindow::buildAccountFrame()
+{
+    m_accountFrame = new QFrame(this);
+    m_accountFrame->setObjectName(QStringLiteral("accountFrame"));
+    m_accountFrame->setStyleSheet(QStringLiteral("QFrame#accountFrame { border: 2px solid rgb(0, 255, 0); } QLabel { color: white; }"));
+    auto *accounts = new QGridLayout(m_accountFrame);
+    for (int p = VendorsField::Account; p <= VendorsField::WebID; ++p) {
+        m_labels[std::size_t(p)]->setParent(m_accountFrame);
+        m_boxes[std::size_t(p)]->setParent(m_accountFrame);
+        accounts->addWidget(m_labels[std::size_t(p)], p - VendorsField::Account, 0);
+        accounts->addWidget(m_boxes[std::size_t(p)], p - VendorsField::Account, 1);
+    }
+    accounts->setColumnStretch(1, 1);
+}
+
+void VendorWindow::connectCommands()
+{
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *now) {
         m_loadedByMove = now;

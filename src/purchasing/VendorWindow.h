@@ -11,6 +11,7 @@
 #include <optional>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -86,6 +87,13 @@ protected:
 
 private:
     void build();
+    void buildList();
+    void buildBoxes();
+    void buildButtons();
+    QGridLayout *layOutFields();
+    void buildTaxFrame();
+    void buildAccountFrame();
+    void connectCommands();
     void fillList();
     void showVendor(const std::optional<VendorRow> &row);
     void listChose(QListWidgetItem *item);
