@@ -17,12 +17,7 @@ namespace stockora {
 
 namespace {
 
-using document::kBlue;
-using document::kCornerRadius;
-using document::kFont;
-using document::kRed;
-using document::kSmall;
-using document::kText;
+using namespace document; // the font, sizes, strong colours and box corners every document shares
 
 // ---------------------------------------------------------------- styles
 

@@ -201,12 +201,7 @@ QString Database::fieldName(const QSqlRecord &record, int i) const
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
+    return engineOrThrow().scalar(sql, params);
 }
 
 Database::WriteMark Database::writeMark()

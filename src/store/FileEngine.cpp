@@ -502,10 +502,7 @@ void FileEngine::close()
     }
     if (m_connection.isEmpty())
         return;
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connection);
-    m_connection.clear();
+    dropConnection(m_db, m_connection);
     m_path.clear();
 }
 

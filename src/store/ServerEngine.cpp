@@ -69,10 +69,7 @@ void ServerEngine::close()
     forgetStatements();
     if (m_connection.isEmpty())
         return;
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connection);
-    m_connection.clear();
+    dropConnection(m_db, m_connection);
     m_path.clear();
     m_reconnect = false;
 }

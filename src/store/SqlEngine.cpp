@@ -26,6 +26,14 @@ QVariant SqlEngine::scalar(const QString &sql, const QVariantList &params)
     return v;
 }
 
+void SqlEngine::dropConnection(QSqlDatabase &db, QString &connection)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection);
+    connection.clear();
+}
+
 QList<QVariantList> SqlEngine::selectRows(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q = exec(sql, params);

@@ -67,10 +67,14 @@ public:
     // Statements prepared against an older layout are let go.
     virtual void forgetStatements() = 0;
 
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
 protected:
     // A select's rows read one by one from its query.
     static QList<QVariantList> rowsOf(QSqlQuery &q);
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Closes a named connection of Qt SQL and lets go of its name.
+    static void dropConnection(QSqlDatabase &db, QString &connection);
 
     Owner m_owner;
 };
