@@ -9,7 +9,7 @@
 // The copies are files only: a server's backup is pg_dump's work.
 #include "Compare.h"
 #include "SampleDatabase.h"
-#include "maintenance/DatabaseCopy.h"
+#include "store/DatabaseCopy.h"
 #include "maintenance/Import.h"
 #include "store/Database.h"
 #include "store/Schema.h"

@@ -1,7 +1,8 @@
 #include "maintenance/BackupController.h"
 #include "store/Session.h"
 
-#include "maintenance/DatabaseCopy.h"
+#include "store/DatabaseCopy.h"
+#include "store/WholeCopy.h"
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -58,8 +59,8 @@ bool BackupController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_main && event->type() == QEvent::Show) {
         // The main window shows once its database is open: from now on the file is in use here.
-        if (!m_inUse && !m_session.database().onServer() && m_session.database().isOpen())
-            m_inUse = std::make_unique<DatabaseInUse>(m_session.databaseFile());
+        if (m_session.database().isOpen())
+            wholeCopy();
         if (pendingMessage()) {
             QTimer::singleShot(0, this, [this] {
                 if (const std::optional<Pending> p = std::exchange(pendingMessage(), std::nullopt))
@@ -97,22 +98,19 @@ bool BackupController::withProgress(const QString &caption,
     return ok;
 }
 
+WholeCopy &BackupController::wholeCopy()
+{
+    if (!m_copy)
+        m_copy = m_session.database().wholeCopy();
+    return *m_copy;
+}
+
 void BackupController::backup()
 {
     const QString file = DatabaseCopy::backupFileName(m_main.setupTab()->backupFolder->text());
     QString error;
-    bool ok = false;
-    if (m_session.database().onServer()) {
-        ok = withProgress(QStringLiteral("BACKUP"), [&](const auto &) {
-            return DatabaseCopy::serverBackup(databaseTarget(m_session.dbPath()), file, &error);
-        });
-    } else if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
-        error = kPathNotFound;
-    } else {
-        ok = withProgress(QStringLiteral("BACKUP"),
-                          [&](const auto &progress) { return DatabaseCopy::copyLive(m_session.databaseFile(), file, progress, &error); });
-    }
-    if (ok)
+    WholeCopy &copy = wholeCopy();
+    if (withProgress(QStringLiteral("BACKUP"), [&](const auto &progress) { return copy.backup(file, progress, &error); }))
         say(kBackedUp);
     else
         say(error, int(Prompter::Icon::Critical));
@@ -124,59 +122,36 @@ void BackupController::restore()
     if (ask.message(kRestoreQuestion, Prompter::Buttons::OkCancel) != Prompter::Answer::Ok)
         return;
     const QString backupFile = DatabaseCopy::backupFileName(m_main.setupTab()->backupFolder->text());
-    const QString inUseText =
-        QStringLiteral("The database is in use on another workstation. Close Stockora there, then restore again.");
     QString error;
-    if (m_session.database().onServer()) {
-        const bool ok = withProgress(QStringLiteral("RESTORE"), [&](const auto &) {
-            const qint64 own = m_session.database().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-            return DatabaseCopy::serverRestore(databaseTarget(m_session.dbPath()), backupFile, own, &error);
-        });
-        if (!ok) {
-            say(error, int(Prompter::Icon::Critical));
-            return;
-        }
-        // Every list of the main window is read again from the restored database.
-        pendingMessage() = Pending{kRestored, Prompter::Icon::None};
-        m_main.restart();
-        return;
-    }
-    const QString dbFile = m_session.databaseFile();
-    if (!QFileInfo(backupFile).isFile()) {
-        say(kPathNotFound, int(Prompter::Icon::Critical));
-        return;
-    }
-    // Asked now as well as at the swap, so the operator hears it before a long copy.
-    if (m_inUse)
-        m_inUse->release();
-    const bool elsewhere = DatabaseInUse::inUse(dbFile);
-    if (m_inUse)
-        m_inUse->take();
-    if (elsewhere) {
-        say(inUseText, int(Prompter::Icon::Critical));
-        return;
-    }
-    const bool prepared = withProgress(QStringLiteral("RESTORE"), [&](const auto &progress) {
-        return DatabaseCopy::prepareRestore(backupFile, dbFile, progress, &error);
+    WholeCopy &copy = wholeCopy();
+    WholeCopy::Restore result = WholeCopy::Restore::Failed;
+    withProgress(QStringLiteral("RESTORE"), [&](const auto &progress) {
+        result = copy.restore(backupFile, progress, &error);
+        return result != WholeCopy::Restore::Failed;
     });
-    if (!prepared) {
+    switch (result) {
+    case WholeCopy::Restore::Failed:
         say(error, int(Prompter::Icon::Critical));
         return;
-    }
-    // The prepared copy goes in place once this main window has let the file go, before the
-    // new one opens it.
-    connect(&m_main, &QObject::destroyed, qApp, [dbFile] {
-        // After the whole window has gone (its record sets close their statements last).
-        QTimer::singleShot(0, qApp, [dbFile] {
-        QString why;
-        if (DatabaseCopy::commitRestore(dbFile, &why)) {
-            pendingMessage() = Pending{QStringLiteral("Database restored successfully"), Prompter::Icon::None};
-        } else {
-            DatabaseCopy::discardRestore(dbFile);
-            pendingMessage() = Pending{why, Prompter::Icon::Critical};
-        }
+    case WholeCopy::Restore::Done:
+        // Every list of the main window is read again from the restored database.
+        pendingMessage() = Pending{kRestored, Prompter::Icon::None};
+        break;
+    case WholeCopy::Restore::WhenClosed:
+        // The prepared copy goes in place once this main window has let the file go, before
+        // the new one opens it.
+        connect(&m_main, &QObject::destroyed, qApp, [finish = copy.finishRestore()] {
+            // After the whole window has gone (its record sets close their statements last).
+            QTimer::singleShot(0, qApp, [finish] {
+                QString why;
+                if (finish(&why))
+                    pendingMessage() = Pending{kRestored, Prompter::Icon::None};
+                else
+                    pendingMessage() = Pending{why, Prompter::Icon::Critical};
+            });
         });
-    });
+        break;
+    }
     m_main.restart();
 }
 

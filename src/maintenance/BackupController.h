@@ -9,7 +9,7 @@
 
 namespace stockora {
 
-class DatabaseInUse;
+class WholeCopy;
 class MainWindow;
 class Session;
 
@@ -30,7 +30,6 @@ public:
     static inline const QString kBackedUp = QStringLiteral("Database backed up successfully");
     static inline const QString kRestored = QStringLiteral("Database restored successfully");
     static inline const QString kRestoreQuestion = QStringLiteral("Restore the database?");
-    static inline const QString kPathNotFound = QStringLiteral("Path not found");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,11 +39,13 @@ private:
     // progress it is given. The main window is disabled meanwhile.
     bool withProgress(const QString &caption, const std::function<bool(const std::function<bool(qint64, qint64)> &)> &job);
     void say(const QString &text, int icon = 0);
+    // Made once the database is open; for a file it marks the file as in use here.
+    WholeCopy &wholeCopy();
 
     MainWindow &m_main;
     Session &m_session;
     Services m_services;
-    std::unique_ptr<DatabaseInUse> m_inUse;
+    std::unique_ptr<WholeCopy> m_copy;
 };
 
 } // namespace stockora

@@ -54,8 +54,6 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
-    bool copyTablesFile(const QStringList &tables, QString *error);
-    bool copyTablesServer(const QStringList &tables, QString *error);
     bool copyPictures(QString *error);
     bool step(qint64 rows);
     QString sourceTable(const QString &table);

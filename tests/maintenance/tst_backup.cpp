@@ -7,10 +7,11 @@
 #include "Keys.h"
 #include "TestSupport.h"
 #include "maintenance/BackupController.h"
-#include "maintenance/DatabaseCopy.h"
+#include "store/DatabaseCopy.h"
 #include "store/Database.h"
 #include "store/Session.h"
 #include "store/Settings.h"
+#include "store/WholeCopy.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
 #include "ui/startup/AppController.h"
@@ -237,7 +238,7 @@ private slots:
         start();
         typeBackupFolder(folder->path() + QStringLiteral("no such folder"));
         pressButton(main()->setupTab()->backup);
-        QCOMPARE(prompter.texts(), QStringList{BackupController::kPathNotFound});
+        QCOMPARE(prompter.texts(), QStringList{WholeCopy::kPathNotFound});
         QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("no such folder")));
 
         // No backup file yet in an existing folder: the restore finds nothing to restore.
@@ -246,7 +247,7 @@ private slots:
         prompter.answers << Prompter::Answer::Ok;
         QPointer<MainWindow> before = main();
         pressButton(main()->setupTab()->restore);
-        QCOMPARE(prompter.texts(), (QStringList{BackupController::kRestoreQuestion, BackupController::kPathNotFound}));
+        QCOMPARE(prompter.texts(), (QStringList{BackupController::kRestoreQuestion, WholeCopy::kPathNotFound}));
         QVERIFY(before);
         QCOMPARE(items(), QStringList{QStringLiteral("KEPT")});
     }

@@ -1,4 +1,4 @@
-#include "maintenance/DatabaseCopy.h"
+#include "store/DatabaseCopy.h"
 
 #include "store/Database.h"
 #include "store/ProgramFolder.h"

@@ -1,0 +1,44 @@
+#include "store/SourceFile.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace stockora::sourcefile {
+
+QString text(sqlite3_stmt *st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                             sqlite3_column_bytes(st, column));
+}
+
+Statement::Statement(sqlite3 *db, const QString &sql)
+{
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+}
+
+Statement::~Statement() { sqlite3_finalize(st); }
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool isNumberType(const QString &declared)
+{
+    return declared == QLatin1String("INTEGER") || declared == QLatin1String("MONEY") || declared == QLatin1String("DOUBLE")
+        || declared == QLatin1String("BOOLEAN") || declared == QLatin1String("REAL") || declared == QLatin1String("NUMERIC");
+}
+
+std::optional<double> numberInText(const QString &t)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$)"));
+    if (!plain.match(t).hasMatch())
+        return std::nullopt;
+    const double d = t.trimmed().toDouble();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+} // namespace stockora::sourcefile

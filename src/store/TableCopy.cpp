@@ -1,0 +1,467 @@
+#include "store/TableCopy.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SourceFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace stockora {
+
+using namespace sourcefile;
+
+namespace {
+
+// A column's declared default as a value: only plain literals (numbers, quoted texts) are
+// taken, anything else counts as none.
+QVariant literalDefault(const QString &sql)
+{
+    const QString t = sql.trimmed();
+    static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d+(\.\d+)?$)"));
+    if (number.match(t).hasMatch())
+        return t.contains(QLatin1Char('.')) ? QVariant(t.toDouble()) : QVariant(t.toLongLong());
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return {};
+}
+
+// Whether a default is itself empty (none, zero, empty text): an empty source value then takes
+// it. A column whose default means something (a switch that is on by default) keeps a source's
+// zero or false as it is, or the import would turn the source's "no" into "yes".
+bool emptyDefault(const QVariant &d)
+{
+    if (!d.isValid() || d.isNull())
+        return true;
+    if (d.typeId() == QMetaType::QString)
+        return d.toString().isEmpty();
+    return d.toDouble() == 0.0;
+}
+
+// A value the import leaves out: Null, empty text, zero (false is zero).
+bool isEmptyValue(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st, column) == 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, column) == 0.0;
+    case SQLITE_TEXT:
+        return sqlite3_column_bytes(st, column) == 0;
+    default:
+        return false;
+    }
+}
+
+struct Cancelled
+{
+};
+
+// The layout's own indexes of a table, by name, with the statement that makes each: a large
+// import drops them and makes them again from the whole table at the end (one sort each),
+// which is several times faster than keeping them up to date row by row.
+QList<std::pair<QString, QString>> layoutIndexes(const QString &table)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression index(
+        QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> found;
+    const QStringList statements = QString(Schema::mainScript()).remove(comment).split(QLatin1Char(';'));
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch m = index.match(statement);
+        if (m.hasMatch() && m.captured(2).compare(table, Qt::CaseInsensitive) == 0)
+            found.append({m.captured(1), statement.trimmed()});
+    }
+    return found;
+}
+
+// A destination column on a server, as the rows sent in bulk need it.
+struct ServerColumn
+{
+    // What an empty source value becomes (the column's default, or none), in COPY's text.
+    QByteArray emptyAs = "\\N";
+    // Only a missing value takes the default (it means something: a switch on by default).
+    bool meaningfulDefault = false;
+    // A whole-number column: a source's fraction is rounded, as the server rounds a number.
+    bool whole = false;
+    // The table's counter: an empty key takes the next number after the source's.
+    bool counter = false;
+    qint64 nextKey = 1;
+    // A number column: a source's number written as text goes as that number.
+    bool number = false;
+};
+using ServerColumns = QList<ServerColumn>;
+
+QByteArray copyNumber(double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest); }
+
+void appendServerValue(QByteArray &out, sqlite3_stmt *st, int column, ServerColumn &target)
+{
+    const bool empty = target.meaningfulDefault ? sqlite3_column_type(st, column) == SQLITE_NULL : isEmptyValue(st, column);
+    if (empty) {
+        if (target.counter)
+            out += QByteArray::number(target.nextKey++);
+        else
+            out += target.emptyAs;
+        return;
+    }
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+        out += QByteArray::number(qint64(sqlite3_column_int64(st, column)));
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, column);
+        out += target.whole ? QByteArray::number(qint64(std::llround(d))) : copyNumber(d);
+        break;
+    }
+    default:
+        if (target.number) {
+            // Checked before the group began (a text that is no number fails the group).
+            const double d = numberInText(text(st, column)).value_or(0.0);
+            out += target.whole ? QByteArray::number(qint64(std::llround(d))) : copyNumber(d);
+            break;
+        }
+        // A text, or a source's blob read as its bytes.
+        Database::appendCopyText(out, reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+        break;
+    }
+}
+
+// The destination's columns (the first ones, by position) as the bulk rows need them: the
+// defaults as the layout gives them (the server's texts carry casts: "'x'::text",
+// "'-1'::integer").
+ServerColumns serverColumns(Database &dest, const QString &table, const QStringList &columns)
+{
+    struct Info
+    {
+        QVariant def;
+        bool whole = false;
+        bool counter = false;
+    };
+    QHash<QString, Info> byName;
+    for (const QVariantList &row : dest.selectRows(QStringLiteral("SELECT column_name, column_default, data_type, is_identity "
+                                                                  "FROM information_schema.columns "
+                                                                  "WHERE table_schema = current_schema() AND table_name = ?"),
+                                                   {table.toLower()})) {
+        Info info;
+        QString d = row.value(1).toString();
+        info.counter = row.value(3).toString() == QLatin1String("YES") || d.contains(QStringLiteral("nextval("));
+        if (info.counter)
+            d.clear();
+        const int cast = int(d.indexOf(QStringLiteral("::")));
+        if (cast > 0)
+            d = d.left(cast);
+        if (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
+            d = d.mid(1, d.size() - 2);
+        info.def = d.isEmpty() ? QVariant() : literalDefault(d);
+        // A number the server keeps as a text ("'-1'::integer") is that number.
+        if (info.def.typeId() == QMetaType::QString) {
+            if (const QVariant number = literalDefault(info.def.toString()); number.isValid())
+                info.def = number;
+        }
+        const QString type = row.value(2).toString();
+        info.whole = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint");
+        byName.insert(row.value(0).toString().toLower(), info);
+    }
+    ServerColumns out;
+    for (const QString &c : columns) {
+        const Info info = byName.value(c.toLower());
+        ServerColumn column;
+        const Schema::LayoutObject layout = Schema::layoutObjects().value(table.toLower());
+        column.number = isNumberType(layout.types.value(int(layout.columns.indexOf(c))));
+        column.meaningfulDefault = !emptyDefault(info.def);
+        column.whole = info.whole;
+        column.counter = info.counter;
+        if (info.def.typeId() == QMetaType::QString) {
+            column.emptyAs.clear();
+            const QByteArray t = info.def.toString().toUtf8();
+            Database::appendCopyText(column.emptyAs, t.constData(), int(t.size()));
+        } else if (info.def.typeId() == QMetaType::Double) {
+            column.emptyAs = copyNumber(info.def.toDouble());
+        } else if (info.def.isValid()) {
+            column.emptyAs = QByteArray::number(info.def.toLongLong());
+        }
+        out << column;
+    }
+    return out;
+}
+
+} // namespace
+
+namespace tablecopy {
+
+// On a file: the source attached to a connection of our own on the destination, the rows moved
+// by the engine itself (INSERT ... SELECT) a batch at a time in one transaction for the group.
+bool intoFile(const QString &dbFile, const TableCopySource &source, const QStringList &tables, QString *error)
+{
+    sqlite3 *db = nullptr;
+    auto fail = [&](const QString &why) {
+        if (db) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // The table's statements are still open here: the connection goes once they are
+            // finalized (a plain close would refuse and leave it open for good).
+            sqlite3_close_v2(db);
+        }
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open the database"));
+    sqlite3_busy_timeout(db, Database::defaultBusyTimeoutMs());
+    // The indexes of a large table are rebuilt as the rows come: a cache that holds them spares
+    // reading the same pages again and again. Source pages come through a memory map.
+    sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
+    auto sqliteError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
+    {
+        Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS old"));
+        const QByteArray path = QFile::encodeName(source.path);
+        if (!attach || (sqlite3_bind_text(attach.st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT), sqlite3_step(attach.st)) != SQLITE_DONE)
+            return fail(sqliteError());
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqliteError());
+    for (const QString &table : tables) {
+        const QString from = source.tableName(table);
+        if (from.isEmpty())
+            return fail(QStringLiteral("The source database has no table %1.").arg(table));
+        // Field names and defaults, by position, of both sides.
+        QStringList srcColumns, dstColumns;
+        QVariantList defaults;
+        {
+            Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'old')"));
+            const QByteArray n = from.toUtf8();
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW)
+                srcColumns << text(st.st, 0);
+        }
+        {
+            Statement st(db, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?, 'main')"));
+            const QByteArray n = table.toUtf8();
+            sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st.st) == SQLITE_ROW) {
+                dstColumns << text(st.st, 0);
+                defaults << (sqlite3_column_type(st.st, 1) == SQLITE_NULL ? QVariant() : literalDefault(text(st.st, 1)));
+            }
+        }
+        if (dstColumns.isEmpty())
+            return fail(QStringLiteral("This database has no table %1.").arg(table));
+        if (srcColumns.size() > dstColumns.size())
+            return fail(QStringLiteral("The table %1 of the source has %2 fields, this database's only %3.")
+                            .arg(table)
+                            .arg(srcColumns.size())
+                            .arg(dstColumns.size()));
+        if (sqlite3_exec(db, (QStringLiteral("DELETE FROM main.") + quoted(table)).toUtf8().constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        // Only the layout's indexes that this database has are dropped, and all are made again
+        // before the commit (a name twice fails the unique index then, and the group with it).
+        QList<std::pair<QString, QString>> rebuild;
+        for (const auto &[name, statement] : layoutIndexes(table)) {
+            bool present = false;
+            {
+                Statement has(db, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?"));
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(has.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                present = sqlite3_step(has.st) == SQLITE_ROW;
+            }
+            if (!present)
+                continue;
+            if (sqlite3_exec(db, (QStringLiteral("DROP INDEX main.") + quoted(name)).toUtf8().constData(), nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            rebuild.append({name, statement});
+        }
+        QStringList targets, exprs;
+        for (qsizetype j = 0; j < srcColumns.size(); ++j) {
+            targets << quoted(dstColumns[j]);
+            const QString s = QStringLiteral("s.") + quoted(srcColumns[j]);
+            // The value is read once and compared without the column's affinity ("+"): a
+            // text '0' stays itself, a number 0 or 0.0 and an empty text take the default.
+            // Several times faster than testing its type, which reads the value at every test.
+            if (emptyDefault(defaults[j]))
+                exprs << QStringLiteral("CASE +%1 WHEN '' THEN ?%2 WHEN 0 THEN ?%2 ELSE ifnull(%1, ?%2) END").arg(s).arg(j + 3);
+            else
+                exprs << QStringLiteral("coalesce(%1, ?%2)").arg(s).arg(j + 3);
+        }
+        // A batch: the next rows after the last rowid copied, in the source's order.
+        const QString insertSql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%4 AS s WHERE s.rowid > ?1 "
+                                                 "ORDER BY s.rowid LIMIT ?2")
+                                      .arg(quoted(table), targets.join(QStringLiteral(", ")),
+                                           exprs.join(QStringLiteral(", ")), quoted(from));
+        const QString lastSql = QStringLiteral("SELECT max(r), count(*) FROM (SELECT rowid AS r FROM old.%1 WHERE rowid > ?1 "
+                                               "ORDER BY rowid LIMIT ?2)")
+                                    .arg(quoted(from));
+        Statement insert(db, insertSql), last(db, lastSql);
+        if (!insert || !last)
+            return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        for (qsizetype j = 0; j < srcColumns.size(); ++j) {
+            const QVariant &d = defaults[j];
+            const int at = int(j + 3);
+            if (!d.isValid())
+                sqlite3_bind_null(insert.st, at);
+            else if (d.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(insert.st, at, d.toLongLong());
+            else if (d.typeId() == QMetaType::Double)
+                sqlite3_bind_double(insert.st, at, d.toDouble());
+            else {
+                const QByteArray t = d.toString().toUtf8();
+                sqlite3_bind_text(insert.st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const qint64 batch = 50000;
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            sqlite3_reset(last.st);
+            sqlite3_bind_int64(last.st, 1, after);
+            sqlite3_bind_int64(last.st, 2, batch);
+            if (sqlite3_step(last.st) != SQLITE_ROW)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            const qint64 rows = sqlite3_column_int64(last.st, 1);
+            if (rows == 0)
+                break;
+            const qint64 upTo = sqlite3_column_int64(last.st, 0);
+            sqlite3_reset(insert.st);
+            sqlite3_bind_int64(insert.st, 1, after);
+            sqlite3_bind_int64(insert.st, 2, batch);
+            if (sqlite3_step(insert.st) != SQLITE_DONE)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            after = upTo;
+            if (!source.step(rows))
+                return fail(QStringLiteral("The import was cancelled."));
+        }
+        // Each index is one sort of the whole table. With a small working memory the sort runs
+        // in pieces that a second thread sorts while the first reads on, then merges them:
+        // on two cores that takes about two thirds of the time of one sort in memory.
+        if (!rebuild.isEmpty())
+            sqlite3_exec(db, "PRAGMA cache_size=-8192; PRAGMA threads=2", nullptr, nullptr, nullptr);
+        // The sorts of a large table take seconds: meanwhile the progress window is kept drawn
+        // and its Cancel heard (it interrupts the statement; the group then rolls back).
+        sqlite3_progress_handler(
+            db, 100000, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
+            const_cast<TableCopySource *>(&source));
+        for (const auto &[name, statement] : rebuild) {
+            if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA threads=0", nullptr, nullptr, nullptr);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqliteError());
+    sqlite3_close_v2(db);
+    return true;
+}
+
+// On a server: the source's rows read here and sent in bulk (COPY), with the table's indexes
+// dropped before and made again after (a sort each, several times faster than keeping seven
+// case-blind indexes up to date row by row), all in the group's one transaction.
+bool intoServer(Database &dest, const TableCopySource &source, const QStringList &tables, QString *error)
+{
+    bool cancelled = false;
+    auto step = [&](qint64 rows) {
+        if (!source.step(rows))
+            cancelled = true;
+        return !cancelled;
+    };
+    try {
+        dest.transaction([&] {
+            // The index sorts take memory in bigger pieces for this transaction only.
+            dest.exec(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+            for (const QString &table : tables) {
+                const QString from = source.tableName(table);
+                if (from.isEmpty())
+                    throw DbError(DbError::Other, QStringLiteral("The source database has no table %1.").arg(table));
+                const QStringList dstColumns = dest.columns(table);
+                Statement st(source.connection, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoted(from)));
+                if (!st)
+                    throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(source.connection)));
+                const int n = sqlite3_column_count(st.st);
+                if (n > dstColumns.size())
+                    throw DbError(DbError::Other, QStringLiteral("The table %1 of the source has %2 fields, this database's only %3.")
+                                                      .arg(table)
+                                                      .arg(n)
+                                                      .arg(dstColumns.size()));
+                ServerColumns target = serverColumns(dest, table, dstColumns.mid(0, n));
+                // An empty key takes the next number after the source's keys, as a file's counter
+                // would give it.
+                for (int j = 0; j < n; ++j) {
+                    if (!target[j].counter)
+                        continue;
+                    Statement max(source.connection, QStringLiteral("SELECT max(%1) FROM %2").arg(quoted(QString::fromUtf8(sqlite3_column_name(st.st, j))), quoted(from)));
+                    target[j].nextKey = (max && sqlite3_step(max.st) == SQLITE_ROW ? sqlite3_column_int64(max.st, 0) : 0) + 1;
+                }
+                // Statements of seconds on a large table keep the progress window drawn and
+                // hear its Cancel.
+                auto longStatement = [&](const QString &sql) {
+                    dest.execLong(sql, [&] { return step(0); });
+                    if (cancelled)
+                        throw Cancelled{};
+                };
+                longStatement(QStringLiteral("DELETE FROM %1").arg(dest.quoteIdentifier(table)));
+                QList<std::pair<QString, QString>> rebuild;
+                for (const auto &[name, statement] : layoutIndexes(table)) {
+                    if (dest.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+                                      {name.toLower()})
+                            .toInt()
+                        == 0)
+                        continue;
+                    dest.exec(QStringLiteral("DROP INDEX %1").arg(dest.quoteIdentifier(name.toLower())));
+                    rebuild.append({name, statement});
+                }
+                int rc = SQLITE_ROW;
+                dest.copyRowsIn(table, dstColumns.mid(0, n), [&](QByteArray &lines) {
+                    qint64 rows = 0;
+                    while (lines.size() < (1 << 20) && (rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+                        for (int j = 0; j < n; ++j) {
+                            if (j > 0)
+                                lines += '\t';
+                            appendServerValue(lines, st.st, j, target[j]);
+                        }
+                        lines += '\n';
+                        ++rows;
+                    }
+                    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                        throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(source.connection)));
+                    if (rows > 0 && !step(rows))
+                        throw Cancelled{};
+                    return rc == SQLITE_ROW;
+                });
+                for (const auto &[name, statement] : rebuild)
+                    longStatement(statement);
+                // The table's counter goes on after the keys that came with the rows.
+                const bool counted = !target.isEmpty() && target.first().counter;
+                if (counted)
+                    dest.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce((SELECT max(%1) FROM %2), 0) + 1, "
+                                               "false) WHERE pg_get_serial_sequence(?, ?) IS NOT NULL")
+                                    .arg(dest.quoteIdentifier(dstColumns.first()), dest.quoteIdentifier(table)),
+                                {table.toLower(), dstColumns.first().toLower(), table.toLower(), dstColumns.first().toLower()});
+                // The planner's figures for the new rows.
+                longStatement(QStringLiteral("ANALYZE %1").arg(dest.quoteIdentifier(table)));
+            }
+        });
+    } catch (const Cancelled &) {
+        if (error)
+            *error = QStringLiteral("The import was cancelled.");
+        return false;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tablecopy
+
+} // namespace stockora
