@@ -49,24 +49,38 @@ InvoiceOptionsWindow::InvoiceOptionsWindow(Database &db, const Services &service
     setObjectName(QStringLiteral("frmInvOption"));
     setWindowTitle(caption());
 
-    auto label = [this](const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        QString name = text;
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        buddy->setAccessibleName(name);
-        return l;
-    };
-    auto checkBox = [this] {
-        auto *b = new QCheckBox(this);
-        return b;
-    };
+    makeFields();
+    makeButtons();
+    auto *top = new QHBoxLayout;
+    top->addWidget(numberingFrame());
+    top->addWidget(printingFrame(), 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(noteFrame());
+    layout->addLayout(commandRow());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setKeyOrder();
+    connectFields();
+    readOptions();
+}
 
+QLabel *InvoiceOptionsWindow::captionFor(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    QString name = text;
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    buddy->setAccessibleName(name);
+    return l;
+}
+
+void InvoiceOptionsWindow::makeFields()
+{
     m_nextInvoice = digitsBox(QStringLiteral("\\d{0,%1}").arg(InvoiceDigits), InvoiceDigits, this);
-    m_customerInitial = checkBox();
-    m_customerNumber = checkBox();
-    m_dash = checkBox();
+    m_customerInitial = new QCheckBox(this);
+    m_customerNumber = new QCheckBox(this);
+    m_dash = new QCheckBox(this);
     // Zeros only: every key typed enters "0" (see eventFilter); the check stops a pasted text.
     m_zeros = digitsBox(QStringLiteral("0{0,%1}").arg(ZerosLength), ZerosLength, this);
     m_sample = new QLabel(this);
@@ -74,10 +88,10 @@ InvoiceOptionsWindow::InvoiceOptionsWindow(Database &db, const Services &service
     m_sample->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 26);
     m_sample->setAlignment(Qt::AlignCenter);
     m_sample->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_printOrderNote = checkBox();
-    m_printLogo = checkBox();
-    m_printCopy = checkBox();
-    m_printPackList = checkBox();
+    m_printOrderNote = new QCheckBox(this);
+    m_printLogo = new QCheckBox(this);
+    m_printCopy = new QCheckBox(this);
+    m_printPackList = new QCheckBox(this);
     m_printer = new QComboBox(this);
     m_printer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_itemsPerPage = digitsBox(QStringLiteral("\\d{0,5}"), 5, this);
@@ -85,78 +99,86 @@ InvoiceOptionsWindow::InvoiceOptionsWindow(Database &db, const Services &service
     m_invoicesNote = new QPlainTextEdit(this);
     m_invoicesNote->setTabChangesFocus(true); // Tab walks on; Enter starts a new line of the note
     m_invoicesNote->setFixedHeight(fontMetrics().lineSpacing() * 5 + 12);
+}
 
-    auto *numbering = new QGroupBox(this);
-    auto *n = new QGridLayout(numbering);
-    int row = 0;
-    n->addWidget(label(QStringLiteral("Next Invoice Number:"), m_nextInvoice), row, 0);
-    n->addWidget(m_nextInvoice, row++, 1);
-    n->addWidget(label(QStringLiteral("CustNameFirstChar:"), m_customerInitial), row, 0);
-    n->addWidget(m_customerInitial, row++, 1);
-    n->addWidget(label(QStringLiteral("Cutomer Number:"), m_customerNumber), row, 0);
-    n->addWidget(m_customerNumber, row++, 1);
-    n->addWidget(label(QStringLiteral("\" - \""), m_dash), row, 0);
-    m_dash->setAccessibleName(QStringLiteral("Dash"));
-    n->addWidget(m_dash, row++, 1);
-    n->addWidget(label(QStringLiteral("Format (zeros):"), m_zeros), row, 0);
-    n->addWidget(m_zeros, row++, 1);
-    auto *sampleCaption = label(QStringLiteral("Invoice number - sample:"), m_sample);
-    n->addWidget(sampleCaption, row, 0);
-    n->addWidget(m_sample, row++, 1);
-    n->setRowStretch(row, 1);
-
-    auto *printing = new QGroupBox(this);
-    auto *p = new QGridLayout(printing);
-    row = 0;
-    p->addWidget(label(QStringLiteral("Print Order Note:"), m_printOrderNote), row, 0);
-    p->addWidget(m_printOrderNote, row++, 1);
-    p->addWidget(label(QStringLiteral("Print Logo:"), m_printLogo), row, 0);
-    p->addWidget(m_printLogo, row++, 1);
-    p->addWidget(label(QStringLiteral("Print a copy:"), m_printCopy), row, 0);
-    p->addWidget(m_printCopy, row++, 1);
-    p->addWidget(label(QStringLiteral("Print Packing Slip:"), m_printPackList), row, 0);
-    p->addWidget(m_printPackList, row++, 1);
-    p->addWidget(label(QStringLiteral("Printer:"), m_printer), row, 0);
-    p->addWidget(m_printer, row++, 1);
-    p->addWidget(label(QStringLiteral("Items Per Page:"), m_itemsPerPage), row, 0);
-    p->addWidget(m_itemsPerPage, row++, 1);
-    p->addWidget(label(QStringLiteral("Next Packing Slip Number:"), m_nextPackingSlip), row, 0);
-    p->addWidget(m_nextPackingSlip, row++, 1);
-    p->setRowStretch(row, 1);
-    p->setColumnStretch(1, 1);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(numbering);
-    top->addWidget(printing, 1);
-
-    auto *noteLayout = new QVBoxLayout;
-    noteLayout->addWidget(label(QStringLiteral("Invoices Note:"), m_invoicesNote));
-    noteLayout->addWidget(m_invoicesNote);
-
+void InvoiceOptionsWindow::makeButtons()
+{
     m_testPrinter = makeButton(this, QStringLiteral("TEST PRINTER"), nullptr, this, &InvoiceOptionsWindow::testPrinter);
     m_refresh = makeButton(this, QStringLiteral("&Refresh"), nullptr, this, &InvoiceOptionsWindow::refresh);
     m_update = makeButton(this, QStringLiteral("&Update"), nullptr, this, &InvoiceOptionsWindow::update);
     m_close = makeButton(this, QStringLiteral("&Close"), nullptr, this, &QWidget::close);
+}
+
+// The captions beside their fields, one row each.
+QGroupBox *InvoiceOptionsWindow::captionedFrame(const QList<std::pair<QString, QWidget *>> &rows)
+{
+    auto *frame = new QGroupBox(this);
+    auto *grid = new QGridLayout(frame);
+    int row = 0;
+    for (const auto &[text, field] : rows) {
+        grid->addWidget(captionFor(text, field), row, 0);
+        grid->addWidget(field, row++, 1);
+    }
+    grid->setRowStretch(row, 1);
+    return frame;
+}
+
+QGroupBox *InvoiceOptionsWindow::numberingFrame()
+{
+    QGroupBox *frame = captionedFrame({{QStringLiteral("Next Invoice Number:"), m_nextInvoice},
+                                       {QStringLiteral("CustNameFirstChar:"), m_customerInitial},
+                                       {QStringLiteral("Cutomer Number:"), m_customerNumber},
+                                       {QStringLiteral("\" - \""), m_dash},
+                                       {QStringLiteral("Format (zeros):"), m_zeros},
+                                       {QStringLiteral("Invoice number - sample:"), m_sample}});
+    m_dash->setAccessibleName(QStringLiteral("Dash"));
+    return frame;
+}
+
+QGroupBox *InvoiceOptionsWindow::printingFrame()
+{
+    QGroupBox *frame = captionedFrame({{QStringLiteral("Print Order Note:"), m_printOrderNote},
+                                       {QStringLiteral("Print Logo:"), m_printLogo},
+                                       {QStringLiteral("Print a copy:"), m_printCopy},
+                                       {QStringLiteral("Print Packing Slip:"), m_printPackList},
+                                       {QStringLiteral("Printer:"), m_printer},
+                                       {QStringLiteral("Items Per Page:"), m_itemsPerPage},
+                                       {QStringLiteral("Next Packing Slip Number:"), m_nextPackingSlip}});
+    static_cast<QGridLayout *>(frame->layout())->setColumnStretch(1, 1);
+    return frame;
+}
+
+QLayout *InvoiceOptionsWindow::noteFrame()
+{
+    auto *note = new QVBoxLayout;
+    note->addWidget(captionFor(QStringLiteral("Invoices Note:"), m_invoicesNote));
+    note->addWidget(m_invoicesNote);
+    return note;
+}
+
+QLayout *InvoiceOptionsWindow::commandRow()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_testPrinter);
     buttons->addStretch(1);
     buttons->addWidget(m_refresh);
     buttons->addWidget(m_update);
     buttons->addWidget(m_close);
+    return buttons;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(noteLayout);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
+void InvoiceOptionsWindow::setKeyOrder()
+{
     QWidget *order[] = {m_nextInvoice, m_customerInitial, m_customerNumber, m_dash,         m_zeros,
                         m_printOrderNote, m_printLogo,     m_printCopy,      m_printPackList, m_printer,
                         m_itemsPerPage, m_nextPackingSlip, m_invoicesNote, m_testPrinter,   m_refresh,
                         m_update,       m_close};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void InvoiceOptionsWindow::connectFields()
+{
     for (QWidget *text : {static_cast<QWidget *>(m_nextInvoice), static_cast<QWidget *>(m_zeros),
                           static_cast<QWidget *>(m_itemsPerPage), static_cast<QWidget *>(m_nextPackingSlip),
                           static_cast<QWidget *>(m_invoicesNote)})
@@ -168,12 +190,14 @@ InvoiceOptionsWindow::InvoiceOptionsWindow(Database &db, const Services &service
         connect(b, &QCheckBox::toggled, this, &InvoiceOptionsWindow::showSample);
     // activated: the operator's choice, by mouse or keys; showing the stored one is not a choice.
     connect(m_printer, &QComboBox::activated, this, &InvoiceOptionsWindow::printerChosen);
-
     if (m_services.printer)
         m_printer->addItems(m_services.printer->printers());
     else
         m_printer->setEnabled(false);
+}
 
+void InvoiceOptionsWindow::readOptions()
+{
     try {
         m_options = InvoiceOptions::read(m_db);
         m_loaded = true;

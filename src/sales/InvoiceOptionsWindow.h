@@ -10,7 +10,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -87,6 +89,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The window's frames, made in this order (Tab visits the fields as they are made).
+    void makeFields();
+    void makeButtons();
+    QLabel *captionFor(const QString &text, QWidget *buddy);
+    QGroupBox *captionedFrame(const QList<std::pair<QString, QWidget *>> &rows);
+    QGroupBox *numberingFrame();
+    QGroupBox *printingFrame();
+    QLayout *noteFrame();
+    QLayout *commandRow();
+    void setKeyOrder();
+    void connectFields();
+    void readOptions();
+
     void showOptions();
     void showPrinter();
     void printerChosen(int index);
