@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
 
 namespace stockora {
 
