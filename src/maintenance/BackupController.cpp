@@ -101,7 +101,7 @@ bool BackupController::withProgress(const QString &caption,
 WholeCopy &BackupController::wholeCopy()
 {
     if (!m_copy)
-        m_copy = m_session.database().wholeCopy();
+        m_copy = WholeCopy::of(m_session.database());
     return *m_copy;
 }
 

@@ -283,7 +283,7 @@ bool DatabaseImport::run(int groupIndex, QString *error)
     }
     const TableCopySource source{m_source, m_src, [this](const QString &table) { return sourceTable(table); },
                                  [this](qint64 rows) { return step(rows); }};
-    const bool ok = m_dest.copyTablesFrom(source, groups()[groupIndex].tables, error);
+    const bool ok = tablecopy::into(m_dest, source, groups()[groupIndex].tables, error);
     if (!ok) {
         // The group's rows did not land: the progress counts them as skipped, not done.
         m_done = doneBefore;

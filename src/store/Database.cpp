@@ -1,5 +1,4 @@
 #include "store/Database.h"
-#include "store/WholeCopy.h"
 
 #include "store/FileEngine.h"
 #include "store/Server.h"
@@ -284,16 +283,6 @@ void Database::dropView(const QString &name)
 QString Database::whyNoFileCopy() const
 {
     return m_engine ? m_engine->whyNoFileCopy() : QString();
-}
-
-std::unique_ptr<WholeCopy> Database::wholeCopy()
-{
-    return engineOrThrow().wholeCopy();
-}
-
-bool Database::copyTablesFrom(const TableCopySource &source, const QStringList &tables, QString *error)
-{
-    return engineOrThrow().copyTables(*this, source, tables, error);
 }
 
 void Database::transaction(const std::function<void()> &work)

@@ -18,8 +18,6 @@
 namespace stockora {
 
 class SqlEngine;
-class WholeCopy;
-struct TableCopySource;
 
 // One open database: a file in shared mode that several workstations may have open at once,
 // or a database on a PostgreSQL server, each an engine of its own beneath (FileEngine,
@@ -141,11 +139,6 @@ public:
     // Why this database cannot be copied as a file to another folder (it is on a server);
     // empty when it can.
     QString whyNoFileCopy() const;
-    // The backup and restore of this database, as its engine does them.
-    std::unique_ptr<WholeCopy> wholeCopy();
-    // An older database file's rows into these tables (see TableCopy.h); false with the reason,
-    // the tables then as they were.
-    bool copyTablesFrom(const TableCopySource &source, const QStringList &tables, QString *error);
 
     // Several rows land together or not at all. Nested calls join the outer transaction.
     void transaction(const std::function<void()> &work);

@@ -1,6 +1,4 @@
 #include "store/FileEngine.h"
-#include "store/TableCopy.h"
-#include "store/WholeCopy.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -649,16 +647,6 @@ void FileEngine::forgetStatements()
 {
     if (m_statements)
         m_statements->clearIdle();
-}
-
-std::unique_ptr<WholeCopy> FileEngine::wholeCopy()
-{
-    return std::make_unique<FileWholeCopy>(m_path);
-}
-
-bool FileEngine::copyTables(Database &, const TableCopySource &source, const QStringList &tables, QString *error)
-{
-    return tablecopy::intoFile(m_path, source, tables, error);
 }
 
 } // namespace stockora

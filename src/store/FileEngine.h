@@ -37,8 +37,6 @@ public:
     ObjectInfo objectInfo(const QString &name) override;
     QString beginStatement() const override;
     void useRollbackJournal() override;
-    std::unique_ptr<WholeCopy> wholeCopy() override;
-    bool copyTables(Database &self, const TableCopySource &source, const QStringList &tables, QString *error) override;
     void forgetStatements() override;
 
     struct StatementCache;

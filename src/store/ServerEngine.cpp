@@ -2,8 +2,6 @@
 
 #include "store/Layout.h"
 #include "store/Server.h"
-#include "store/TableCopy.h"
-#include "store/WholeCopy.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -341,17 +339,6 @@ ObjectInfo ServerEngine::objectInfo(const QString &name)
         info.types << declared;
     }
     return info;
-}
-
-std::unique_ptr<WholeCopy> ServerEngine::wholeCopy()
-{
-    // Asked at the restore: a connection made again has another process.
-    return std::make_unique<ServerWholeCopy>(m_path, [this] { return scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); });
-}
-
-bool ServerEngine::copyTables(Database &self, const TableCopySource &source, const QStringList &tables, QString *error)
-{
-    return tablecopy::intoServer(self, source, tables, error);
 }
 
 } // namespace stockora

@@ -43,8 +43,6 @@ public:
     // The server folds the layout's unquoted names to lower case; a quoted name must match.
     QString identifierSpelling(const QString &name) const override { return name.toLower(); }
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
-    std::unique_ptr<WholeCopy> wholeCopy() override;
-    bool copyTables(Database &self, const TableCopySource &source, const QStringList &tables, QString *error) override;
     void forgetStatements() override { m_serverPrepared.clear(); }
     QString whyNoFileCopy() const override;
 

@@ -7,13 +7,8 @@
 #include <QVariantList>
 
 #include <functional>
-#include <memory>
 
 namespace stockora {
-
-class Database;
-class WholeCopy;
-struct TableCopySource;
 
 // One engine beneath a Database: the SQLite file (FileEngine) or the PostgreSQL server
 // (ServerEngine). The Database keeps what both share (its transactions, what it learnt of the
@@ -71,9 +66,6 @@ public:
     virtual QString whyNoFileCopy() const { return {}; }
     // Statements prepared against an older layout are let go.
     virtual void forgetStatements() = 0;
-    // See Database's functions of the same purpose; self is the Database above this engine.
-    virtual std::unique_ptr<WholeCopy> wholeCopy() = 0;
-    virtual bool copyTables(Database &self, const TableCopySource &source, const QStringList &tables, QString *error) = 0;
 
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {});

@@ -462,6 +462,11 @@ bool intoServer(Database &dest, const TableCopySource &source, const QStringList
     return true;
 }
 
+bool into(Database &dest, const TableCopySource &source, const QStringList &tables, QString *error)
+{
+    return dest.onServer() ? intoServer(dest, source, tables, error) : intoFile(dest.path(), source, tables, error);
+}
+
 } // namespace tablecopy
 
 } // namespace stockora

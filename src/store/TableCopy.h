@@ -3,7 +3,7 @@
 // group of tables in one transaction, each table's rows replacing what it held. Fields
 // correspond by position; a source value that is Null, empty text or zero takes the field's
 // default (unless the default means something, a switch on by default: then only Null does).
-// Each engine moves rows its own fastest way (Database::copyTablesFrom()).
+// Each engine moves rows its own fastest way.
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +26,10 @@ struct TableCopySource
 };
 
 namespace tablecopy {
+
+// Into dest the way its engine moves rows fastest; false with the reason, the group's tables
+// then as they were.
+bool into(Database &dest, const TableCopySource &source, const QStringList &tables, QString *error);
 
 // Into a database file: the source attached to a connection of its own, the rows moved by
 // SQLite itself a batch at a time.

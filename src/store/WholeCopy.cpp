@@ -1,8 +1,18 @@
 #include "store/WholeCopy.h"
 
+#include "store/Database.h"
+
 #include <QFileInfo>
 
 namespace stockora {
+
+std::unique_ptr<WholeCopy> WholeCopy::of(Database &db)
+{
+    if (!db.onServer())
+        return std::make_unique<FileWholeCopy>(db.path());
+    // Asked at the restore: a connection made again has another process.
+    return std::make_unique<ServerWholeCopy>(db.path(), [&db] { return db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); });
+}
 
 FileWholeCopy::FileWholeCopy(const QString &dbFile)
     : m_file(dbFile)

@@ -1,15 +1,17 @@
 #pragma once
 // What the backup and the restore do with the open database. A file is copied page by page
 // while it stays in use, and a restore's copy goes in place only once this program has let
-// the file go; a server dumps and restores itself with its own tools, at once. The engine
-// beneath the database gives the right one (Database::wholeCopy()).
+// the file go; a server dumps and restores itself with its own tools, at once.
 #include "store/DatabaseCopy.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace stockora {
+
+class Database;
 
 class WholeCopy
 {
@@ -17,6 +19,9 @@ public:
     virtual ~WholeCopy() = default;
     WholeCopy(const WholeCopy &) = delete;
     WholeCopy &operator=(const WholeCopy &) = delete;
+
+    // The right one for the open database's engine.
+    static std::unique_ptr<WholeCopy> of(Database &db);
 
     static inline const QString kPathNotFound = QStringLiteral("Path not found");
     static inline const QString kInUseElsewhere =

@@ -5,7 +5,6 @@
 #include "store/Schema.h"
 #include "store/Session.h"
 #include "ui/mainwindow/SetupTab.h"
-#include "ui/startup/StartupFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +64,7 @@ void SetupActions::connectToDatabase()
     // A file that is no database of ours would lead, after the restart, to a re-initialisation
     // that loses the company settings: refuse it here and change nothing.
     QString why;
-    if (!StartupFlow::canOpenDatabase(path, &why)) {
+    if (Schema::recognise(path, &why) != Schema::Recognition::Ours) {
         m_services.prompter->message(QStringLiteral("The database file %1 cannot be opened:\n%2").arg(path, why),
                                      Prompter::Buttons::Ok, Prompter::Icon::Critical);
         return;
