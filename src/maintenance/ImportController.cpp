@@ -2,11 +2,11 @@
 #include "store/Session.h"
 
 #include "maintenance/ImportWindow.h"
-#include "store/ProgramFolder.h"
 #include "ui/ModalByConvention.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace stockora {
 
@@ -24,11 +24,9 @@ ImportWindow *ImportController::window() const { return m_window; }
 
 QString ImportController::programFile()
 {
-#ifdef Q_OS_WIN
-    return ProgramFolder::file(QStringLiteral("Rivazurod.exe"));
-#else
-    return ProgramFolder::file(QStringLiteral("Rivazurod"));
-#endif
+    // The program that runs now: an installed program lives apart from its data folder, and
+    // a folder named by --home holds no program at all.
+    return QCoreApplication::applicationFilePath();
 }
 
 void ImportController::open()
@@ -40,9 +38,13 @@ void ImportController::open()
     }
     m_window = new ImportWindow(m_session.database(), m_session.dbPath(), m_services);
     connect(m_window, &ImportWindow::restartProgramRequested, this, [this] {
-        if (m_services.shell)
-            m_services.shell->startProgram(programFile());
-        emit m_main.quitRequested(0);
+        // With the arguments it started with (the data folder among them). Should it not start,
+        // the main window is made anew in this program instead, so the operator is never left
+        // without one.
+        if (m_services.shell && m_services.shell->startProgram(programFile(), QCoreApplication::arguments().mid(1)))
+            emit m_main.quitRequested(0);
+        else
+            m_main.restart();
     });
     showModalByConvention(m_window, &m_main);
 }

@@ -19,7 +19,7 @@ public:
     ImportController(MainWindow &main, Session &session, const Services &services);
     void open();
     ImportWindow *window() const;
-    // The program file started again after an import.
+    // The program file started again after an import: the one running now.
     static QString programFile();
 
 private:

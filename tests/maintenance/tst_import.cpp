@@ -335,7 +335,27 @@ private slots:
         QCOMPARE(prompter.texts(), QStringList{ImportWindow::kRestartQuestion});
         QTRY_VERIFY(!iw);
         QCOMPARE(shell.started, QStringList{ImportController::programFile()});
+        // The same program with the arguments it was given (the data folder among them).
+        QCOMPARE(shell.startedWith, QList<QStringList>{QCoreApplication::arguments().mid(1)});
         QCOMPARE(quit.size(), 1);
+    }
+
+    // A program that cannot be started again does not leave the operator without a window:
+    // the main window is made anew in this program.
+    void restartWhenTheProgramCannotStart()
+    {
+        makeOldDatabase(1);
+        shell.refuses = true;
+        QPointer<ImportWindow> iw = openWindow();
+        chooseSource(iw, oldFile);
+        QSignalSpy quit(w.get(), &MainWindow::quitRequested);
+        QSignalSpy restart(w.get(), &MainWindow::restartRequested);
+        prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
+        pressStart(iw);
+        QTRY_VERIFY(!iw);
+        QCOMPARE(shell.started.size(), 1);
+        QCOMPARE(quit.size(), 0);
+        QCOMPARE(restart.size(), 1);
     }
 
     // Empty and zero values take the destination's defaults (a switch on by default keeps the

@@ -88,10 +88,16 @@ public:
     QList<QUrl> opened;
     QStringList printed;
     QStringList started;
-    bool refuses = false; // a desk that cannot open or print anything
+    QList<QStringList> startedWith;
+    bool refuses = false; // a desk that cannot open, print or start anything
     bool openUrl(const QUrl &url) override { opened << url; return !refuses; }
     bool printFile(const QString &path) override { printed << path; return !refuses; }
-    bool startProgram(const QString &program, const QStringList &) override { started << program; return true; }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        started << program;
+        startedWith << arguments;
+        return !refuses;
+    }
 };
 
 class FixedClock : public Clock
