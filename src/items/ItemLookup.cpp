@@ -4,6 +4,8 @@
 #include "store/RecordSet.h"
 #include "store/Values.h"
 
+#include <algorithm>
+
 namespace stockora {
 
 namespace {
@@ -64,6 +66,42 @@ QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after
     return names(QStringLiteral("SELECT PartName FROM Parts WHERE PartName %1 ? AND PartName < ? ORDER BY PartName LIMIT ?")
                      .arg(after.isEmpty() ? QStringLiteral(">=") : QStringLiteral(">")),
                  {after.isEmpty() ? prefix : after, end, limit});
+}
+
+ResultModel::Window ItemLookup::namePrefixWindow(const QString &text)
+{
+    const QString prefix = text.toUpper();
+    const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
+    // The same index range as a page of namePrefixPage(), less the names already visited.
+    auto range = [prefix, end](const QStringList &without, QVariantList *params) {
+        *params = {prefix, end};
+        if (without.isEmpty())
+            return QStringLiteral("PartName >= ? AND PartName < ?");
+        QStringList marks;
+        for (const QString &name : without) {
+            marks << QStringLiteral("?");
+            *params << name;
+        }
+        return QStringLiteral("PartName >= ? AND PartName < ? AND PartName NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
+    };
+    ResultModel::Window window;
+    window.count = [this, range](const QStringList &without) {
+        QVariantList params;
+        const QString where = range(without, &params);
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ") + where, params).toInt();
+    };
+    window.slice = [this, range](int offset, int limit, bool fromEnd, const QStringList &without) {
+        QVariantList params;
+        const QString where = range(without, &params);
+        params << limit << offset;
+        QStringList out = names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 ORDER BY PartName %2 LIMIT ? OFFSET ?")
+                                    .arg(where, fromEnd ? QStringLiteral("DESC") : QString()),
+                                params);
+        if (fromEnd)
+            std::reverse(out.begin(), out.end());
+        return out;
+    };
+    return window;
 }
 
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)

@@ -1,4 +1,6 @@
 #pragma once
+#include "items/ResultList.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,8 @@ public:
     // Pages of the result list: the next names after `after` (empty: from the first), at most
     // limit, in name order, each one indexed range read. They leave the current row alone.
     QStringList namePrefixPage(const QString &text, const QString &after, int limit);
+    // The same names as a list read anywhere: counted, and a slice from either end.
+    ResultModel::Window namePrefixWindow(const QString &text);
     QStringList listByPage(Field field, const QString &value, const QString &after, int limit);
     // The first item (lowest ID) of a category, location or vendor becomes current.
     void openFirstOf(Field field, const QString &value);

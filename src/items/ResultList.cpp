@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <cstdlib>
+
 namespace stockora {
 
 ResultModel::ResultModel(QObject *parent)
@@ -12,6 +14,8 @@ ResultModel::ResultModel(QObject *parent)
 void ResultModel::reset(Fetch fetch)
 {
     beginResetModel();
+    m_window = {};
+    m_windowPages.clear();
     m_pages.reset(std::move(fetch));
     m_names.clear();
     endResetModel();
@@ -19,9 +23,30 @@ void ResultModel::reset(Fetch fetch)
         appendPage(); // the first page throws to the caller, who says why
 }
 
+void ResultModel::reset(Window window)
+{
+    // Counted and first page read before the view hears of it: the key's one repaint shows
+    // the list whole, its scroll bar already the right size.
+    const int total = window.count({});
+    QStringList first = total > 0 ? window.slice(0, std::min(total, PageSize), false, {}) : QStringList();
+    beginResetModel();
+    m_pages.reset({});
+    m_names.clear();
+    m_window = std::move(window);
+    m_total = total;
+    m_visited.clear();
+    m_windowPages.clear();
+    m_windowFailed = false;
+    if (!first.isEmpty())
+        m_windowPages.insert(0, std::move(first));
+    endResetModel();
+}
+
 void ResultModel::show(const QStringList &names)
 {
     beginResetModel();
+    m_window = {};
+    m_windowPages.clear();
     m_pages.reset({});
     m_names = names;
     endResetModel();
@@ -34,6 +59,23 @@ void ResultModel::clear()
 
 bool ResultModel::remove(const QString &name)
 {
+    if (m_window.slice) {
+        // Its row among the pages read; the pages from its own on shift up by one.
+        for (auto it = m_windowPages.cbegin(); it != m_windowPages.cend(); ++it) {
+            const int at = int(it.value().indexOf(name));
+            if (at < 0)
+                continue;
+            const int page = it.key();
+            const int row = page * PageSize + at;
+            beginRemoveRows({}, row, row);
+            m_visited << name;
+            --m_total;
+            dropPagesFrom(page);
+            endRemoveRows();
+            return true;
+        }
+        return false;
+    }
     const int row = int(m_names.indexOf(name));
     if (row < 0)
         return false;
@@ -49,18 +91,79 @@ void ResultModel::fetchAll()
         appendPage();
 }
 
+QStringList ResultModel::names() const
+{
+    if (!m_window.slice)
+        return m_names;
+    return m_total > 0 ? m_window.slice(0, m_total, false, m_visited) : QStringList();
+}
+
+int ResultModel::count() const
+{
+    if (!m_window.slice)
+        return int(m_names.size());
+    int held = 0;
+    for (const QStringList &page : std::as_const(m_windowPages))
+        held += int(page.size());
+    return held;
+}
+
 int ResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_names.size());
+    if (parent.isValid())
+        return 0;
+    return m_window.slice ? m_total : int(m_names.size());
 }
 
 QVariant ResultModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_names.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
+        return {};
+    if (!m_window.slice)
         return m_names.at(index.row());
-    return {};
+    const QStringList *page = pageOf(index.row());
+    return page ? page->value(index.row() % PageSize) : QVariant();
+}
+
+const QStringList *ResultModel::pageOf(int row) const
+{
+    const int page = row / PageSize;
+    if (const auto it = m_windowPages.constFind(page); it != m_windowPages.cend())
+        return &it.value();
+    if (m_windowFailed)
+        return nullptr;
+    // The pages farthest from this one go first.
+    while (m_windowPages.size() >= KeptPages) {
+        int farthest = m_windowPages.cbegin().key();
+        for (auto it = m_windowPages.cbegin(); it != m_windowPages.cend(); ++it)
+            if (std::abs(it.key() - page) > std::abs(farthest - page))
+                farthest = it.key();
+        m_windowPages.remove(farthest);
+    }
+    const int offset = page * PageSize;
+    const int limit = std::min(PageSize, m_total - offset);
+    try {
+        // Nearer the end, the page is read from there: no engine walks a long way to it.
+        const bool fromEnd = offset > m_total / 2;
+        QStringList names = fromEnd ? m_window.slice(m_total - offset - limit, limit, true, m_visited)
+                                    : m_window.slice(offset, limit, false, m_visited);
+        return &m_windowPages.insert(page, std::move(names)).value();
+    } catch (const DbError &e) {
+        // Asked while the view paints: said once, after the paint, and the list stays as it is.
+        m_windowFailed = true;
+        const QString text = e.text();
+        auto *self = const_cast<ResultModel *>(this);
+        QMetaObject::invokeMethod(self, [self, text] { emit self->fetchFailed(text); }, Qt::QueuedConnection);
+        return nullptr;
+    }
+}
+
+void ResultModel::dropPagesFrom(int page)
+{
+    for (auto it = m_windowPages.begin(); it != m_windowPages.end();)
+        it = it.key() >= page ? m_windowPages.erase(it) : std::next(it);
 }
 
 bool ResultModel::canFetchMore(const QModelIndex &parent) const

@@ -2,16 +2,19 @@
 #include "store/KeysetPages.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
 
 namespace stockora {
 
-// The names of the stock tab's result list, read a page at a time as the operator scrolls:
-// a one-letter prefix in a large catalogue reaches every match without reading them all.
-// Pages come in name order from SQL (a keyset: the names after the last one read); the list
-// never sorts them again. A name chosen from the list leaves it (the list is a worklist).
+// The names of the stock tab's result list. A list that can be read anywhere (a Window) knows
+// how many names it holds and reads only the pages on screen and near it, from either end, so
+// End shows the last of a hundred thousand matches at once and the scroll bar tells how far
+// along the list is. Other lists are read a page at a time as the operator scrolls (a keyset:
+// the names after the last one read). Names come in name order from SQL; the list never sorts
+// them again. A name chosen from the list leaves it (the list is a worklist).
 class ResultModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,17 +23,33 @@ public:
     using Fetch = KeysetPages<QString>::Fetch;
     static constexpr int PageSize = KeysetPages<QString>::PageSize;
 
+    // A list read anywhere: how many names there are, and `limit` of them from `offset` in
+    // list order (counted from the list's end when fromEnd, still returned in list order),
+    // in both cases leaving out the names in `without` (the visited ones).
+    struct Window
+    {
+        std::function<int(const QStringList &without)> count;
+        std::function<QStringList(int offset, int limit, bool fromEnd, const QStringList &without)> slice;
+    };
+    // Pages kept in memory while reading anywhere: the ones on screen and a few near them.
+    static constexpr int KeptPages = 12;
+
     explicit ResultModel(QObject *parent = nullptr);
 
     // Starts a new list from fetch, with its first page read at once. Throws what fetch throws.
     void reset(Fetch fetch);
+    // Starts a new list read anywhere: its count and first page read at once. Throws what the
+    // window throws.
+    void reset(Window window);
     // A list of names known in full (nothing more to fetch).
     void show(const QStringList &names);
     void clear();
     // Removes a visited name; false when it is not in the list.
     bool remove(const QString &name);
-    QStringList names() const { return m_names; }
-    int count() const { return int(m_names.size()); }
+    // Every name of the list (a read-anywhere list reads them all: for tests and reports).
+    QStringList names() const;
+    // The names held in memory now.
+    int count() const;
     // Reads every page still to come (a test's or a report's whole list).
     void fetchAll();
 
@@ -45,6 +64,16 @@ signals:
 
 private:
     void appendPage();
+    // The page of a read-anywhere list that holds row; read (and far pages let go) when
+    // missing. Null when it cannot be read (said once through fetchFailed).
+    const QStringList *pageOf(int row) const;
+    void dropPagesFrom(int page);
+
+    Window m_window;
+    int m_total = 0;
+    QStringList m_visited;
+    mutable QHash<int, QStringList> m_windowPages;
+    mutable bool m_windowFailed = false;
 
     KeysetPages<QString> m_pages{[](const QString &name) { return name; }};
     QStringList m_names;

@@ -15,6 +15,7 @@
 #include "items/StockTab.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -135,6 +136,7 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
     });
     for (QLineEdit *box : {t->entry, t->sku, t->iid, t->barcode})
         box->installEventFilter(this);
+    t->results->installEventFilter(this);
     connect(t->barcode, &QLineEdit::textChanged, this, [this] { m_tab->barcodeLabel->setProperty("hasCode", !m_tab->barcode->text().isEmpty()); });
     setBarcodeFocusLook(false);
 
@@ -181,6 +183,9 @@ void StockController::report(const QString &text)
 bool StockController::eventFilter(QObject *watched, QEvent *event)
 {
     StockTab *t = m_tab;
+    if (event->type() == QEvent::KeyPress && (watched == t->entry || watched == t->results)
+        && resultKey(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         // Each search box empties the other two as it gets the focus.
         if (watched == t->entry) {
@@ -199,6 +204,43 @@ bool StockController::eventFilter(QObject *watched, QEvent *event)
         setBarcodeFocusLook(false);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// The result list from the keyboard: Down or PageDown in the name box goes into it; in it the
+// list's own keys move, Enter chooses (the view's activated), Esc goes back to the name box
+// without choosing, and a typed character goes back to the name box and is added there.
+bool StockController::resultKey(QObject *watched, QKeyEvent *key)
+{
+    StockTab *t = m_tab;
+    const int rows = t->resultModel->rowCount();
+    if (watched == t->entry) {
+        if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_PageDown) || key->modifiers() != Qt::NoModifier
+            || !t->results->isVisible() || rows == 0)
+            return false;
+        t->results->setFocus(Qt::OtherFocusReason);
+        const int pageRows = std::max(1, t->results->viewport()->height() / std::max(1, t->results->sizeHintForRow(0)));
+        const int row = key->key() == Qt::Key_Down ? 0 : std::min(rows - 1, pageRows - 1);
+        t->results->setCurrentIndex(t->resultModel->index(row));
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        t->entry->setFocus(Qt::OtherFocusReason);
+        t->entry->deselect();
+        t->entry->end(false);
+        return true;
+    }
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed)
+        return false;
+    t->entry->setFocus(Qt::OtherFocusReason);
+    t->entry->deselect();
+    t->entry->end(false);
+    // The same key again, now to the name box: it lands there and starts the prefix search as
+    // any key typed there does.
+    QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+    QCoreApplication::sendEvent(t->entry, &again);
+    return true;
 }
 
 void StockController::setBarcodeFocusLook(bool focused)
@@ -352,7 +394,10 @@ void StockController::namePrefixTyped()
         return;
     try {
         m_lookup->clear(); // no item is current while the list is a worklist
-        showResults([this, text](const QString &after, int limit) { return m_lookup->namePrefixPage(text, after, limit); });
+        m_tab->resultModel->reset(m_lookup->namePrefixWindow(text));
+        m_tab->results->scrollToTop();
+        m_tab->results->setVisible(true);
+        m_tab->arrow->setVisible(m_tab->resultModel->rowCount() > 0);
     } catch (const DbError &e) {
         report(e.text());
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -97,6 +98,7 @@ private:
     void reportNotSaved(const QString &why);
     void setBarcodeFocusLook(bool focused);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool resultKey(QObject *watched, QKeyEvent *key);
     void report(const QString &text);
     void clearOffer();
     bool offersNewItem() const;

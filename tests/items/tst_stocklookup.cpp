@@ -412,6 +412,74 @@ private slots:
         QCOMPARE(t->entry->text(), last);
     }
 
+    // Every match from the keyboard: Down enters the list, its keys move anywhere in it (End to
+    // the last of the matches at once, not page by page), Enter chooses, Esc goes back without
+    // choosing, and a typed character goes back to the name box and is added there.
+    void resultListFromTheKeyboard()
+    {
+        const int matches = 1203;
+        session->database().transaction([&] {
+            for (int i = 0; i < matches; ++i)
+                session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"),
+                                         {QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0'))});
+        });
+        auto name = [](int i) { return QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0')); };
+        auto current = [this] { return t->results->currentIndex().data().toString(); };
+        QVERIFY(type(t->entry, QStringLiteral("z")));
+        QCOMPARE(t->resultModel->rowCount(), matches); // the scroll bar knows the whole list
+        QVERIFY(t->resultModel->count() < matches);    // but only the first page was read
+
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Down));
+        QVERIFY(keys::hasFocus(t->results));
+        QCOMPARE(current(), name(0));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_End));
+        QCOMPARE(current(), name(matches - 1));
+        QVERIFY(t->resultModel->count() <= 2 * ResultModel::PageSize); // read from the end, not paged through
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Up));
+        QCOMPARE(current(), name(matches - 2));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Home));
+        QCOMPARE(current(), name(0));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_PageDown));
+        QVERIFY(t->results->currentIndex().row() > 0);
+
+        // Esc: back in the name box, nothing chosen, the list as it was.
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Escape));
+        QVERIFY(keys::hasFocus(t->entry));
+        QCOMPARE(t->entry->text(), QStringLiteral("z"));
+        QVERIFY(!session->hasCurrentItem());
+        QCOMPARE(t->resultModel->rowCount(), matches);
+
+        // Enter on the last match chooses it; it leaves the list, whose new end is the one before.
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Down));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_End));
+        QVERIFY(keys::pressIn(t->results, Qt::Key_Return));
+        QVERIFY(keys::hasFocus(t->entry));
+        QCOMPARE(t->entry->text(), name(matches - 1));
+        QCOMPARE(t->itemName->text(), name(matches - 1));
+        QCOMPARE(t->resultModel->rowCount(), matches - 1);
+        QCOMPARE(t->resultModel->index(matches - 2).data().toString(), name(matches - 2));
+
+        // A character typed in the list goes to the name box and narrows the search.
+        QVERIFY(type(t->entry, QStringLiteral("z0")));
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_PageDown));
+        QVERIFY(keys::hasFocus(t->results));
+        QVERIFY(keys::typeIn(t->results, QStringLiteral("1")));
+        QCoreApplication::processEvents();
+        QVERIFY(keys::hasFocus(t->entry));
+        QCOMPARE(t->entry->text(), QStringLiteral("z01"));
+        QCOMPARE(t->resultModel->rowCount(), 203); // Z01000 to Z01202
+        QCOMPARE(t->resultModel->index(0).data().toString(), name(1000));
+    }
+
+    // Down in the name box with nothing listed stays in the box.
+    void downWithoutMatchesStaysInTheBox()
+    {
+        QVERIFY(type(t->entry, QStringLiteral("qqq")));
+        QCOMPARE(t->resultModel->rowCount(), 0);
+        QVERIFY(keys::pressIn(t->entry, Qt::Key_Down));
+        QVERIFY(keys::hasFocus(t->entry));
+    }
+
     void listAllOfCurrentCategory()
     {
         QVERIFY(enterIn(t->entry, QStringLiteral("NUT")));
