@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -14,9 +16,27 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace stockora::bench {
+
+QString workingCopy(const QString &sample, const QString &tag)
+{
+    const QString path = QStringLiteral("%1.%2-%3").arg(sample, tag).arg(QCoreApplication::applicationPid());
+    QFile::remove(path);
+    if (!QFile::copy(sample, path))
+        throw DbError(DbError::Other, QStringLiteral("The sample %1 could not be copied to %2.").arg(sample, path));
+    // Gone when the benchmark ends.
+    static QStringList copies;
+    if (copies.isEmpty())
+        std::atexit([] {
+            for (const QString &copy : std::as_const(copies))
+                QFile::remove(copy);
+        });
+    copies << path;
+    return path;
+}
 
 QString sampleFolder()
 {
@@ -41,6 +61,18 @@ void run(QSqlQuery &q, const QVariantList &values)
 QString sampleDatabase(int items, const QString &folder)
 {
     QDir().mkpath(folder);
+    // Benchmarks run side by side share the folder: one makes (or upgrades) a sample while the
+    // others wait for it, instead of writing the same file at once.
+    QLockFile lock(QDir(folder).filePath(QStringLiteral("samples.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        qint64 pid = 0;
+        QString host, app;
+        lock.getLockInfo(&pid, &host, &app);
+        std::fprintf(stderr, "the sample folder %s is in use by another benchmark (process %lld); waiting for it\n",
+                     qPrintable(folder), qlonglong(pid));
+        lock.lock();
+    }
     // "v2": with best-price rows and orders; files of the first generator are not reused.
     const QString path = QDir(folder).filePath(QStringLiteral("GL-v2-%1.mdb").arg(items));
     if (QFileInfo::exists(path)) {

@@ -12,6 +12,10 @@ constexpr int SampleOrders = 100000;
 // from an earlier run is brought to the current layout first.
 QString sampleDatabase(int items, const QString &folder);
 
+// A copy of a sample for one benchmark process to write into, beside it and named by the tag
+// and the process (two benchmarks side by side never write the same file).
+QString workingCopy(const QString &sample, const QString &tag);
+
 // The folder of the sample files: $STOCKORA_BENCH_DIR, else the system's temporary folder.
 QString sampleFolder();
 

@@ -1,8 +1,8 @@
 // From a key press in the stock tab's name box to the repainted result list, on a main window
 // with the stock tab over a copy of a sample catalogue (1,000,000 items unless other sizes are
 // given on the command line). Each key goes to the focus widget as the window system sends it;
-// the time runs until the list's viewport has painted what the key changed (when the key
-// changed nothing there, as Backspace, until a repaint of it is done). Rounds of "clear, letter, letter,
+// the time runs to the LAST paint the key caused, and the repaints of the window are counted
+// (one update request of the window, which paints everything that changed, is one repaint). Rounds of "clear, letter, letter,
 // letter, Backspace" over prefixes of the sample's words; the median, the 90th percentile and
 // the worst press are printed for one-letter prefixes, longer ones and Backspace.
 //
@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -34,16 +35,37 @@ namespace keys = stockora::test::keys;
 
 namespace {
 
-// Notes every paint of the list's viewport.
+// Notes the repaints of the main window after a key: each update request of the window (one
+// flush of everything that changed) counts as one repaint, and the time of the last paint of
+// any of its widgets is kept. STOCKORA_BENCH_TRACE_PAINTS=1 lists every paint on stderr.
 class PaintWatch : public QObject
 {
 public:
-    bool painted = false;
+    QWidget *window = nullptr;
+    bool trace = qEnvironmentVariableIsSet("STOCKORA_BENCH_TRACE_PAINTS");
+    int repaints = 0;
+    qint64 lastPaintNs = -1;
+    QElapsedTimer clock;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        if (event->type() == QEvent::UpdateRequest && watched == window)
+            ++repaints;
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window) {
+            lastPaintNs = clock.nsecsElapsed();
+            if (trace) {
+                const QRect r = static_cast<QPaintEvent *>(event)->rect();
+                std::fprintf(stderr, "  %.2f ms repaint %d: %s %s %d,%d %dx%d\n", double(lastPaintNs) / 1e6, repaints,
+                             watched->metaObject()->className(), qPrintable(watched->objectName()), r.x(), r.y(), r.width(),
+                             r.height());
+            }
+        }
         return QObject::eventFilter(watched, event);
+    }
+    void start()
+    {
+        repaints = 0;
+        lastPaintNs = -1;
+        clock.start();
     }
 };
 
@@ -90,25 +112,29 @@ public:
             return false;
         tab = controller->tab();
         w->skipLowLevelListAtLoad();
-        tab->results->viewport()->installEventFilter(&watch);
+        watch.window = w.get();
+        qApp->installEventFilter(&watch);
         return keys::clickInto(tab->entry);
     }
 
-    // One key to the focus widget, timed until the list is painted.
-    bool timedPress(Qt::Key key, char ascii, Figures &into)
+    // One key to the focus widget, timed to the last repaint of the window it caused: the
+    // event loop runs until it has been quiet for 40 ms (the cursor's blink is slower).
+    bool timedPress(Qt::Key key, char ascii, Figures &into, Figures &repaints)
     {
         settle();
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
+        watch.start();
         const bool sent = ascii ? keys::press(ascii) : keys::press(key);
-        // The search runs once the character landed; the list then asks for its repaint, which
-        // the window system's update request brings on a later round of the event loop.
-        for (int round = 0; round < 4 && !watch.painted; ++round)
-            QCoreApplication::processEvents();
-        if (!watch.painted)
-            tab->results->viewport()->repaint(); // the key changed nothing in the list
-        into.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        qint64 quietSince = watch.clock.nsecsElapsed();
+        qint64 seen = -1;
+        while (watch.clock.nsecsElapsed() - quietSince < 40'000'000 && watch.clock.nsecsElapsed() < 2'000'000'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (watch.lastPaintNs != seen) {
+                seen = watch.lastPaintNs;
+                quietSince = watch.clock.nsecsElapsed();
+            }
+        }
+        into.ms.push_back(watch.lastPaintNs < 0 ? 0.0 : double(watch.lastPaintNs) / 1e6);
+        repaints.ms.push_back(watch.repaints);
         return sent;
     }
 
@@ -145,8 +171,9 @@ int main(int argc, char **argv)
                                  "pipe", "cable", "switch", "relay", "fuse", "gasket", "spring"};
     constexpr int Rounds = 20; // each word this many times: 280 presses of each kind
 
-    std::printf("| engine | items | key | presses | median | p90 | max | rows listed after the key (last round) |\n"
-                "|---|---:|---|---:|---:|---:|---:|---|\n");
+    std::printf("| engine | items | key | presses | to the last repaint: median | p90 | max | repaints per key: median | max | rows listed "
+                "after the key (last round) |\n"
+                "|---|---:|---|---:|---:|---:|---:|---:|---:|---|\n");
     for (int items : sizes) {
         for (const bench::Engine engine : engines) {
             const char *const engineName = bench::engineName(engine);
@@ -155,7 +182,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "the main window did not open on the %s sample of %d items\n", engineName, items);
                 return 1;
             }
-            std::map<std::string, Figures> figures;
+            std::map<std::string, Figures> figures, repaints;
             std::map<std::string, int> rows;
             for (int round = 0; round < Rounds; ++round) {
                 for (const char *word : words) {
@@ -165,24 +192,26 @@ int main(int argc, char **argv)
                     }
                     const char *kinds[] = {"1st letter", "2nd letter", "3rd letter"};
                     for (int k = 0; k < 3; ++k) {
-                        if (!b.timedPress(Qt::Key_unknown, word[k], figures[kinds[k]]))
+                        if (!b.timedPress(Qt::Key_unknown, word[k], figures[kinds[k]], repaints[kinds[k]]))
                             return 1;
                         rows[kinds[k]] = b.tab->resultModel->rowCount();
                     }
-                    if (!b.timedPress(Qt::Key_Backspace, 0, figures["Backspace"]))
+                    if (!b.timedPress(Qt::Key_Backspace, 0, figures["Backspace"], repaints["Backspace"]))
                         return 1;
                     rows["Backspace"] = b.tab->resultModel->rowCount();
                 }
             }
-            Figures all;
+            Figures all, allRepaints;
             for (const char *kind : {"1st letter", "2nd letter", "3rd letter", "Backspace"}) {
                 const Figures &f = figures[kind];
+                const Figures &r = repaints[kind];
                 all.ms.insert(all.ms.end(), f.ms.begin(), f.ms.end());
-                std::printf("| %s | %d | %s | %zu | %.2f ms | %.2f ms | %.2f ms | %d |\n", engineName, items, kind, f.ms.size(),
-                            f.at(0.5), f.at(0.9), f.at(1.0), rows[kind]);
+                allRepaints.ms.insert(allRepaints.ms.end(), r.ms.begin(), r.ms.end());
+                std::printf("| %s | %d | %s | %zu | %.2f ms | %.2f ms | %.2f ms | %.0f | %.0f | %d |\n", engineName, items, kind,
+                            f.ms.size(), f.at(0.5), f.at(0.9), f.at(1.0), r.at(0.5), r.at(1.0), rows[kind]);
             }
-            std::printf("| %s | %d | every key | %zu | %.2f ms | %.2f ms | %.2f ms | |\n", engineName, items, all.ms.size(),
-                        all.at(0.5), all.at(0.9), all.at(1.0));
+            std::printf("| %s | %d | every key | %zu | %.2f ms | %.2f ms | %.2f ms | %.0f | %.0f | |\n", engineName, items,
+                        all.ms.size(), all.at(0.5), all.at(0.9), all.at(1.0), allRepaints.at(0.5), allRepaints.at(1.0));
             std::fflush(stdout);
         }
     }

@@ -70,9 +70,7 @@ Fixture &fixture(Engine engine, int size)
         if (engine == Engine::File) {
             // Submitting and receiving add orders: they go to a copy, so that every run starts
             // from the same 100,000 orders.
-            const QString path = bench::sampleDatabase(size, bench::sampleFolder()) + QStringLiteral(".work");
-            QFile::remove(path);
-            QFile::copy(bench::sampleDatabase(size, bench::sampleFolder()), path);
+            const QString path = bench::workingCopy(bench::sampleDatabase(size, bench::sampleFolder()), QStringLiteral("work"));
             f->db.open(path);
             f->raw = std::make_unique<Raw>(path);
         } else {

@@ -79,9 +79,7 @@ Fixture &fixture(Engine engine, int size)
     if (!f) {
         f = std::make_unique<Fixture>();
         if (engine == Engine::File) {
-            const QString path = bench::sampleDatabase(size, bench::sampleFolder()) + QStringLiteral(".sales");
-            QFile::remove(path);
-            QFile::copy(bench::sampleDatabase(size, bench::sampleFolder()), path);
+            const QString path = bench::workingCopy(bench::sampleDatabase(size, bench::sampleFolder()), QStringLiteral("sales"));
             f->db.open(path);
             addSaleOrders(f->db);
             f->raw = std::make_unique<Raw>(path);

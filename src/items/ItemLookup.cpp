@@ -85,10 +85,14 @@ ResultModel::Window ItemLookup::namePrefixWindow(const QString &text)
         return QStringLiteral("PartName >= ? AND PartName < ? AND PartName NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
     };
     ResultModel::Window window;
-    window.count = [this, range](const QStringList &without) {
+    window.count = [this, range](const QStringList &without, std::optional<int> atMost) {
         QVariantList params;
         const QString where = range(without, &params);
-        return m_db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ") + where, params).toInt();
+        if (!atMost)
+            return m_db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ") + where, params).toInt();
+        params << *atMost;
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Parts WHERE %1 LIMIT ?) AS counted").arg(where), params)
+            .toInt();
     };
     window.slice = [this, range](int offset, int limit, bool fromEnd, const QStringList &without) {
         QVariantList params;

@@ -2,6 +2,9 @@
 
 #include "store/Database.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include <cstdlib>
 
 namespace stockora {
@@ -25,15 +28,20 @@ void ResultModel::reset(Fetch fetch)
 
 void ResultModel::reset(Window window)
 {
-    // Counted and first page read before the view hears of it: the key's one repaint shows
-    // the list whole, its scroll bar already the right size.
-    const int total = window.count({});
+    // Counted (so far) and first page read before the view hears of it: the key's one repaint
+    // shows the list whole. Counting a hundred thousand matches would take longer than the
+    // rest of the key: that waits until the operator heads for the end.
+    const int counted = window.count({}, CountedAtOnce + 1);
+    const bool exact = counted <= CountedAtOnce;
+    const int total = exact ? counted : CountedAtOnce;
     QStringList first = total > 0 ? window.slice(0, std::min(total, PageSize), false, {}) : QStringList();
     beginResetModel();
     m_pages.reset({});
     m_names.clear();
     m_window = std::move(window);
     m_total = total;
+    m_exact = exact;
+    m_countDue = false;
     m_visited.clear();
     m_windowPages.clear();
     m_windowFailed = false;
@@ -74,7 +82,23 @@ bool ResultModel::remove(const QString &name)
             endRemoveRows();
             return true;
         }
-        return false;
+        // Not on a page read (a name chosen without the list showing it): left out from now
+        // on, the list read again.
+        try {
+            const int total = m_window.count(m_visited + QStringList{name}, std::nullopt);
+            if (total >= m_window.count(m_visited, std::nullopt))
+                return false;
+            beginResetModel();
+            m_visited << name;
+            m_total = total;
+            m_exact = true;
+            m_windowPages.clear();
+            endResetModel();
+            return true;
+        } catch (const DbError &e) {
+            emit fetchFailed(e.text());
+            return false;
+        }
     }
     const int row = int(m_names.indexOf(name));
     if (row < 0)
@@ -91,11 +115,32 @@ void ResultModel::fetchAll()
         appendPage();
 }
 
+void ResultModel::countAll()
+{
+    m_countDue = false;
+    if (countedAll())
+        return;
+    int total = m_total;
+    try {
+        total = m_window.count(m_visited, std::nullopt);
+    } catch (const DbError &e) {
+        emit fetchFailed(e.text());
+        return;
+    }
+    m_exact = true;
+    if (total > m_total) {
+        beginInsertRows({}, m_total, total - 1);
+        m_total = total;
+        endInsertRows();
+    }
+}
+
 QStringList ResultModel::names() const
 {
     if (!m_window.slice)
         return m_names;
-    return m_total > 0 ? m_window.slice(0, m_total, false, m_visited) : QStringList();
+    const int total = m_window.count(m_visited, std::nullopt);
+    return total > 0 ? m_window.slice(0, total, false, m_visited) : QStringList();
 }
 
 int ResultModel::count() const
@@ -144,9 +189,16 @@ const QStringList *ResultModel::pageOf(int row) const
     }
     const int offset = page * PageSize;
     const int limit = std::min(PageSize, m_total - offset);
+    // The view reached the end of what was counted: the rest is counted once the paint is
+    // over (the rows cannot change while it paints).
+    if (!m_exact && !m_countDue && offset + limit >= m_total) {
+        m_countDue = true;
+        QMetaObject::invokeMethod(const_cast<ResultModel *>(this), &ResultModel::countAll, Qt::QueuedConnection);
+    }
     try {
-        // Nearer the end, the page is read from there: no engine walks a long way to it.
-        const bool fromEnd = offset > m_total / 2;
+        // Nearer the end, the page is read from there: no engine walks a long way to it. Only
+        // a list counted whole has a known end.
+        const bool fromEnd = m_exact && offset > m_total / 2;
         QStringList names = fromEnd ? m_window.slice(m_total - offset - limit, limit, true, m_visited)
                                     : m_window.slice(offset, limit, false, m_visited);
         return &m_windowPages.insert(page, std::move(names)).value();
@@ -158,6 +210,16 @@ const QStringList *ResultModel::pageOf(int row) const
         QMetaObject::invokeMethod(self, [self, text] { emit self->fetchFailed(text); }, Qt::QueuedConnection);
         return nullptr;
     }
+}
+
+QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    QStyleOptionViewItem sample = option;
+    sample.features |= QStyleOptionViewItem::HasDisplay;
+    sample.text = QString(24, QLatin1Char('M'));
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), view);
 }
 
 void ResultModel::dropPagesFrom(int page)

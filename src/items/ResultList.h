@@ -3,9 +3,11 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QStyledItemDelegate>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace stockora {
 
@@ -23,24 +25,31 @@ public:
     using Fetch = KeysetPages<QString>::Fetch;
     static constexpr int PageSize = KeysetPages<QString>::PageSize;
 
-    // A list read anywhere: how many names there are, and `limit` of them from `offset` in
-    // list order (counted from the list's end when fromEnd, still returned in list order),
-    // in both cases leaving out the names in `without` (the visited ones).
+    // A list read anywhere: how many names there are (at most atMost of them counted, none:
+    // all), and `limit` of them from `offset` in list order (counted from the list's end when
+    // fromEnd, still returned in list order), in both cases leaving out the names in `without`
+    // (the visited ones).
     struct Window
     {
-        std::function<int(const QStringList &without)> count;
+        std::function<int(const QStringList &without, std::optional<int> atMost)> count;
         std::function<QStringList(int offset, int limit, bool fromEnd, const QStringList &without)> slice;
     };
     // Pages kept in memory while reading anywhere: the ones on screen and a few near them.
     static constexpr int KeptPages = 12;
+    // A key press counts this many names at most; a longer list is counted in full when the
+    // operator moves towards its end (countAll()).
+    static constexpr int CountedAtOnce = 2000;
 
     explicit ResultModel(QObject *parent = nullptr);
 
     // Starts a new list from fetch, with its first page read at once. Throws what fetch throws.
     void reset(Fetch fetch);
-    // Starts a new list read anywhere: its count and first page read at once. Throws what the
-    // window throws.
+    // Starts a new list read anywhere: its first page read and its names counted up to
+    // CountedAtOnce at once. Throws what the window throws.
     void reset(Window window);
+    // Counts the whole list when it was counted only so far; the rows beyond come in.
+    void countAll();
+    bool countedAll() const { return !m_window.slice || m_exact; }
     // A list of names known in full (nothing more to fetch).
     void show(const QStringList &names);
     void clear();
@@ -71,12 +80,24 @@ private:
 
     Window m_window;
     int m_total = 0;
+    bool m_exact = true;
+    mutable bool m_countDue = false;
     QStringList m_visited;
     mutable QHash<int, QStringList> m_windowPages;
     mutable bool m_windowFailed = false;
 
     KeysetPages<QString> m_pages{[](const QString &name) { return name; }};
     QStringList m_names;
+};
+
+// The rows of the result list are all of one size, measured on a name of typical width rather
+// than on a row of the list: the view measures its last row, which would read the far end of a
+// long list at every key.
+class ResultRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace stockora

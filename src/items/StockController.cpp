@@ -128,11 +128,23 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
     connect(t->listAllLocation, &ClickLabel::clicked, this, [this] { listAll(ItemLookup::Field::Location); });
     connect(t->lowLevelButton, &QPushButton::clicked, this, &StockController::lowLevelList);
     connect(t, &StockTab::keyPressed, this, [this](QWidget *box, int key, const QString &text) {
-        // The character lands in the box first; the search then reads the whole text.
-        if (box == m_tab->entry && startsPrefixSearch(key, text))
-            QTimer::singleShot(0, this, &StockController::namePrefixTyped);
+        // The character lands in the box first; the search then reads the whole text. It runs
+        // as the box reports the new text, inside the key's own handling, so the window shows
+        // the box, the list and the cleared panel in one repaint; a key that changes no text
+        // (Insert, F1 to F8) searches on the next round of the event loop.
+        if (box == m_tab->entry && startsPrefixSearch(key, text)) {
+            m_nameSearchDue = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_nameSearchDue)
+                    namePrefixTyped();
+            });
+        }
         else if (box == m_tab->sku && startsPrefixSearch(key, text))
             QTimer::singleShot(0, this, &StockController::catalogPrefixTyped);
+    });
+    connect(t->entry, &QLineEdit::textEdited, this, [this] {
+        if (m_nameSearchDue)
+            namePrefixTyped();
     });
     for (QLineEdit *box : {t->entry, t->sku, t->iid, t->barcode})
         box->installEventFilter(this);
@@ -223,6 +235,10 @@ bool StockController::resultKey(QObject *watched, QKeyEvent *key)
         t->results->setCurrentIndex(t->resultModel->index(row));
         return true;
     }
+    // Moving towards the end needs the whole list counted (a long one is counted only so far
+    // while typing).
+    if (key->key() == Qt::Key_End || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Down)
+        t->resultModel->countAll();
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         t->entry->setFocus(Qt::OtherFocusReason);
         t->entry->deselect();
@@ -261,7 +277,9 @@ void StockController::stopBlink()
 {
     m_main.stopBlinking();
     m_blinkOn = false;
-    m_tab->lowLevelButton->setStyleSheet(QString());
+    // Setting a style sheet, even the same empty one, restyles the whole tab: only when it blinked.
+    if (!m_tab->lowLevelButton->styleSheet().isEmpty())
+        m_tab->lowLevelButton->setStyleSheet(QString());
 }
 
 QList<std::pair<QComboBox *, ItemLookup::Field>> StockController::filters() const
@@ -388,6 +406,7 @@ void StockController::showByName(const QString &name, bool warnMissingPicture)
 
 void StockController::namePrefixTyped()
 {
+    m_nameSearchDue = false;
     stopBlink();
     const QString text = m_tab->entry->text();
     if (text.isEmpty())
@@ -396,6 +415,8 @@ void StockController::namePrefixTyped()
         m_lookup->clear(); // no item is current while the list is a worklist
         m_tab->resultModel->reset(m_lookup->namePrefixWindow(text));
         m_tab->results->scrollToTop();
+        // Laid out now rather than on the view's own timer, which would repaint it once more.
+        m_tab->results->doItemsLayout();
         m_tab->results->setVisible(true);
         m_tab->arrow->setVisible(m_tab->resultModel->rowCount() > 0);
     } catch (const DbError &e) {

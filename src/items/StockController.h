@@ -114,6 +114,9 @@ private:
     FieldBinder *m_binder = nullptr;
     bool m_blinkOn = false;
     bool m_scanMode = false; // the mode button shows it; this is what the tab acts on
+    // A key that starts a name prefix search was pressed; the search runs as soon as the
+    // character has landed in the box.
+    bool m_nameSearchDue = false;
 };
 
 } // namespace stockora

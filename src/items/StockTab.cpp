@@ -221,6 +221,7 @@ QVBoxLayout *StockTab::buildResultSide()
     results->setMinimumWidth(80);
     resultModel = new ResultModel(this);
     results->setModel(resultModel);
+    results->setItemDelegate(new ResultRowDelegate(results));
     // The list keeps its place while hidden, so the columns beside it do not move when it
     // shows or hides.
     for (QWidget *w : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(results)}) {

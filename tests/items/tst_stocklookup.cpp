@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace stockora;
@@ -417,7 +418,7 @@ private slots:
     // choosing, and a typed character goes back to the name box and is added there.
     void resultListFromTheKeyboard()
     {
-        const int matches = 1203;
+        const int matches = ResultModel::CountedAtOnce + 203; // longer than a key press counts
         session->database().transaction([&] {
             for (int i = 0; i < matches; ++i)
                 session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"),
@@ -426,14 +427,15 @@ private slots:
         auto name = [](int i) { return QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0')); };
         auto current = [this] { return t->results->currentIndex().data().toString(); };
         QVERIFY(type(t->entry, QStringLiteral("z")));
-        QCOMPARE(t->resultModel->rowCount(), matches); // the scroll bar knows the whole list
-        QVERIFY(t->resultModel->count() < matches);    // but only the first page was read
+        QCOMPARE(t->resultModel->rowCount(), ResultModel::CountedAtOnce); // counted so far while typing
+        QVERIFY(t->resultModel->count() < matches);                       // and only the first page read
 
         QVERIFY(keys::pressIn(t->entry, Qt::Key_Down));
         QVERIFY(keys::hasFocus(t->results));
         QCOMPARE(current(), name(0));
         QVERIFY(keys::pressIn(t->results, Qt::Key_End));
         QCOMPARE(current(), name(matches - 1));
+        QCOMPARE(t->resultModel->rowCount(), matches);                 // counted whole on the way to the end
         QVERIFY(t->resultModel->count() <= 2 * ResultModel::PageSize); // read from the end, not paged through
         QVERIFY(keys::pressIn(t->results, Qt::Key_Up));
         QCOMPARE(current(), name(matches - 2));
@@ -467,8 +469,26 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(keys::hasFocus(t->entry));
         QCOMPARE(t->entry->text(), QStringLiteral("z01"));
-        QCOMPARE(t->resultModel->rowCount(), 203); // Z01000 to Z01202
+        QCOMPARE(t->resultModel->rowCount(), 1000); // Z01000 to Z01999
         QCOMPARE(t->resultModel->index(0).data().toString(), name(1000));
+    }
+
+    // Dragging the scroll bar to the end of what a key press counted counts the rest: the list
+    // grows to every match, and its last rows are the last names.
+    void scrollingToTheEndCountsTheRest()
+    {
+        const int matches = ResultModel::CountedAtOnce + 50;
+        session->database().transaction([&] {
+            for (int i = 0; i < matches; ++i)
+                session->database().exec(QStringLiteral("INSERT INTO Parts (PartName) VALUES (?)"),
+                                         {QStringLiteral("Y%1").arg(i, 5, 10, QLatin1Char('0'))});
+        });
+        QVERIFY(type(t->entry, QStringLiteral("y")));
+        QCOMPARE(t->resultModel->rowCount(), ResultModel::CountedAtOnce);
+        QScrollBar *bar = t->results->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(t->resultModel->rowCount(), matches);
+        QCOMPARE(t->resultModel->index(matches - 1).data().toString(), QStringLiteral("Y%1").arg(matches - 1, 5, 10, QLatin1Char('0')));
     }
 
     // Down in the name box with nothing listed stays in the box.
