@@ -4,7 +4,8 @@
 // the time runs to the LAST paint the key caused, and the repaints of the window are counted
 // (one update request of the window, which paints everything that changed, is one repaint). Rounds of "clear, letter, letter,
 // letter, Backspace" over prefixes of the sample's words; the median, the 90th percentile and
-// the worst press are printed for one-letter prefixes, longer ones and Backspace.
+// the worst press are printed for one-letter prefixes, longer ones and Backspace. A second
+// table walks the list of a one-letter prefix with End, Home, PageDown and PageUp.
 //
 // --engine postgres (or both) opens the window on the same catalogue in a fresh database on a
 // PostgreSQL server instead (see SampleDatabase.h), named by the program folder's server setting.
@@ -50,6 +51,10 @@ public:
     {
         if (event->type() == QEvent::UpdateRequest && watched == window)
             ++repaints;
+        if (trace && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window && event->type() != QEvent::Paint
+            && clock.isValid())
+            std::fprintf(stderr, "  %.2f ms event %d to %s\n", double(clock.nsecsElapsed()) / 1e6, int(event->type()),
+                         watched->metaObject()->className());
         if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window) {
             lastPaintNs = clock.nsecsElapsed();
             if (trace) {
@@ -212,6 +217,40 @@ int main(int argc, char **argv)
             }
             std::printf("| %s | %d | every key | %zu | %.2f ms | %.2f ms | %.2f ms | %.0f | %.0f | |\n", engineName, items,
                         all.ms.size(), all.at(0.5), all.at(0.9), all.at(1.0), allRepaints.at(0.5), allRepaints.at(1.0));
+            std::fflush(stdout);
+
+            // Walking a long list from the keyboard: a one-letter prefix (a hundred thousand
+            // matches and more), Down into the list, then End, Home and PageDown, each timed to
+            // its last repaint.
+            std::map<std::string, Figures> walk, walkRepaints;
+            std::map<std::string, int> walkRows;
+            const std::vector<std::pair<const char *, Qt::Key>> walkKeys = {
+                {"End", Qt::Key_End}, {"Home", Qt::Key_Home}, {"PageDown", Qt::Key_PageDown}, {"PageDown again", Qt::Key_PageDown},
+                {"End again", Qt::Key_End}, {"PageUp", Qt::Key_PageUp}};
+            for (int round = 0; round < Rounds; ++round) {
+                for (const char *word : words) {
+                    if (!b.clearEntry() || !keys::press(word[0]) || !keys::press(Qt::Key_Down)) {
+                        std::fprintf(stderr, "the list could not be reached\n");
+                        return 1;
+                    }
+                    for (const auto &[kind, key] : walkKeys) {
+                        if (!b.timedPress(key, 0, walk[kind], walkRepaints[kind]))
+                            return 1;
+                        walkRows[kind] = b.tab->results->currentIndex().row();
+                    }
+                    if (!keys::press(Qt::Key_Escape))
+                        return 1;
+                }
+            }
+            std::printf("\n| engine | items | key in the list | presses | to the last repaint: median | p90 | max | repaints per key: "
+                        "median | max | row reached (last round) |\n"
+                        "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
+            for (const auto &[kind, key] : walkKeys) {
+                const Figures &f = walk[kind];
+                const Figures &r = walkRepaints[kind];
+                std::printf("| %s | %d | %s | %zu | %.2f ms | %.2f ms | %.2f ms | %.0f | %.0f | %d |\n", engineName, items, kind,
+                            f.ms.size(), f.at(0.5), f.at(0.9), f.at(1.0), r.at(0.5), r.at(1.0), walkRows[kind]);
+            }
             std::fflush(stdout);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QStyle>
 
@@ -219,7 +220,11 @@ QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     sample.text = QString(24, QLatin1Char('M'));
     const QWidget *view = option.widget;
     QStyle *style = view ? view->style() : QApplication::style();
-    return style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), view);
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), view);
+    // As wide as the list shows: a longer name is cut short with "...", never scrolled to.
+    if (const auto *list = qobject_cast<const QAbstractScrollArea *>(view))
+        size.setWidth(list->viewport()->width());
+    return size;
 }
 
 void ResultModel::dropPagesFrom(int page)

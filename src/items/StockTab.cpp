@@ -222,6 +222,11 @@ QVBoxLayout *StockTab::buildResultSide()
     resultModel = new ResultModel(this);
     results->setModel(resultModel);
     results->setItemDelegate(new ResultRowDelegate(results));
+    // Scroll bars that come and go with each key's list would change the list's size hints and
+    // lay out (and so repaint) the whole window again after every key: the vertical one stays,
+    // and a name wider than the list ends in "...".
+    results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The list keeps its place while hidden, so the columns beside it do not move when it
     // shows or hides.
     for (QWidget *w : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(results)}) {

@@ -27,7 +27,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <optional>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +40,46 @@ namespace stockora {
 namespace {
 
 const char *const kTabCaptions[] = {"  &STOCK", " Set&up", " &Purchase Orders", "P&O Summary", " &Export", "S&IP"};
+
+// A tab widget lays itself out again, and repaints whole, whenever the layout of one of its
+// pages was redone: the stock tab's is, at every key typed in the name box. Its own layout
+// follows only the tab bar's size and the current page's size hints, so a request that finds
+// them as they were is let go, and a key repaints only what it changed.
+class SteadyTabLayout : public QObject
+{
+public:
+    explicit SteadyTabLayout(QTabWidget *tabs)
+        : QObject(tabs)
+        , m_tabs(tabs)
+    {
+        tabs->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_tabs || event->type() != QEvent::LayoutRequest)
+            return false;
+        const QWidget *page = m_tabs->currentWidget();
+        const Shape now{m_tabs->currentIndex(), m_tabs->count(), m_tabs->tabBar()->sizeHint(),
+                        page ? page->minimumSizeHint() : QSize(), page ? page->sizeHint() : QSize(),
+                        page ? page->minimumSize() : QSize()};
+        if (m_last && *m_last == now)
+            return true;
+        m_last = now;
+        return false;
+    }
+
+private:
+    struct Shape
+    {
+        int index, count;
+        QSize bar, pageLeast, pageHint, pageMinimum;
+        bool operator==(const Shape &) const = default;
+    };
+    QTabWidget *m_tabs;
+    std::optional<Shape> m_last;
+};
 
 const char *const kMenuEntries[] = {
     "Product Pricing Report", "Stock Summary", "Users", "Invoice options", "TAX SETUP", "Administrator",
@@ -82,6 +125,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
+    new SteadyTabLayout(m_tabs);
     setCentralWidget(m_tabs);
     for (int i = 0; i < 6; ++i) {
         QWidget *page = (i == SetupTabIndex) ? nullptr : new QWidget;
