@@ -68,44 +68,63 @@ QStringList ItemLookup::namePrefixPage(const QString &text, const QString &after
                  {after.isEmpty() ? prefix : after, end, limit});
 }
 
-ResultModel::Window ItemLookup::namePrefixWindow(const QString &text)
+ResultModel::Window ItemLookup::nameWindow(Database &db, const QString &condition, const QVariantList &conditionParams)
 {
-    const QString prefix = text.toUpper();
-    const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
-    // The same index range as a page of namePrefixPage(), less the names already visited.
-    auto range = [prefix, end](const QStringList &without, QVariantList *params) {
-        *params = {prefix, end};
+    // The rows that meet the condition, less the names already visited.
+    auto where = [condition, conditionParams](const QStringList &without, QVariantList *params) {
+        *params = conditionParams;
         if (without.isEmpty())
-            return QStringLiteral("PartName >= ? AND PartName < ?");
+            return condition;
         QStringList marks;
         for (const QString &name : without) {
             marks << QStringLiteral("?");
             *params << name;
         }
-        return QStringLiteral("PartName >= ? AND PartName < ? AND PartName NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
+        return QStringLiteral("(%1) AND PartName NOT IN (%2)").arg(condition, marks.join(QLatin1Char(',')));
     };
     ResultModel::Window window;
-    window.count = [this, range](const QStringList &without, std::optional<int> atMost) {
+    window.count = [&db, where](const QStringList &without, std::optional<int> atMost) {
         QVariantList params;
-        const QString where = range(without, &params);
+        const QString met = where(without, &params);
         if (!atMost)
-            return m_db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ") + where, params).toInt();
+            return db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ") + met, params).toInt();
         params << *atMost;
-        return m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Parts WHERE %1 LIMIT ?) AS counted").arg(where), params)
+        return db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Parts WHERE %1 LIMIT ?) AS counted").arg(met), params)
             .toInt();
     };
-    window.slice = [this, range](int offset, int limit, bool fromEnd, const QStringList &without) {
+    window.slice = [&db, where](int offset, int limit, bool fromEnd, const QStringList &without) {
         QVariantList params;
-        const QString where = range(without, &params);
+        const QString met = where(without, &params);
         params << limit << offset;
-        QStringList out = names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 ORDER BY PartName %2 LIMIT ? OFFSET ?")
-                                    .arg(where, fromEnd ? QStringLiteral("DESC") : QString()),
-                                params);
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE %1 ORDER BY PartName %2 LIMIT ? OFFSET ?")
+                                  .arg(met, fromEnd ? QStringLiteral("DESC") : QString()),
+                              params);
+        while (q.next())
+            out << q.value(0).toString();
         if (fromEnd)
             std::reverse(out.begin(), out.end());
         return out;
     };
     return window;
+}
+
+ResultModel::Window ItemLookup::namePrefixWindow(const QString &text)
+{
+    // The same index range as a page of namePrefixPage().
+    const QString prefix = text.toUpper();
+    return nameWindow(m_db, QStringLiteral("PartName >= ? AND PartName < ?"), {prefix, prefix + QString::fromUcs4(U"\U0010FFFF")});
+}
+
+ResultModel::Window ItemLookup::listWindow(Field field, const QString &value)
+{
+    return nameWindow(m_db, QStringLiteral("%1 = ?").arg(fieldColumn(field)), {value});
+}
+
+ResultModel::Window ItemLookup::lowLevelWindow(Database &db)
+{
+    // The shape the partial index Parts_LowLevelNames holds, in name order.
+    return nameWindow(db, QStringLiteral("InStock - LowQty < 0"), {});
 }
 
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)

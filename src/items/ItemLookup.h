@@ -41,8 +41,14 @@ public:
     // Pages of the result list: the next names after `after` (empty: from the first), at most
     // limit, in name order, each one indexed range read. They leave the current row alone.
     QStringList namePrefixPage(const QString &text, const QString &after, int limit);
-    // The same names as a list read anywhere: counted, and a slice from either end.
+    // Names of the stock as lists read anywhere (counted, and a slice from either end): the
+    // names of the rows that meet an SQL condition over Parts (with its bound values), those
+    // starting with a prefix, those of a category, location or vendor, and those below their
+    // low level.
+    static ResultModel::Window nameWindow(Database &db, const QString &condition, const QVariantList &conditionParams);
     ResultModel::Window namePrefixWindow(const QString &text);
+    ResultModel::Window listWindow(Field field, const QString &value);
+    static ResultModel::Window lowLevelWindow(Database &db);
     QStringList listByPage(Field field, const QString &value, const QString &after, int limit);
     // The first item (lowest ID) of a category, location or vendor becomes current.
     void openFirstOf(Field field, const QString &value);

@@ -15,18 +15,6 @@ ResultModel::ResultModel(QObject *parent)
 {
 }
 
-void ResultModel::reset(Fetch fetch)
-{
-    beginResetModel();
-    m_window = {};
-    m_windowPages.clear();
-    m_pages.reset(std::move(fetch));
-    m_names.clear();
-    endResetModel();
-    if (m_pages.more())
-        appendPage(); // the first page throws to the caller, who says why
-}
-
 void ResultModel::reset(Window window)
 {
     // Counted (so far) and first page read before the view hears of it: the key's one repaint
@@ -37,7 +25,6 @@ void ResultModel::reset(Window window)
     const int total = exact ? counted : CountedAtOnce;
     QStringList first = total > 0 ? window.slice(0, std::min(total, PageSize), false, {}) : QStringList();
     beginResetModel();
-    m_pages.reset({});
     m_names.clear();
     m_window = std::move(window);
     m_total = total;
@@ -56,7 +43,6 @@ void ResultModel::show(const QStringList &names)
     beginResetModel();
     m_window = {};
     m_windowPages.clear();
-    m_pages.reset({});
     m_names = names;
     endResetModel();
 }
@@ -108,12 +94,6 @@ bool ResultModel::remove(const QString &name)
     m_names.removeAt(row);
     endRemoveRows();
     return true;
-}
-
-void ResultModel::fetchAll()
-{
-    while (m_pages.more())
-        appendPage();
 }
 
 void ResultModel::countAll()
@@ -231,27 +211,6 @@ void ResultModel::dropPagesFrom(int page)
 {
     for (auto it = m_windowPages.begin(); it != m_windowPages.end();)
         it = it.key() >= page ? m_windowPages.erase(it) : std::next(it);
-}
-
-bool ResultModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_pages.more();
-}
-
-void ResultModel::fetchMore(const QModelIndex &parent)
-{
-    if (!parent.isValid())
-        m_pages.nextForView([this] { appendPage(); }, [this](const QString &text) { emit fetchFailed(text); });
-}
-
-void ResultModel::appendPage()
-{
-    const QStringList page = m_pages.next();
-    if (page.isEmpty())
-        return;
-    beginInsertRows({}, int(m_names.size()), int(m_names.size() + page.size()) - 1);
-    m_names += page;
-    endInsertRows();
 }
 
 } // namespace stockora

@@ -1,6 +1,4 @@
 #pragma once
-#include "store/KeysetPages.h"
-
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -11,19 +9,18 @@
 
 namespace stockora {
 
-// The names of the stock tab's result list. A list that can be read anywhere (a Window) knows
-// how many names it holds and reads only the pages on screen and near it, from either end, so
-// End shows the last of a hundred thousand matches at once and the scroll bar tells how far
-// along the list is. Other lists are read a page at a time as the operator scrolls (a keyset:
-// the names after the last one read). Names come in name order from SQL; the list never sorts
-// them again. A name chosen from the list leaves it (the list is a worklist).
+// The names of the stock tab's result list: a few names known in full (an item-number prefix),
+// or a list that can be read anywhere (a Window), which knows how many names it holds and reads
+// only the pages on screen and near it, from either end, so End shows the last of a hundred
+// thousand matches at once and the scroll bar tells how far along the list is. Names come in
+// name order from SQL; the list never sorts them again. A name chosen from the list leaves it
+// (the list is a worklist).
 class ResultModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    // The next names after `after` (empty: from the start), at most `limit`, in list order.
-    using Fetch = KeysetPages<QString>::Fetch;
-    static constexpr int PageSize = KeysetPages<QString>::PageSize;
+    // Names read at a time.
+    static constexpr int PageSize = 200;
 
     // A list read anywhere: how many names there are (at most atMost of them counted, none:
     // all), and `limit` of them from `offset` in list order (counted from the list's end when
@@ -42,8 +39,6 @@ public:
 
     explicit ResultModel(QObject *parent = nullptr);
 
-    // Starts a new list from fetch, with its first page read at once. Throws what fetch throws.
-    void reset(Fetch fetch);
     // Starts a new list read anywhere: its first page read and its names counted up to
     // CountedAtOnce at once. Throws what the window throws.
     void reset(Window window);
@@ -59,20 +54,15 @@ public:
     QStringList names() const;
     // The names held in memory now.
     int count() const;
-    // Reads every page still to come (a test's or a report's whole list).
-    void fetchAll();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
 signals:
     // A page could not be read (the engine's text); the list keeps what it has.
     void fetchFailed(const QString &text);
 
 private:
-    void appendPage();
     // The page of a read-anywhere list that holds row; read (and far pages let go) when
     // missing. Null when it cannot be read (said once through fetchFailed).
     const QStringList *pageOf(int row) const;
@@ -86,8 +76,7 @@ private:
     mutable QHash<int, QStringList> m_windowPages;
     mutable bool m_windowFailed = false;
 
-    KeysetPages<QString> m_pages{[](const QString &name) { return name; }};
-    QStringList m_names;
+    QStringList m_names; // a list known in full
 };
 
 // The rows of the result list are all of one size, measured on a name of typical width rather

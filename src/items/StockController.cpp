@@ -331,12 +331,14 @@ void StockController::showResults(const QStringList &names)
     m_tab->arrow->setVisible(!names.isEmpty());
 }
 
-void StockController::showResults(std::function<QStringList(const QString &, int)> fetch)
+void StockController::showResults(ResultModel::Window window)
 {
-    m_tab->resultModel->reset(std::move(fetch));
+    m_tab->resultModel->reset(std::move(window));
     m_tab->results->scrollToTop();
+    // Laid out now rather than on the view's own timer, which would repaint it once more.
+    m_tab->results->doItemsLayout();
     m_tab->results->setVisible(true);
-    m_tab->arrow->setVisible(m_tab->resultModel->count() > 0);
+    m_tab->arrow->setVisible(m_tab->resultModel->rowCount() > 0);
 }
 
 void StockController::lookupById()
@@ -413,12 +415,7 @@ void StockController::namePrefixTyped()
         return;
     try {
         m_lookup->clear(); // no item is current while the list is a worklist
-        m_tab->resultModel->reset(m_lookup->namePrefixWindow(text));
-        m_tab->results->scrollToTop();
-        // Laid out now rather than on the view's own timer, which would repaint it once more.
-        m_tab->results->doItemsLayout();
-        m_tab->results->setVisible(true);
-        m_tab->arrow->setVisible(m_tab->resultModel->rowCount() > 0);
+        showResults(m_lookup->namePrefixWindow(text));
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -454,9 +451,7 @@ void StockController::filterChosen(ItemLookup::Field field, const QString &value
     m_tab->resultModel->clear();
     try {
         m_lookup->openFirstOf(field, value);
-        showResults([this, field, value](const QString &after, int limit) {
-            return m_lookup->listByPage(field, value, after, limit);
-        });
+        showResults(m_lookup->listWindow(field, value));
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -473,9 +468,7 @@ void StockController::listAll(ItemLookup::Field field)
     m_tab->barcode->clear();
     try {
         m_lookup->openFirstOf(field, value);
-        showResults([this, field, value](const QString &after, int limit) {
-            return m_lookup->listByPage(field, value, after, limit);
-        });
+        showResults(m_lookup->listWindow(field, value));
     } catch (const DbError &e) {
         report(e.text());
     }
@@ -601,11 +594,11 @@ void StockController::showPicture(bool warnMissing)
 void StockController::lowLevelList()
 {
     try {
-        // A page at a time from the partial index: start-up never reads the whole list.
-        showResults([this](const QString &after, int limit) { return lowLevelNamesPage(m_session.database(), after, limit); });
+        // Read where it shows, from the partial index: start-up never reads the whole list.
+        showResults(ItemLookup::lowLevelWindow(m_session.database()));
         m_tab->arrow->hide();
         m_lookup->clear(); // no item is current until one is chosen from the list
-        if (m_tab->resultModel->count() > 0)
+        if (m_tab->resultModel->rowCount() > 0)
             m_main.startBlinking();
     } catch (const DbError &e) {
         report(e.text());

@@ -89,7 +89,7 @@ private:
     // The three filter boxes and what each filters by.
     QList<std::pair<QComboBox *, ItemLookup::Field>> filters() const;
     void showResults(const QStringList &names);
-    void showResults(std::function<QStringList(const QString &, int)> fetch);
+    void showResults(ResultModel::Window window);
     void onReposition();
     void showPicture(bool warnMissing);
     void clearPictures();
