@@ -235,23 +235,24 @@ bool StockController::resultKey(QObject *watched, QKeyEvent *key)
         t->results->setCurrentIndex(t->resultModel->index(row));
         return true;
     }
-    // Moving towards the end needs the whole list counted (a long one is counted only so far
-    // while typing).
-    if (key->key() == Qt::Key_End || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Down)
+    // End needs the whole list counted (a long one is counted only so far while typing); paging
+    // or scrolling to the end of what was counted counts the rest by itself.
+    if (key->key() == Qt::Key_End)
         t->resultModel->countAll();
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    auto backToNameBox = [t] {
         t->entry->setFocus(Qt::OtherFocusReason);
         t->entry->deselect();
         t->entry->end(false);
+    };
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        backToNameBox();
         return true;
     }
     const QString text = key->text();
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!typed)
         return false;
-    t->entry->setFocus(Qt::OtherFocusReason);
-    t->entry->deselect();
-    t->entry->end(false);
+    backToNameBox();
     // The same key again, now to the name box: it lands there and starts the prefix search as
     // any key typed there does.
     QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
