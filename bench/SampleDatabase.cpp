@@ -15,6 +15,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -73,8 +74,9 @@ QString sampleDatabase(int items, const QString &folder)
                      qPrintable(folder), qlonglong(pid));
         lock.lock();
     }
-    // "v2": with best-price rows and orders; files of the first generator are not reused.
-    const QString path = QDir(folder).filePath(QStringLiteral("GL-v2-%1.mdb").arg(items));
+    // "v3": with best-price rows and orders whose balances are kept as the program keeps them;
+    // files of the earlier generators are not reused.
+    const QString path = QDir(folder).filePath(QStringLiteral("GL-v3-%1.mdb").arg(items));
     if (QFileInfo::exists(path)) {
         QString error;
         if (!Schema::upgrade(path, &error))
@@ -147,11 +149,15 @@ QString sampleDatabase(int items, const QString &folder)
             // The newest orders are still open; of the older ones a few are unpaid.
             const bool open = o > SampleOrders - 300;
             const bool owed = !open && random.bounded(100) < 2;
-            const double total = net * 1.14975;
+            // Money as the program keeps it: four decimals, a balance in whole cents (an order
+            // shown with another balance is written again, once, the first time it is opened).
+            const double total = std::round(net * 1.14975 * 10000.0) / 10000.0;
+            const double half = std::round(total * 50.0) / 100.0;
+            const double owing = std::round(total * 100.0) / 100.0;
             run(order, {QStringLiteral("P.O. %1").arg(o), QStringLiteral("VENDOR %1").arg(random.bounded(200)),
                         ordered.toString(Qt::ISODate), ordered.addDays(7).toString(Qt::ISODate), net, net * 0.05,
                         net * 0.09975, total, open ? 0 : -1, open ? QVariant() : QVariant(ordered.addDays(9).toString(Qt::ISODate)),
-                        open ? 0.0 : owed ? total / 2 : total, open ? total : owed ? total / 2 : 0.0, open ? 0 : -1});
+                        open ? 0.0 : owed ? total - half : total, open ? owing : owed ? half : 0.0, open ? 0 : -1});
         }
     });
     db.exec(QStringLiteral("ANALYZE"));

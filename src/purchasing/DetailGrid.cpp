@@ -34,7 +34,11 @@ int DetailGrid::rowOf(Row kind) const
 
 int DetailGrid::appendRow(Row kind, qint64 lineRowid)
 {
-    m_rows.append(RowData{kind, lineRowid, {}});
+    // An order's grid is its lines and a dozen rows around them: room for a usual order at once,
+    // so that rows of seven texts are not moved again and again as it grows.
+    if (m_rows.isEmpty())
+        m_rows.reserve(32);
+    m_rows.emplace_back(RowData{kind, lineRowid, {}});
     return int(m_rows.size()) - 1;
 }
 

@@ -32,17 +32,12 @@ QString textOf(const QVariant &v)
 
 QString amountText(const QVariant &v)
 {
-    return v.isNull() ? QString() : formatAmount(v.toDouble());
-}
-
-QString numberText(const QVariant &v)
-{
-    return v.isNull() ? QString() : plainNumber(v.toDouble());
+    return v.isNull() ? QString() : formatAmount(numberValue(v));
 }
 
 bool isTrue(const QVariant &v)
 {
-    return !v.isNull() && v.toDouble() != 0.0;
+    return !v.isNull() && numberValue(v) != 0.0;
 }
 
 const CellColor kPink = CellColor::fromRgb(255, 192, 255);
@@ -124,18 +119,18 @@ QString PurchaseOrders::listSource(bool hidePaid)
 }
 
 namespace {
-OrderListRow listRow(const QSqlQuery &q)
+OrderListRow listRow(const RowView &q)
 {
     OrderListRow r;
-    r.orderNo = q.value(0).toLongLong();
-    r.po = textOf(q.value(1));
-    r.vendorName = textOf(q.value(2));
-    r.orderDate = textOf(q.value(3));
-    r.shipDate = textOf(q.value(4));
-    r.recDate = textOf(q.value(5));
-    r.received = isTrue(q.value(6));
-    r.completed = isTrue(q.value(7));
-    r.balance = q.value(8).toDouble();
+    r.orderNo = q.whole(0);
+    r.po = q.text(1);
+    r.vendorName = q.text(2);
+    r.orderDate = q.text(3);
+    r.shipDate = q.text(4);
+    r.recDate = q.text(5);
+    r.received = q.isSet(6);
+    r.completed = q.isSet(7);
+    r.balance = q.number(8);
     return r;
 }
 const char kListColumns[] = "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance "
@@ -147,23 +142,23 @@ QList<OrderListRow> PurchaseOrders::listOrdersPage(bool hidePaid, qint64 beforeO
     QList<OrderListRow> out;
     // Walks the order numbers down from the last one shown: the key (or the open orders'
     // index) serves it without reading the orders before.
-    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns)
-                                + (hidePaid ? QStringLiteral("WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ")
-                                            : QStringLiteral("WHERE OrderNo < ? "))
-                                + QStringLiteral("ORDER BY OrderNo DESC LIMIT ?"),
-                            {beforeOrderNo, limit});
-    while (q.next())
-        out.append(listRow(q));
+    out.reserve(limit);
+    m_db.eachRow(QString::fromLatin1(kListColumns)
+                     + (hidePaid ? QStringLiteral("WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ")
+                                 : QStringLiteral("WHERE OrderNo < ? "))
+                     + QStringLiteral("ORDER BY OrderNo DESC LIMIT ?"),
+                 {beforeOrderNo, limit}, [&out](const RowView &row) { out.append(listRow(row)); });
     return out;
 }
 
 bool PurchaseOrders::readListRow(qint64 orderNo, OrderListRow *r)
 {
-    QSqlQuery q = m_db.exec(QString::fromLatin1(kListColumns) + QStringLiteral("WHERE OrderNo = ?"), {orderNo});
-    if (!q.next())
-        return false;
-    *r = listRow(q);
-    return true;
+    bool found = false;
+    m_db.eachRow(QString::fromLatin1(kListColumns) + QStringLiteral("WHERE OrderNo = ?"), {orderNo}, [&](const RowView &row) {
+        *r = listRow(row);
+        found = true;
+    });
+    return found;
 }
 
 CellColor PurchaseOrders::listRowColor(const OrderListRow &row)
@@ -180,36 +175,52 @@ CellColor PurchaseOrders::listRowColor(const OrderListRow &row)
 
 // ---- one order -----------------------------------------------------------------------------
 
+namespace {
+// The order's vendor (its first row of that name) read with the order's row, in the same
+// statement: whether there is one, and its two tax numbers. An order without a vendor's name
+// has none.
+QString vendorFields()
+{
+    QStringList out;
+    for (const char *field : {"VendID", "TPSno", "TVQno"})
+        out << QStringLiteral("(SELECT %1 FROM Vendors WHERE Name = Orders.VendorName AND Orders.VendorName <> '' "
+                              "ORDER BY VendID LIMIT 1)")
+                   .arg(QLatin1String(field));
+    return out.join(QStringLiteral(", "));
+}
+} // namespace
+
 OrderView PurchaseOrders::select(qint64 orderNo)
 {
     OrderView v;
     v.orderNo = orderNo;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT VendorName, OrderDate, ShipDate, TermDate, TPS, TVQ, Shipping, Handling, "
-                                           "Discount, Total, Received, Paid, PaidDate, PaidRef, InvoiceNo, Note, Balance, "
-                                           "OrderComplet FROM Orders WHERE OrderNo = ?"),
-                            {orderNo});
-    if (!q.next())
+    static const QString orderSql = QStringLiteral("SELECT VendorName, OrderDate, ShipDate, TermDate, TPS, TVQ, Shipping, "
+                                                   "Handling, Discount, Total, Received, Paid, PaidDate, PaidRef, InvoiceNo, "
+                                                   "Note, Balance, OrderComplet, %1 FROM Orders WHERE OrderNo = ?")
+                                        .arg(vendorFields());
+    const QList<QVariantList> orderRows = m_db.selectRows(orderSql, {orderNo});
+    if (orderRows.isEmpty())
         return v;
+    const QVariantList &q = orderRows.first();
     v.found = true;
-    const QVariant vendorName = q.value(0), orderDate = q.value(1), shipDate = q.value(2), termDate = q.value(3);
-    const QVariant tps = q.value(4), tvq = q.value(5), shipping = q.value(6), handling = q.value(7),
-                   discount = q.value(8), total = q.value(9);
-    const QVariant paidDate = q.value(12), paidRef = q.value(13), invoiceNo = q.value(14), note = q.value(15);
-    const double balance = q.value(16).toDouble();
+    const QVariant &vendorName = q.at(0), &orderDate = q.at(1), &shipDate = q.at(2), &termDate = q.at(3);
+    const QVariant &tps = q.at(4), &tvq = q.at(5), &shipping = q.at(6), &handling = q.at(7), &discount = q.at(8),
+                   &total = q.at(9);
+    const QVariant &paidDate = q.at(12), &paidRef = q.at(13), &invoiceNo = q.at(14), &note = q.at(15);
+    const double balance = numberValue(q.at(16));
     v.vendorName = textOf(vendorName);
-    v.received = isTrue(q.value(10));
-    v.paid = q.value(11).toDouble();
-    v.completed = isTrue(q.value(17));
-    v.total = total.toDouble();
-    v.shipping = shipping.toDouble();
-    v.handling = handling.toDouble();
-    v.discount = discount.toDouble();
+    v.received = isTrue(q.at(10));
+    v.paid = numberValue(q.at(11));
+    v.completed = isTrue(q.at(17));
+    v.total = numberValue(total);
+    v.shipping = numberValue(shipping);
+    v.handling = numberValue(handling);
+    v.discount = numberValue(discount);
     v.invoiceNo = textOf(invoiceNo);
     v.note = textOf(note);
     v.orderDate = parseStoredDate(orderDate);
     v.shipDate = parseStoredDate(shipDate);
     v.termDate = parseStoredDate(termDate);
-    q.finish();
 
     DetailGrid &g = v.grid;
     const int header = g.appendRow(DetailGrid::Row::Header);
@@ -220,43 +231,34 @@ OrderView PurchaseOrders::select(qint64 orderNo)
     auto rightAlignLast = [&g](int row) { g.at(row, 6).alignment = Qt::AlignRight | Qt::AlignVCenter; };
 
     double qtySum = 0, extSum = 0;
-    QSqlQuery lines = m_db.exec(QStringLiteral("SELECT rowid, OrderID, Part, CatalogNo, Description, UnitPrice, Qty, ExtPrice "
-                                               "FROM OrderDetails WHERE OrderID = ? ORDER BY rowid"),
-                                {orderNo});
-    while (lines.next()) {
-        OrderViewLine line;
-        line.rowid = lines.value(0).toLongLong();
-        line.part = textOf(lines.value(2));
-        line.catalogNo = textOf(lines.value(3));
-        line.description = textOf(lines.value(4));
-        line.unitPrice = lines.value(5).toDouble();
-        line.qty = lines.value(6).toDouble();
-        line.extPrice = lines.value(7).toDouble();
-        v.lines.append(line);
-        const int r = g.appendRow(DetailGrid::Row::Line, line.rowid);
-        g.at(r, 0).text = textOf(lines.value(1));
-        g.at(r, 1).text = line.part;
-        g.at(r, 2).text = line.catalogNo;
-        g.at(r, 3).text = line.description;
-        g.at(r, 4).text = numberText(lines.value(5));
-        g.at(r, 5).text = numberText(lines.value(6));
-        g.at(r, 6).text = amountText(lines.value(7));
-        rightAlignLast(r);
-        qtySum += line.qty;
-        extSum += line.extPrice;
-    }
-    lines.finish();
+    m_db.eachRow(QStringLiteral("SELECT rowid, OrderID, Part, CatalogNo, Description, UnitPrice, Qty, ExtPrice "
+                                "FROM OrderDetails WHERE OrderID = ? ORDER BY rowid"),
+                 {orderNo}, [&](const RowView &lines) {
+                     OrderViewLine line;
+                     line.rowid = lines.whole(0);
+                     line.part = lines.text(2);
+                     line.catalogNo = lines.text(3);
+                     line.description = lines.text(4);
+                     line.unitPrice = lines.number(5);
+                     line.qty = lines.number(6);
+                     line.extPrice = lines.number(7);
+                     const int r = g.appendRow(DetailGrid::Row::Line, line.rowid);
+                     g.at(r, 0).text = lines.text(1);
+                     g.at(r, 1).text = line.part;
+                     g.at(r, 2).text = line.catalogNo;
+                     g.at(r, 3).text = line.description;
+                     g.at(r, 4).text = lines.isNull(5) ? QString() : plainNumber(line.unitPrice);
+                     g.at(r, 5).text = lines.isNull(6) ? QString() : plainNumber(line.qty);
+                     g.at(r, 6).text = lines.isNull(7) ? QString() : formatAmount(line.extPrice);
+                     rightAlignLast(r);
+                     qtySum += line.qty;
+                     extSum += line.extPrice;
+                     v.lines.append(std::move(line));
+                 });
 
-    QVariant tpsNo, tvqNo;
-    if (!v.vendorName.isEmpty()) {
-        QSqlQuery vq = m_db.exec(QStringLiteral("SELECT TPSno, TVQno FROM Vendors WHERE Name = ? ORDER BY VendID LIMIT 1"),
-                                 {v.vendorName});
-        if (vq.next()) {
-            v.vendorFound = true;
-            tpsNo = vq.value(0);
-            tvqNo = vq.value(1);
-        }
-    }
+    // The vendor's tax numbers came with the order's row.
+    const QVariant &tpsNo = q.at(19), &tvqNo = q.at(20);
+    v.vendorFound = !q.at(18).isNull();
 
     // The order's state, banners and buttons.
     v.confirmed = v.paid != 0.0 || balance != 0.0;

@@ -63,17 +63,9 @@ QList<QVariantList> categoryItems(Database &db, const QString &category, const Q
         names << QString::fromLatin1(PartsField::Names[std::size_t(c.field)]);
     // Walks the (Category, PartName) index a page at a time: a category of a million items
     // shows its first page at once.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?")
-                              .arg(names.join(QStringLiteral(", "))),
-                          {category, fromStart(after), limit});
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < names.size(); ++i)
-            row << q.value(i);
-        rows << row;
-    }
-    return rows;
+    return db.selectRows(QStringLiteral("SELECT %1 FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?")
+                             .arg(names.join(QStringLiteral(", "))),
+                         {category, fromStart(after), limit});
 }
 
 QStringList categoryNames(Database &db)

@@ -127,6 +127,11 @@ QList<QVariantList> Database::selectRows(const QString &sql, const QVariantList 
     return engineOrThrow().selectRows(sql, params);
 }
 
+void Database::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use)
+{
+    engineOrThrow().eachRow(sql, params, use);
+}
+
 void Database::execLong(const QString &sql, const std::function<bool()> &keepGoing)
 {
     engineOrThrow().execLong(sql, keepGoing);

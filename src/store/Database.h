@@ -1,5 +1,6 @@
 #pragma once
 #include "store/DbTypes.h"
+#include "store/RowView.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -75,6 +76,10 @@ public:
     // Every row of a select, each as its values in column order: what a listing keeps anyway,
     // read without a second copy (a server's rows are handed over as they were read).
     QList<QVariantList> selectRows(const QString &sql, const QVariantList &params = {});
+    // Every row of a select handed to `use` in turn, its values read as `use` asks for them
+    // (see RowView): for listings that turn rows into their own records. The row is valid only
+    // during the call; what `use` throws reaches the caller.
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use);
     // On a server: rows into the table's columns in bulk (COPY), inside the open transaction.
     // `next` appends the next rows to its buffer as lines of COPY's text format (fields apart
     // by tabs, \N for none, backslash, tab and line breaks written \\, \t, \n, \r) and returns

@@ -131,6 +131,70 @@ int bindParameter(sqlite3_stmt *st, int i, const QVariant &value)
     }
 }
 
+// A column's value as the SQLite driver of Qt SQL gives it.
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    }
+}
+
+// The row a statement stands on, each value read as asked for.
+class StatementRow final : public RowView
+{
+public:
+    StatementRow(sqlite3_stmt *st, int columns)
+        : m_st(st)
+        , m_columns(columns)
+    {
+    }
+    int columns() const override { return m_columns; }
+    bool isNull(int c) const override { return type(c) == SQLITE_NULL; }
+    QString text(int c) const override
+    {
+        switch (type(c)) {
+        case SQLITE_NULL: return QString();
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c));
+        default: return columnValue(m_st, c).toString();
+        }
+    }
+    double number(int c) const override
+    {
+        switch (type(c)) {
+        case SQLITE_NULL: return 0.0;
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(m_st, c));
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, c);
+        default: return columnValue(m_st, c).toDouble();
+        }
+    }
+    qint64 whole(int c) const override
+    {
+        switch (type(c)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return sqlite3_column_int64(m_st, c);
+        default: return columnValue(m_st, c).toLongLong();
+        }
+    }
+    QVariant value(int c) const override { return c < 0 || c >= m_columns ? QVariant() : columnValue(m_st, c); }
+
+private:
+    // Outside the row: none (a null value).
+    int type(int c) const { return c < 0 || c >= m_columns ? SQLITE_NULL : sqlite3_column_type(m_st, c); }
+
+    sqlite3_stmt *m_st;
+    int m_columns;
+};
+
 } // namespace
 
 // One run of a kept statement behind the usual QSqlQuery: values are read from the engine
@@ -215,24 +279,42 @@ public:
         return true;
     }
 
+    // Hands every row left to `use` as it stands on it. False (with the error set) when the
+    // engine fails on the way.
+    bool eachRow(const std::function<void(const RowView &row)> &use)
+    {
+        if (!m_st || !isActive() || !isSelect())
+            return true;
+        bool have = at() == QSql::BeforeFirstRow && m_firstRow;
+        m_firstRow = false;
+        const StatementRow row(m_st, m_columns);
+        while (have) {
+            use(row);
+            const int rc = sqlite3_step(m_st);
+            have = rc == SQLITE_ROW;
+            if (!have && rc != SQLITE_DONE) {
+                setLastError(engineError(m_cache->db, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError,
+                                         sqlite3_extended_errcode(m_cache->db)));
+                sqlite3_reset(m_st);
+                setAt(QSql::AfterLastRow);
+                return false;
+            }
+        }
+        sqlite3_reset(m_st);
+        setAt(QSql::AfterLastRow);
+        return true;
+    }
+
 protected:
     QVariant data(int i) override
     {
         if (!m_st || i < 0 || i >= m_columns)
             return {};
-        switch (sqlite3_column_type(m_st, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(m_st, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_st, i));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
-        }
+        return columnValue(m_st, i);
     }
+
+
+protected:
     bool isNull(int i) override { return !m_st || i < 0 || i >= m_columns || sqlite3_column_type(m_st, i) == SQLITE_NULL; }
     bool reset(const QString &sql) override { return prepareKept(sql) && run({}); }
     bool prepare(const QString &sql) override { return prepareKept(sql); }
@@ -590,6 +672,39 @@ QList<qint64> FileEngine::insertRows(const QString &sql, const QVariantList &val
     for (int i = 0; i < rows; ++i)
         keys << last - rows + 1 + i;
     return keys;
+}
+
+QList<QVariantList> FileEngine::selectRows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    auto *result = dynamic_cast<StatementCache::Result *>(const_cast<QSqlResult *>(q.result()));
+    if (!result)
+        return rowsOf(q);
+    // Straight from the statement: a listing of thousands of rows spends most of its time in
+    // the per-value calls of QSqlQuery otherwise.
+    QList<QVariantList> rows;
+    const bool read = result->eachRow([&rows](const RowView &row) {
+        QVariantList &values = rows.emplace_back();
+        const int n = row.columns();
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values.emplace_back(row.value(i));
+    });
+    if (!read)
+        throw classify(q.lastError(), false);
+    return rows;
+}
+
+void FileEngine::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use)
+{
+    QSqlQuery q = exec(sql, params);
+    auto *result = dynamic_cast<StatementCache::Result *>(const_cast<QSqlResult *>(q.result()));
+    if (!result) {
+        SqlEngine::eachRow(sql, params, use);
+        return;
+    }
+    if (!result->eachRow(use))
+        throw classify(q.lastError(), false);
 }
 
 void FileEngine::readRows(const QString &sql, const QVariantList &params,

@@ -29,6 +29,8 @@ public:
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn) override;
     qint64 reserveKey(const QString &table, const QString &keyColumn) override;
     QList<qint64> insertRows(const QString &sql, const QVariantList &values, int rows, const QString &keyColumn) override;
+    QList<QVariantList> selectRows(const QString &sql, const QVariantList &params) override;
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use) override;
     void readRows(const QString &sql, const QVariantList &params,
                   const std::function<void(const std::function<bool(QVariantList &row)> &next)> &use) override;
     QString rowKey(const QString &) const override { return QStringLiteral("rowid"); }

@@ -40,6 +40,12 @@ QList<QVariantList> SqlEngine::selectRows(const QString &sql, const QVariantList
     return rowsOf(q);
 }
 
+void SqlEngine::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use)
+{
+    for (const QVariantList &values : selectRows(sql, params))
+        use(ValuesRowView(values));
+}
+
 void SqlEngine::execLong(const QString &sql, const std::function<bool()> &)
 {
     exec(sql, {});

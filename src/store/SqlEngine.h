@@ -1,5 +1,6 @@
 #pragma once
 #include "store/DbTypes.h"
+#include "store/RowView.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -42,6 +43,7 @@ public:
     // What Database's functions of the same names do; see there.
     virtual QSqlQuery exec(const QString &sql, const QVariantList &params) = 0;
     virtual QList<QVariantList> selectRows(const QString &sql, const QVariantList &params);
+    virtual void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use);
     virtual void execLong(const QString &sql, const std::function<bool()> &keepGoing);
     virtual void copyRowsIn(const QString &copyStatement, const std::function<bool(QByteArray &lines)> &next);
     virtual qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn) = 0;

@@ -25,6 +25,18 @@ QString formatAmount(double value);
 QString formatUnitPrice(double value);
 // "##0.00 " followed by the currency sign, as printed sales documents show amounts.
 QString formatMoney(double value, const QString &currencySign);
+// A stored value as a number, as QVariant::toDouble() reads it: the engines' own numbers
+// directly (a listing reads thousands), anything else through the general conversion.
+inline double numberValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: return *static_cast<const double *>(v.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Int: return double(*static_cast<const int *>(v.constData()));
+    default: return v.toDouble();
+    }
+}
+
 // The system's short date; empty for an empty or invalid value.
 QString formatShortDate(const QVariant &isoDate);
 // Stored dates are ISO text.

@@ -6,8 +6,11 @@
 #include "store/ValueFile.h"
 #include "store/Values.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace stockora;
 
@@ -290,12 +293,64 @@ private slots:
         QTest::newRow("negative half") << -0.575 << "-0.58";
         QTest::newRow("no minus zero") << -0.001 << "0.00";
         QTest::newRow("no grouping") << 1234567.891 << "1234567.89";
+        QTest::newRow("whole") << 3.0 << "3.00";
+        QTest::newRow("beyond exact cents") << 123456789012345.0 << "123456789012345.00";
     }
     void amounts()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(formatAmount(value), text);
+    }
+
+    // Numbers and amounts are written out without the general double formatting: over many
+    // values of every shape they read exactly as the general formatting gives them.
+    void numbersAsTheGeneralFormatting()
+    {
+        QList<double> values{0.1, 0.2, 0.3, 1.25, 0.075, 3, -3, 1e-4, 9.99e-5, 123456789012345.0, 1e15, 1e16, 0.1 + 0.2,
+                             1.0 / 3, -2.675, 1e-7, 5e300, -0.0, 999999999999999.9, 12.345678, 0.000123456};
+        quint64 seed = 12345;
+        auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+        for (int i = 0; i < 20000; ++i) {
+            const int decimals = int(next() % 8);
+            const double units = double(qint64(next() % 2000000001ULL) - 1000000000);
+            values << units / std::pow(10.0, decimals) << units * std::pow(10.0, decimals);
+        }
+        for (const double v : std::as_const(values)) {
+            const QString general = v == 0.0 ? QStringLiteral("0") : QString::number(v, 'g', 15);
+            QCOMPARE(plainNumber(v), general);
+            const double scaled = v * 100.0;
+            double rounded = std::round(scaled + (scaled >= 0 ? 1e-6 : -1e-6)) / 100.0;
+            if (rounded == 0.0)
+                rounded = 0.0;
+            QCOMPARE(formatAmount(v), QString::number(rounded, 'f', 2));
+        }
+    }
+
+    void storedDates_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("day") << QVariant(QStringLiteral("2026-03-15")) << QDate(2026, 3, 15);
+        QTest::newRow("with a time") << QVariant(QStringLiteral("2026-03-15 10:20:00")) << QDate(2026, 3, 15);
+        QTest::newRow("with T") << QVariant(QStringLiteral("2026-03-15T10:20:00")) << QDate(2026, 3, 15);
+        QTest::newRow("blanks") << QVariant(QStringLiteral("  2026-03-15 ")) << QDate(2026, 3, 15);
+        QTest::newRow("no such day") << QVariant(QStringLiteral("2026-02-30")) << QDate();
+        QTest::newRow("month 13") << QVariant(QStringLiteral("2026-13-01")) << QDate();
+        QTest::newRow("letters") << QVariant(QStringLiteral("2026-0x-01")) << QDate();
+        QTest::newRow("short") << QVariant(QStringLiteral("2026-3-15")) << QDate();
+        QTest::newRow("empty") << QVariant(QString()) << QDate();
+        QTest::newRow("a date") << QVariant(QDate(2025, 1, 2)) << QDate(2025, 1, 2);
+    }
+    void storedDates()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QDate, date);
+        QCOMPARE(parseStoredDate(stored), date);
+        // Shown as the system's short form, the same the second time (it is kept).
+        const QString shown = date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : QString();
+        QCOMPARE(formatShortDate(stored), shown);
+        QCOMPARE(formatShortDate(stored), shown);
     }
 
     void folderSeparators()
