@@ -1,6 +1,7 @@
-// A listing read whole (selectRows) gives the same values, of the same kinds, as reading the
-// query value by value, on either engine: numbers, switches, texts, empty values and the
-// server's NUMERIC; a refused statement is a DbError, and the connection goes on afterwards.
+// A listing read whole (selectRows) or row by row (eachRow) gives the same values, of the same
+// kinds, as reading the query value by value, on either engine: numbers, switches, texts, empty
+// values and the server's NUMERIC; a refused statement is a DbError, and the connection goes on
+// afterwards.
 #include "TestSupport.h"
 #include "store/Database.h"
 
@@ -70,6 +71,38 @@ private slots:
         QCOMPARE(whole[1][3].toDouble(), 99999999.9999);
         QCOMPARE(whole[1][5].toString(), QStringLiteral("line 1\nline 2"));
         QVERIFY(db->selectRows(QStringLiteral("SELECT OrderNo FROM Sales WHERE CustomerName = ?"), {QStringLiteral("x")}).isEmpty());
+    }
+
+    // Each value as text, number and whole number reads as the same QVariant's conversions.
+    void rowViewAsTheValues()
+    {
+        db->exec(QStringLiteral("INSERT INTO Sales (CustomerName, Net, Total, SameAddress, Note) VALUES (?, ?, ?, ?, ?)"),
+                 {QStringLiteral("12.75"), -3.0, 1e-7, true, QStringLiteral("")});
+        const QString sql = QStringLiteral("SELECT OrderNo, CustomerName, Net, Total, SameAddress, Note, NULL AS Missing "
+                                           "FROM Sales ORDER BY OrderNo");
+        const QList<QVariantList> one = byValue(sql, {});
+        int r = 0;
+        db->eachRow(sql, {}, [&](const RowView &row) {
+            QCOMPARE(row.columns(), 7);
+            for (int c = 0; c < 7; ++c) {
+                const QVariant &v = one.at(r).at(c);
+                QCOMPARE(row.isNull(c), v.isNull());
+                QCOMPARE(row.text(c), v.isNull() ? QString() : v.toString());
+                QCOMPARE(row.number(c), v.toDouble());
+                QCOMPARE(row.whole(c), v.toLongLong());
+                QCOMPARE(row.value(c).toString(), v.toString());
+            }
+            QCOMPARE(row.isSet(4), r != 1);
+            ++r;
+        });
+        QCOMPARE(r, 3);
+        // No row: nothing handed over; a refusal is a DbError, and what the reader throws reaches
+        // the caller with the connection still usable.
+        db->eachRow(QStringLiteral("SELECT OrderNo FROM Sales WHERE CustomerName = ?"), {QStringLiteral("x")},
+                    [](const RowView &) { QFAIL("no row was expected"); });
+        QVERIFY_THROWS_EXCEPTION(DbError, db->eachRow(QStringLiteral("SELECT NoSuchField FROM Sales"), {}, [](const RowView &) {}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db->eachRow(sql, {}, [](const RowView &) { throw std::runtime_error("stop"); }));
+        QCOMPARE(db->selectRows(QStringLiteral("SELECT count(*) FROM Sales")).value(0).value(0).toInt(), 3);
     }
 
     void refusedThenGoesOn()
