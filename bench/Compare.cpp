@@ -322,6 +322,12 @@ void compare(benchmark::State &state, const std::string &operation, Database &pr
         programCall, rawCall);
 }
 
+void addTableRow(const std::string &engine, const std::string &operation, long long size, double programUs, double rawUs,
+                 int programStatements, int rawStatements)
+{
+    table.push_back({engine, operation, size, programUs, rawUs, programStatements, rawStatements});
+}
+
 void printTable()
 {
     std::printf("\n| engine | operation | size | program | raw | ratio | statements program/raw |\n|---|---|---:|---:|---:|---:|---:|\n");
@@ -334,9 +340,12 @@ void printTable()
                 std::snprintf(buf, sizeof buf, "%.1f µs", us);
             return std::string(buf);
         };
-        std::printf("| %s | %s | %lld | %s | %s | %.2f | %d/%d |\n", row.engine.c_str(), row.operation.c_str(), row.size, fmt(row.programUs).c_str(),
-                    fmt(row.rawUs).c_str(), row.rawUs > 0 ? row.programUs / row.rawUs : 0.0, row.programStatements,
-                    row.rawStatements);
+        const std::string statements = row.programStatements < 0
+                                           ? std::string("-")
+                                           : std::to_string(row.programStatements) + "/" + std::to_string(row.rawStatements);
+        std::printf("| %s | %s | %lld | %s | %s | %.2f | %s |\n", row.engine.c_str(), row.operation.c_str(), row.size,
+                    fmt(row.programUs).c_str(), fmt(row.rawUs).c_str(), row.rawUs > 0 ? row.programUs / row.rawUs : 0.0,
+                    statements.c_str());
     }
     std::fflush(stdout);
 }

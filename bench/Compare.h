@@ -163,6 +163,10 @@ void compareOn(benchmark::State &state, Fixture &f, const std::string &operation
         compare(state, operation, f.db, *f.raw, programCall, [&](int i) { rawCall(*f.raw, i); });
 }
 
+// A row of the table for a comparison timed by the benchmark itself (statement counts below
+// zero are not shown).
+void addTableRow(const std::string &engine, const std::string &operation, long long size, double programUs, double rawUs,
+                 int programStatements, int rawStatements);
 // The table of every comparison run so far, as Markdown.
 void printTable();
 

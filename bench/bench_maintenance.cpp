@@ -3,6 +3,8 @@
 //     program does), the yardstick for
 //   - Backup: the same file copied under SQLite's read lock as BACKUP does (a consistent
 //     copy while others write), written beside its place, synced, renamed;
+//   - ImportStockVsInsertSelect: the same import into a new file against the engine's own
+//     INSERT ... SELECT of the rows, side by side;
 //   - ImportStock: the "Stock" group (every Parts row) imported from the sample file into an
 //     empty database in one transaction, reported as rows per second; with --engine postgres
 //     (or both) also into a database on a PostgreSQL server.
@@ -23,6 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,12 +125,93 @@ void BM_ImportStock(benchmark::State &state, Engine engine)
     state.counters["longest gap ms"] = longestGapMs;
 }
 
+// The yardstick for the import on a file: the engine's own INSERT ... SELECT of every Parts row
+// from the sample attached to a new, empty database of the program's layout (its indexes kept
+// up to date as the rows come), in one transaction, through the plain sqlite3 C API. Against
+// it, the program's import of the same rows into the same kind of database, alternately, each
+// timed on its own; the figures go into the table with the other comparisons.
+void BM_ImportStockVsInsertSelect(benchmark::State &state)
+{
+    const QString from = sample(int(state.range(0)));
+    double programMs = 0, rawMs = 0, longestGapMs = 0;
+    qint64 rows = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool programNow = (turn == 0) == (runs % 2 == 0);
+            QTemporaryDir dir(bench::sampleFolder() + QStringLiteral("/import-XXXXXX"));
+            const QString dest = dir.filePath(QStringLiteral("GL.mdb"));
+            QString error;
+            if (!Schema::createDatabase(dest, &error)) {
+                state.SkipWithError(error.toUtf8().constData());
+                return;
+            }
+            QElapsedTimer timer;
+            if (programNow) {
+                Database db;
+                db.open(dest);
+                DatabaseImport import(db, dir.path());
+                if (!import.open(from, &error)) {
+                    state.SkipWithError(error.toUtf8().constData());
+                    return;
+                }
+                rows = import.plannedWork({0});
+                QElapsedTimer sinceLast;
+                import.setProgress(
+                    [&](qint64, qint64) {
+                        longestGapMs = std::max(longestGapMs, double(sinceLast.restart()));
+                        return true;
+                    },
+                    rows);
+                timer.start();
+                sinceLast.start();
+                if (!import.run(0, &error)) {
+                    state.SkipWithError(error.toUtf8().constData());
+                    return;
+                }
+                programMs += double(timer.nsecsElapsed()) / 1e6;
+                longestGapMs = std::max(longestGapMs, double(sinceLast.elapsed()));
+            } else {
+                sqlite3 *raw = nullptr;
+                timer.start();
+                sqlite3_open_v2(QFile::encodeName(dest).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+                const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(from).replace('\'', "''") + "' AS src";
+                char *message = nullptr;
+                for (const char *sql : {attach.constData(), "BEGIN IMMEDIATE", "INSERT INTO main.Parts SELECT * FROM src.Parts",
+                                        "COMMIT"}) {
+                    if (sqlite3_exec(raw, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+                        state.SkipWithError(message ? message : "INSERT ... SELECT failed");
+                        sqlite3_free(message);
+                        sqlite3_close(raw);
+                        return;
+                    }
+                }
+                sqlite3_close(raw);
+                rawMs += double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
+        ++runs;
+    }
+    state.counters["program rows/s"] = double(rows) * runs / (programMs / 1000.0);
+    state.counters["raw rows/s"] = double(rows) * runs / (rawMs / 1000.0);
+    state.counters["ratio"] = programMs / rawMs;
+    state.counters["longest gap ms"] = longestGapMs;
+    bench::addTableRow("file", "import of the stock group against INSERT ... SELECT", state.range(0),
+                       programMs * 1000.0 / runs, rawMs * 1000.0 / runs, -1, -1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
+    benchmark::RegisterBenchmark("ImportStockVsInsertSelect", BM_ImportStockVsInsertSelect)
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->UseRealTime();
     for (auto *b : {benchmark::RegisterBenchmark("PlainCopy", BM_PlainCopy), benchmark::RegisterBenchmark("Backup", BM_Backup)})
         b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     // Rows per second of the clock on the wall: on a server most of the work is not this process's.
