@@ -190,6 +190,16 @@ bool DatabaseImport::checkValues(const QString &table, QString *error)
             *error = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(m_src)));
         return false;
     }
+    // A source that keeps its numbers as numbers gives no row, but the whole table is read for
+    // it (a second or more at a million rows): the progress window is kept drawn meanwhile and
+    // its Cancel heard (it interrupts the statement).
+    sqlite3_progress_handler(
+        m_src, 200000, [](void *self) { return static_cast<DatabaseImport *>(self)->step(0) ? 0 : 1; }, this);
+    struct EndProgress
+    {
+        sqlite3 *db;
+        ~EndProgress() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } endProgress{m_src};
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
         for (qsizetype i = 0; i < numbers.size(); ++i) {

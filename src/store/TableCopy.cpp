@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/SourceFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -12,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -319,8 +321,12 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
                 sqlite3_bind_text(insert.st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
         }
-        const qint64 batch = 50000;
+        // Batches of about a tenth of a second each, so that the progress window is drawn
+        // often: the first is small, the next sized by how fast the rows came.
+        constexpr double TargetBatchMs = 100;
+        qint64 batch = 5000;
         qint64 after = std::numeric_limits<qint64>::min();
+        QElapsedTimer batchTimer;
         for (;;) {
             sqlite3_reset(last.st);
             sqlite3_bind_int64(last.st, 1, after);
@@ -331,12 +337,15 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             if (rows == 0)
                 break;
             const qint64 upTo = sqlite3_column_int64(last.st, 0);
+            batchTimer.start();
             sqlite3_reset(insert.st);
             sqlite3_bind_int64(insert.st, 1, after);
             sqlite3_bind_int64(insert.st, 2, batch);
             if (sqlite3_step(insert.st) != SQLITE_DONE)
                 return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
             after = upTo;
+            const double ms = std::max(1.0, double(batchTimer.nsecsElapsed()) / 1e6);
+            batch = std::clamp<qint64>(qint64(double(rows) * TargetBatchMs / ms), 1000, 200000);
             if (!source.step(rows))
                 return fail(QStringLiteral("The import was cancelled."));
         }
