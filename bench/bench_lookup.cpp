@@ -93,8 +93,6 @@ const char *const kNamePrefixLater = "SELECT PartName FROM Parts WHERE PartName 
                                      "ORDER BY PartName LIMIT ?";
 const std::string kHighest = "\xf4\x8f\xbf\xbf"; // U+10FFFF in UTF-8
 const char *const kCategoryPage = "SELECT PartName FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?";
-const char *const kLowLevelPage = "SELECT PartName FROM Parts WHERE InStock - LowQty < 0 AND PartName > ? "
-                                  "ORDER BY PartName LIMIT ?";
 const char *const kNumberPrefix = "SELECT PartName FROM (SELECT PartName FROM Parts WHERE Catalog >= ? AND Catalog < ? "
                                   "ORDER BY Catalog LIMIT ?) AS byCatalog ORDER BY PartName";
 const char *const kBarcode = "SELECT PartName FROM Parts WHERE Sp3 = ? ORDER BY PartID LIMIT 1";
@@ -211,14 +209,24 @@ void BM_Barcode(benchmark::State &state, Engine engine)
         [&](auto &raw, int i) { raw.query(kBarcode, code(i).toStdString()); });
 }
 
-// The low-level list the stock tab shows at start: its first page, from the partial index.
+// The low-level list the stock tab shows at start, as its list reads it: the names counted up to
+// the first CountedAtOnce and the first page, both from the partial index.
+const char *const kLowLevelCount = "SELECT count(*) FROM (SELECT 1 FROM Parts WHERE InStock - LowQty < 0 LIMIT ?) AS counted";
+const char *const kLowLevelSlice = "SELECT PartName FROM Parts WHERE InStock - LowQty < 0 ORDER BY PartName  LIMIT ? OFFSET ?";
 void BM_LowLevelPage(benchmark::State &state, Engine engine)
 {
     Fixture &f = fixture(engine, int(state.range(0)));
+    const ResultModel::Window window = ItemLookup::lowLevelWindow(f.db);
     compareOn(
-        state, f, "low-level list, first page",
-        [&](int) { benchmark::DoNotOptimize(lowLevelNamesPage(f.db, {}, ResultModel::PageSize)); },
-        [&](auto &raw, int) { raw.query(kLowLevelPage, "", ResultModel::PageSize); });
+        state, f, "low-level list, count and first page",
+        [&](int) {
+            benchmark::DoNotOptimize(window.count({}, ResultModel::CountedAtOnce));
+            benchmark::DoNotOptimize(window.slice(0, ResultModel::PageSize, false, {}));
+        },
+        [&](auto &raw, int) {
+            raw.query(kLowLevelCount, ResultModel::CountedAtOnce);
+            raw.query(kLowLevelSlice, ResultModel::PageSize, 0);
+        });
 }
 
 // Each benchmark on every engine asked for, one after the other, so that their rows stand

@@ -97,11 +97,10 @@ ResultModel::Window ItemLookup::nameWindow(Database &db, const QString &conditio
         const QString met = where(without, &params);
         params << limit << offset;
         QStringList out;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT PartName FROM Parts WHERE %1 ORDER BY PartName %2 LIMIT ? OFFSET ?")
-                                  .arg(met, fromEnd ? QStringLiteral("DESC") : QString()),
-                              params);
-        while (q.next())
-            out << q.value(0).toString();
+        out.reserve(limit);
+        db.eachRow(QStringLiteral("SELECT PartName FROM Parts WHERE %1 ORDER BY PartName %2 LIMIT ? OFFSET ?")
+                       .arg(met, fromEnd ? QStringLiteral("DESC") : QString()),
+                   params, [&out](const RowView &row) { out << row.text(0); });
         if (fromEnd)
             std::reverse(out.begin(), out.end());
         return out;

@@ -158,7 +158,8 @@ OrderSums sumOrders(const QList<SaleRow> &rows)
     out.count = int(rows.size());
     for (const SaleRow &row : rows)
         for (int i = 0; i < 9; ++i)
-            out.sums[i] += row.value(fields[i]).toDouble();
+            if (fields[i] < row.size())
+                out.sums[i] += numberValue(row.at(fields[i]));
     return out;
 }
 

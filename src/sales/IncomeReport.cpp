@@ -13,6 +13,7 @@ QList<SaleRow> countedOrders(const QList<SaleRow> &rows, const std::vector<char>
     if (everyListed)
         return rows;
     QList<SaleRow> out;
+    out.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (std::size_t(i) < selected.size() && selected[std::size_t(i)] && !hasIncomeDate(rows.at(i)))
             out << rows.at(i);
