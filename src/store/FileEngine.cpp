@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -131,6 +132,19 @@ int bindParameter(sqlite3_stmt *st, int i, const QVariant &value)
     }
 }
 
+// Binds the values in order; no error when they all went in.
+QSqlError bindAll(sqlite3 *db, sqlite3_stmt *st, const QVariantList &params)
+{
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        return QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+    for (int i = 0; i < params.size(); ++i) {
+        const int rc = bindParameter(st, i + 1, params.at(i));
+        if (rc != SQLITE_OK)
+            return engineError(db, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError, rc);
+    }
+    return {};
+}
+
 // A column's value as the SQLite driver of Qt SQL gives it.
 QVariant columnValue(sqlite3_stmt *st, int i)
 {
@@ -248,16 +262,9 @@ public:
         }
         sqlite3_reset(m_st);
         sqlite3_clear_bindings(m_st);
-        if (sqlite3_bind_parameter_count(m_st) != params.size()) {
-            setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+        if (const QSqlError bound = bindAll(m_cache->db, m_st, params); bound.isValid()) {
+            setLastError(bound);
             return false;
-        }
-        for (int i = 0; i < params.size(); ++i) {
-            const int rc = bindParameter(m_st, i + 1, params.at(i));
-            if (rc != SQLITE_OK) {
-                setLastError(engineError(m_cache->db, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError, rc));
-                return false;
-            }
         }
         const int rc = sqlite3_step(m_st);
         // After the step: a statement prepared before a schema change is prepared again by it.
@@ -276,32 +283,6 @@ public:
             sqlite3_reset(m_st); // no read lock kept past the last row
         setSelect(m_columns > 0);
         setActive(true);
-        return true;
-    }
-
-    // Hands every row left to `use` as it stands on it. False (with the error set) when the
-    // engine fails on the way.
-    bool eachRow(const std::function<void(const RowView &row)> &use)
-    {
-        if (!m_st || !isActive() || !isSelect())
-            return true;
-        bool have = at() == QSql::BeforeFirstRow && m_firstRow;
-        m_firstRow = false;
-        const StatementRow row(m_st, m_columns);
-        while (have) {
-            use(row);
-            const int rc = sqlite3_step(m_st);
-            have = rc == SQLITE_ROW;
-            if (!have && rc != SQLITE_DONE) {
-                setLastError(engineError(m_cache->db, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError,
-                                         sqlite3_extended_errcode(m_cache->db)));
-                sqlite3_reset(m_st);
-                setAt(QSql::AfterLastRow);
-                return false;
-            }
-        }
-        sqlite3_reset(m_st);
-        setAt(QSql::AfterLastRow);
         return true;
     }
 
@@ -676,35 +657,54 @@ QList<qint64> FileEngine::insertRows(const QString &sql, const QVariantList &val
 
 QList<QVariantList> FileEngine::selectRows(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    auto *result = dynamic_cast<StatementCache::Result *>(const_cast<QSqlResult *>(q.result()));
-    if (!result)
-        return rowsOf(q);
-    // Straight from the statement: a listing of thousands of rows spends most of its time in
-    // the per-value calls of QSqlQuery otherwise.
     QList<QVariantList> rows;
-    const bool read = result->eachRow([&rows](const RowView &row) {
+    eachRow(sql, params, [&rows](const RowView &row) {
         QVariantList &values = rows.emplace_back();
         const int n = row.columns();
         values.reserve(n);
         for (int i = 0; i < n; ++i)
             values.emplace_back(row.value(i));
     });
-    if (!read)
-        throw classify(q.lastError(), false);
     return rows;
 }
 
+// Straight from a kept statement, without a query object around it: a listing of hundreds of
+// rows, or an order opened with its lines, spends more in QSqlQuery's per-value and per-query
+// work than in the engine otherwise.
 void FileEngine::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use)
 {
-    QSqlQuery q = exec(sql, params);
-    auto *result = dynamic_cast<StatementCache::Result *>(const_cast<QSqlResult *>(q.result()));
-    if (!result) {
+    if (!isOpen())
+        throw DbError(DbError::Other, QStringLiteral("The database is not open."));
+    if (!m_statements || !m_statements->db) {
         SqlEngine::eachRow(sql, params, use);
         return;
     }
-    if (!result->eachRow(use))
-        throw classify(q.lastError(), false);
+    const std::shared_ptr<StatementCache> cache = m_statements;
+    int code = SQLITE_OK;
+    bool several = false;
+    sqlite3_stmt *st = cache->take(sql, &code, &several);
+    if (several)
+        throw classify(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
+                                 QSqlError::StatementError, QStringLiteral("1")),
+                       true);
+    if (!st)
+        throw classify(engineError(cache->db, QStringLiteral("Unable to execute statement"), QSqlError::StatementError, code), true);
+    // Back to the cache (reset there: no read lock kept) however the reading ends.
+    const auto giveBack = qScopeGuard([&] { cache->give(sql, st); });
+    if (const QSqlError bound = bindAll(cache->db, st, params); bound.isValid())
+        throw classify(bound, false);
+    int rc = sqlite3_step(st);
+    endWaiting();
+    // After the first step: a statement prepared before a schema change is prepared again by it.
+    const StatementRow row(st, sqlite3_column_count(st));
+    while (rc == SQLITE_ROW) {
+        use(row);
+        rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_DONE)
+        throw classify(engineError(cache->db, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError,
+                                   sqlite3_extended_errcode(cache->db)),
+                       false);
 }
 
 void FileEngine::readRows(const QString &sql, const QVariantList &params,

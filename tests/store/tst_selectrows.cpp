@@ -102,6 +102,12 @@ private slots:
                     [](const RowView &) { QFAIL("no row was expected"); });
         QVERIFY_THROWS_EXCEPTION(DbError, db->eachRow(QStringLiteral("SELECT NoSuchField FROM Sales"), {}, [](const RowView &) {}));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, db->eachRow(sql, {}, [](const RowView &) { throw std::runtime_error("stop"); }));
+        // The engine failing after the first row is an error, not a shorter listing.
+        const QString failsLater = QStringLiteral("SELECT CASE WHEN OrderNo > (SELECT min(OrderNo) FROM Sales) "
+                                                  "THEN abs(OrderNo - OrderNo - 9223372036854775807 - 1) ELSE 1 END "
+                                                  "FROM Sales ORDER BY OrderNo");
+        QVERIFY_THROWS_EXCEPTION(DbError, db->selectRows(failsLater));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->eachRow(failsLater, {}, [](const RowView &) {}));
         QCOMPARE(db->selectRows(QStringLiteral("SELECT count(*) FROM Sales")).value(0).value(0).toInt(), 3);
     }
 
