@@ -30,11 +30,6 @@ QString textOf(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QString amountText(const QVariant &v)
-{
-    return v.isNull() ? QString() : formatAmount(numberValue(v));
-}
-
 bool isTrue(const QVariant &v)
 {
     return !v.isNull() && numberValue(v) != 0.0;
@@ -198,29 +193,49 @@ OrderView PurchaseOrders::select(qint64 orderNo)
                                                    "Handling, Discount, Total, Received, Paid, PaidDate, PaidRef, InvoiceNo, "
                                                    "Note, Balance, OrderComplet, %1 FROM Orders WHERE OrderNo = ?")
                                         .arg(vendorFields());
-    const QList<QVariantList> orderRows = m_db.selectRows(orderSql, {orderNo});
-    if (orderRows.isEmpty())
+    // What the grid shows of the order's own row, read once.
+    struct
+    {
+        QVariant orderDate, shipDate, termDate, paidDate;
+        QString tps, tvq, shipping, handling, discount, total, paidRef, tpsNo, tvqNo;
+        double balance = 0;
+    } o;
+    m_db.eachRow(orderSql, {orderNo}, [&](const RowView &q) {
+        auto amount = [&q](int c) { return q.isNull(c) ? QString() : formatAmount(q.number(c)); };
+        v.found = true;
+        v.vendorName = q.text(0);
+        o.orderDate = q.value(1);
+        o.shipDate = q.value(2);
+        o.termDate = q.value(3);
+        o.tps = amount(4);
+        o.tvq = amount(5);
+        o.shipping = amount(6);
+        o.handling = amount(7);
+        o.discount = amount(8);
+        o.total = amount(9);
+        v.received = q.isSet(10);
+        v.paid = q.number(11);
+        o.paidDate = q.value(12);
+        o.paidRef = q.text(13);
+        v.invoiceNo = q.text(14);
+        v.note = q.text(15);
+        o.balance = q.number(16);
+        v.completed = q.isSet(17);
+        // The vendor's row, with the order's: whether there is one, its tax numbers.
+        v.vendorFound = !q.isNull(18);
+        o.tpsNo = q.text(19);
+        o.tvqNo = q.text(20);
+        v.total = q.number(9);
+        v.shipping = q.number(6);
+        v.handling = q.number(7);
+        v.discount = q.number(8);
+    });
+    if (!v.found)
         return v;
-    const QVariantList &q = orderRows.first();
-    v.found = true;
-    const QVariant &vendorName = q.at(0), &orderDate = q.at(1), &shipDate = q.at(2), &termDate = q.at(3);
-    const QVariant &tps = q.at(4), &tvq = q.at(5), &shipping = q.at(6), &handling = q.at(7), &discount = q.at(8),
-                   &total = q.at(9);
-    const QVariant &paidDate = q.at(12), &paidRef = q.at(13), &invoiceNo = q.at(14), &note = q.at(15);
-    const double balance = numberValue(q.at(16));
-    v.vendorName = textOf(vendorName);
-    v.received = isTrue(q.at(10));
-    v.paid = numberValue(q.at(11));
-    v.completed = isTrue(q.at(17));
-    v.total = numberValue(total);
-    v.shipping = numberValue(shipping);
-    v.handling = numberValue(handling);
-    v.discount = numberValue(discount);
-    v.invoiceNo = textOf(invoiceNo);
-    v.note = textOf(note);
-    v.orderDate = parseStoredDate(orderDate);
-    v.shipDate = parseStoredDate(shipDate);
-    v.termDate = parseStoredDate(termDate);
+    v.orderDate = parseStoredDate(o.orderDate);
+    v.shipDate = parseStoredDate(o.shipDate);
+    v.termDate = parseStoredDate(o.termDate);
+    const double balance = o.balance;
 
     DetailGrid &g = v.grid;
     const int header = g.appendRow(DetailGrid::Row::Header);
@@ -256,10 +271,6 @@ OrderView PurchaseOrders::select(qint64 orderNo)
                      v.lines.append(std::move(line));
                  });
 
-    // The vendor's tax numbers came with the order's row.
-    const QVariant &tpsNo = q.at(19), &tvqNo = q.at(20);
-    v.vendorFound = !q.at(18).isNull();
-
     // The order's state, banners and buttons.
     v.confirmed = v.paid != 0.0 || balance != 0.0;
     v.showCompletedBanner = v.completed;
@@ -269,7 +280,7 @@ OrderView PurchaseOrders::select(qint64 orderNo)
     v.cancelEnabled = !v.completed && !v.received;
     v.shownBalance = v.paid != 0.0 ? v.total - v.paid : balance;
     v.shownBalanceText = formatAmount(v.shownBalance);
-    v.grandTotalText = amountText(total);
+    v.grandTotalText = o.total;
     // An order whose vendor is gone has no rates to be taxed by: it is not sent as it stands.
     v.confirmEnabled = v.paid == 0.0 && v.shownBalance == 0.0 && v.vendorFound;
 
@@ -311,43 +322,43 @@ OrderView PurchaseOrders::select(qint64 orderNo)
         };
         const int t1 = chargeRow(DetailGrid::Row::FirstTax);
         g.at(t1, 2).text = QStringLiteral("Vendor ") + m_taxes.name1 + QStringLiteral(" No:");
-        g.at(t1, 3).text = textOf(tpsNo);
+        g.at(t1, 3).text = o.tpsNo;
         g.at(t1, 5).text = m_taxes.name1;
-        g.at(t1, 6).text = amountText(tps);
+        g.at(t1, 6).text = o.tps;
         const int t2 = chargeRow(DetailGrid::Row::SecondTax);
         g.at(t2, 2).text = QStringLiteral("Vendor ") + m_taxes.name2 + QStringLiteral(" No:");
-        g.at(t2, 3).text = textOf(tvqNo);
+        g.at(t2, 3).text = o.tvqNo;
         g.at(t2, 5).text = m_taxes.name2;
-        g.at(t2, 6).text = amountText(tvq);
+        g.at(t2, 6).text = o.tvq;
         const struct {
             DetailGrid::Row kind;
             const char *caption;
-            const QVariant &value;
-        } charges[] = {{DetailGrid::Row::Shipping, "Shipping", shipping},
-                       {DetailGrid::Row::Handling, "Handling", handling},
-                       {DetailGrid::Row::Discount, "Discount", discount}};
+            const QString &text;
+        } charges[] = {{DetailGrid::Row::Shipping, "Shipping", o.shipping},
+                       {DetailGrid::Row::Handling, "Handling", o.handling},
+                       {DetailGrid::Row::Discount, "Discount", o.discount}};
         for (const auto &ch : charges) {
             const int r = chargeRow(ch.kind);
             g.at(r, 0).text = QStringLiteral("Click For ...");
             g.at(r, 5).text = QString::fromLatin1(ch.caption);
-            g.at(r, 6).text = amountText(ch.value);
+            g.at(r, 6).text = ch.text;
         }
 
         const int gt = boldRow(DetailGrid::Row::GrandTotal);
         g.at(gt, 1).text = QStringLiteral("SHIP DATE");
-        g.at(gt, 2).text = formatShortDate(shipDate);
+        g.at(gt, 2).text = formatShortDate(o.shipDate);
         g.at(gt, 3).text = QStringLiteral("ORDER DATE");
-        g.at(gt, 4).text = formatShortDate(orderDate);
+        g.at(gt, 4).text = formatShortDate(o.orderDate);
         g.at(gt, 5).text = QStringLiteral("G.TOTAL");
-        g.at(gt, 6).text = amountText(total);
+        g.at(gt, 6).text = o.total;
         paint(gt, {2, 4, 6}, kLightCyan, kRed);
         paint(gt, {0, 1, 3, 5}, kLightPink, kBlue);
 
         const int pd = boldRow(DetailGrid::Row::Paid);
         g.at(pd, 1).text = QStringLiteral("PAID-REFERENCE");
-        g.at(pd, 2).text = textOf(paidRef);
+        g.at(pd, 2).text = o.paidRef;
         g.at(pd, 3).text = QStringLiteral("PAID DATE");
-        g.at(pd, 4).text = formatShortDate(paidDate);
+        g.at(pd, 4).text = formatShortDate(o.paidDate);
         g.at(pd, 5).text = QStringLiteral("PAID");
         g.at(pd, 6).text = formatAmount(v.paid);
         paint(pd, {0, 2, 4, 6}, kLightGreen, kBlack);
@@ -357,7 +368,7 @@ OrderView PurchaseOrders::select(qint64 orderNo)
         g.at(bl, 1).text = QStringLiteral("Vendor Invoice No.");
         g.at(bl, 2).text = v.invoiceNo;
         g.at(bl, 3).text = QStringLiteral("TERM DATE");
-        g.at(bl, 4).text = formatShortDate(termDate);
+        g.at(bl, 4).text = formatShortDate(o.termDate);
         g.at(bl, 5).text = QStringLiteral("BALANCE");
         g.at(bl, 6).text = v.shownBalanceText;
         paint(bl, {0, 2, 4, 6}, kLightCyan, kRed);
