@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -77,6 +78,31 @@ void BM_Backup(benchmark::State &state)
     QFile::remove(to);
 }
 
+// The stock group imported from `from` into `db` as the window does it: a progress call after
+// every batch; the longest time between two calls (how long the window would go undrawn) raises
+// *longestGapMs. `started` is called as the rows begin to move. The rows, or -1 with the error.
+qint64 importStock(Database &db, const QString &folder, const QString &from, double *longestGapMs,
+                   const std::function<void()> &started, QString *error)
+{
+    DatabaseImport import(db, folder);
+    if (!import.open(from, error))
+        return -1;
+    const qint64 rows = import.plannedWork({0});
+    QElapsedTimer sinceLast;
+    import.setProgress(
+        [&](qint64, qint64) {
+            *longestGapMs = std::max(*longestGapMs, double(sinceLast.restart()));
+            return true;
+        },
+        rows);
+    started();
+    sinceLast.start();
+    if (!import.run(0, error))
+        return -1;
+    *longestGapMs = std::max(*longestGapMs, double(sinceLast.elapsed()));
+    return rows;
+}
+
 void BM_ImportStock(benchmark::State &state, Engine engine)
 {
     const QString from = sample(int(state.range(0)));
@@ -100,26 +126,11 @@ void BM_ImportStock(benchmark::State &state, Engine engine)
             db.open(server);
             db.exec(QStringLiteral("DELETE FROM Parts"));
         }
-        DatabaseImport import(db, dir.path());
-        if (!import.open(from, &error)) {
+        rows = importStock(db, dir.path(), from, &longestGapMs, [&] { state.ResumeTiming(); }, &error);
+        if (rows < 0) {
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        rows = import.plannedWork({0});
-        // As the window does: a progress call after every batch; the longest time between two
-        // calls is how long the window would go undrawn.
-        QElapsedTimer sinceLast;
-        sinceLast.start();
-        import.setProgress(
-            [&](qint64, qint64) {
-                longestGapMs = std::max(longestGapMs, double(sinceLast.restart()));
-                return true;
-            },
-            rows);
-        state.ResumeTiming();
-        if (!import.run(0, &error))
-            state.SkipWithError(error.toUtf8().constData());
-        longestGapMs = std::max(longestGapMs, double(sinceLast.elapsed()));
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["longest gap ms"] = longestGapMs;
@@ -150,27 +161,12 @@ void BM_ImportStockVsInsertSelect(benchmark::State &state)
             if (programNow) {
                 Database db;
                 db.open(dest);
-                DatabaseImport import(db, dir.path());
-                if (!import.open(from, &error)) {
-                    state.SkipWithError(error.toUtf8().constData());
-                    return;
-                }
-                rows = import.plannedWork({0});
-                QElapsedTimer sinceLast;
-                import.setProgress(
-                    [&](qint64, qint64) {
-                        longestGapMs = std::max(longestGapMs, double(sinceLast.restart()));
-                        return true;
-                    },
-                    rows);
-                timer.start();
-                sinceLast.start();
-                if (!import.run(0, &error)) {
+                rows = importStock(db, dir.path(), from, &longestGapMs, [&] { timer.start(); }, &error);
+                if (rows < 0) {
                     state.SkipWithError(error.toUtf8().constData());
                     return;
                 }
                 programMs += double(timer.nsecsElapsed()) / 1e6;
-                longestGapMs = std::max(longestGapMs, double(sinceLast.elapsed()));
             } else {
                 sqlite3 *raw = nullptr;
                 timer.start();

@@ -58,14 +58,16 @@ const QList<ItemColumn> &itemColumns()
 
 QList<QVariantList> categoryItems(Database &db, const QString &category, const QString &after, int limit)
 {
-    QStringList names;
-    for (const ItemColumn &c : itemColumns())
-        names << QString::fromLatin1(PartsField::Names[std::size_t(c.field)]);
     // Walks the (Category, PartName) index a page at a time: a category of a million items
-    // shows its first page at once.
-    return db.selectRows(QStringLiteral("SELECT %1 FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?")
-                             .arg(names.join(QStringLiteral(", "))),
-                         {category, fromStart(after), limit});
+    // shows its first page at once. The text is the same for every page: made once.
+    static const QString sql = [] {
+        QStringList names;
+        for (const ItemColumn &c : itemColumns())
+            names << QString::fromLatin1(PartsField::Names[std::size_t(c.field)]);
+        return QStringLiteral("SELECT %1 FROM Parts WHERE Category = ? AND PartName > ? ORDER BY PartName LIMIT ?")
+            .arg(names.join(QStringLiteral(", ")));
+    }();
+    return db.selectRows(sql, {category, fromStart(after), limit});
 }
 
 QStringList categoryNames(Database &db)

@@ -293,9 +293,6 @@ protected:
             return {};
         return columnValue(m_st, i);
     }
-
-
-protected:
     bool isNull(int i) override { return !m_st || i < 0 || i >= m_columns || sqlite3_column_type(m_st, i) == SQLITE_NULL; }
     bool reset(const QString &sql) override { return prepareKept(sql) && run({}); }
     bool prepare(const QString &sql) override { return prepareKept(sql); }
@@ -676,7 +673,11 @@ void FileEngine::eachRow(const QString &sql, const QVariantList &params, const s
     if (!isOpen())
         throw DbError(DbError::Other, QStringLiteral("The database is not open."));
     if (!m_statements || !m_statements->db) {
-        SqlEngine::eachRow(sql, params, use);
+        // No statement of our own to read from (the engine's handle was not at hand): through
+        // the query, as every other read then goes.
+        QSqlQuery q = exec(sql, params);
+        for (const QVariantList &values : rowsOf(q))
+            use(ValuesRowView(values));
         return;
     }
     const std::shared_ptr<StatementCache> cache = m_statements;

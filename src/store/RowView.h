@@ -35,11 +35,12 @@ public:
     {
     }
     int columns() const override { return int(m_values.size()); }
-    bool isNull(int column) const override { return m_values.at(column).isNull(); }
-    QString text(int column) const override { return isNull(column) ? QString() : m_values.at(column).toString(); }
-    double number(int column) const override { return numberValue(m_values.at(column)); }
-    qint64 whole(int column) const override { return m_values.at(column).toLongLong(); }
-    QVariant value(int column) const override { return m_values.at(column); }
+    // Outside the row: none (a null value), as on the file.
+    bool isNull(int column) const override { return value(column).isNull(); }
+    QString text(int column) const override { return isNull(column) ? QString() : value(column).toString(); }
+    double number(int column) const override { return numberValue(value(column)); }
+    qint64 whole(int column) const override { return value(column).toLongLong(); }
+    QVariant value(int column) const override { return m_values.value(column); }
 
 private:
     const QVariantList &m_values;
