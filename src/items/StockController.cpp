@@ -156,7 +156,13 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
         m_blinkOn = !m_blinkOn;
         m_tab->lowLevelButton->setStyleSheet(m_blinkOn ? QStringLiteral("background-color: rgb(254, 254, 214);") : QString());
     });
-    connect(&main, &MainWindow::lowLevelListDue, this, main.guarded([this] { lowLevelList(); }));
+    connect(&main, &MainWindow::lowLevelListDue, this, main.guarded([this] {
+        // The list at load is the opening worklist: once the operator has looked an item up
+        // (a slow start can let a barcode or a typed name come first) it would take that item
+        // away from under an open calculator or a half-made change.
+        if (!m_lookedUp && !m_session.hasCurrentItem())
+            lowLevelList();
+    }));
     connect(&main, &MainWindow::fillListsDue, this, main.guarded([this] { fillLists(); }));
     connect(&main, &MainWindow::clearResultListDue, this, main.guarded([this] { m_tab->resultModel->clear(); }));
     connect(&main, &MainWindow::reLookupDue, this, main.guarded([this] { showByName(m_tab->entry->text(), false); }));
@@ -276,6 +282,9 @@ void StockController::setBarcodeFocusLook(bool focused)
 
 void StockController::stopBlink()
 {
+    // Every lookup starts here: the operator's own list wins over the one still due at load.
+    m_main.skipLowLevelListAtLoad();
+    m_lookedUp = true;
     m_main.stopBlinking();
     m_blinkOn = false;
     // Setting a style sheet, even the same empty one, restyles the whole tab: only when it blinked.

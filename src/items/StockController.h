@@ -113,6 +113,7 @@ private:
     std::unique_ptr<ItemEditor> m_editor;
     FieldBinder *m_binder = nullptr;
     bool m_blinkOn = false;
+    bool m_lookedUp = false; // the operator has looked something up since loading
     bool m_scanMode = false; // the mode button shows it; this is what the tab acts on
     // A key that starts a name prefix search was pressed; the search runs as soon as the
     // character has landed in the box.

@@ -93,6 +93,38 @@ private slots:
         QVERIFY(!w->isBlinking());
     }
 
+    // A slow start can let the operator look an item up before the list at load is due: the
+    // lookup wins, and the list coming late takes nothing away (an open calculator once lost
+    // its item that way and changed nothing).
+    void operatorBeforeLoadList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a name looked up") << "" << QStringList() << "BOLT";
+        QTest::newRow("a prefix typed") << "N" << QStringList{QStringLiteral("NUT")} << "";
+    }
+    void operatorBeforeLoadList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, results);
+        QFETCH(QString, current);
+        QVERIFY(w->lowLevelListAtLoadDue());
+        if (typed.isEmpty()) {
+            QVERIFY(show(current));
+        } else {
+            QVERIFY(keys::clickInto(t->entry));
+            QVERIFY(retype(t->entry, typed));
+        }
+        QVERIFY(!w->lowLevelListAtLoadDue());
+        emit w->lowLevelListDue(); // as a timer already on its way would
+        QTRY_COMPARE(t->resultModel->names(), results);
+        QCOMPARE(session->hasCurrentItem(), !current.isEmpty());
+        if (!current.isEmpty())
+            QCOMPARE(t->itemName->text(), current);
+        QVERIFY(!w->isBlinking());
+    }
+
     void renameToExistingNameRestarts()
     {
         QVERIFY(show(QStringLiteral("BOLT")));

@@ -115,6 +115,7 @@ public:
     // The low-level list follows 100 ms after loading; a caller that shows its own list first
     // (a test, a restart into a search) skips it.
     void skipLowLevelListAtLoad() { m_loadTimer.stop(); }
+    bool lowLevelListAtLoadDue() const { return m_loadTimer.isActive(); }
     // Returns within the next half second do not look the item up again (a window that
     // closes and reopens at once).
     void holdReturnLookups() { m_guardTimer.start(); }
