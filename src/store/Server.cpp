@@ -8,9 +8,12 @@
 
 
 #include <QHash>
+#include <QLocale>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <QMutex>
 #include <QRegularExpression>
@@ -160,6 +163,77 @@ std::optional<DbError> drainResults(PGconn *conn, const QString &target)
 }
 } // namespace
 
+namespace {
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+bool replaceMarks(const QString &sql, qsizetype count, const std::function<bool(qsizetype n, QString *out)> &mark,
+                  QString *out, QString *error);
+
+std::optional<QList<QVariantList>> rowsOfResult(PGresult *r);
+
+// A select's answer as rows; a refusal as the server's error.
+std::optional<QList<QVariantList>> rowsOrFailure(PGconn *conn, Result result, const QString &target, bool *connectionLost)
+{
+    if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+        *connectionLost = PQstatus(conn) != CONNECTION_OK;
+        throw failureOf(conn, target, result.get());
+    }
+    return rowsOfResult(result.get());
+}
+
+// A value's text and the type its literal has for the server: a whole number that fits four
+// bytes is an integer, a larger one a bigint, one with a point or an exponent a numeric, a text
+// of no type until the statement gives it one. False for a value only a literal carries.
+bool paramOf(const QVariant &value, std::optional<QByteArray> *text, Oid *type, QString *refused)
+{
+    const QVariant v = serverValue(value, refused);
+    if (!refused->isEmpty())
+        return false;
+    *type = 0;
+    text->reset();
+    if (v.isNull()) // NULL, of no type until the statement gives it one, as the literal
+        return v.typeId() != QMetaType::QByteArray && v.typeId() < QMetaType::User;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        *text = v.toString().toUtf8();
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+        *text = QByteArray::number(v.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        *text = QByteArray::number(v.toULongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        // as the driver writes it: the shortest text that reads back the same
+        *text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+        break;
+    }
+    default:
+        return false;
+    }
+    bool whole = false;
+    const qlonglong n = (*text)->toLongLong(&whole);
+    if (whole)
+        *type = n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max() ? 23 : 20; // int4, int8
+    else
+        *type = 1700; // numeric
+    return true;
+}
+} // namespace
+
 std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
                                                bool *connectionLost)
 {
@@ -167,12 +241,85 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
     PGconn *conn = connectionOf(db);
     if (!conn)
         return std::nullopt;
-    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear);
-    if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
-        *connectionLost = PQstatus(conn) != CONNECTION_OK;
-        throw failureOf(conn, target, result.get());
+    return rowsOrFailure(conn, Result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear), target, connectionLost);
+}
+
+std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql,
+                                                const QVariantList &params, bool inTransaction, const QString &target,
+                                                bool *connectionLost, bool *ran)
+{
+    *connectionLost = false;
+    *ran = false;
+    PGconn *conn = connectionOf(db);
+    if (!conn || !preparable(sql))
+        return std::nullopt;
+    const int count = int(params.size());
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<std::optional<QByteArray>> texts(n);
+    std::vector<Oid> types(n);
+    std::vector<const char *> values(n);
+    QString key = sql, refused;
+    key += QLatin1Char('\x1f');
+    for (int i = 0; i < count; ++i) {
+        if (!paramOf(params.at(i), &texts[std::size_t(i)], &types[std::size_t(i)], &refused)) {
+            if (!refused.isEmpty())
+                throw DbError(DbError::MalformedSource, refused);
+            return std::nullopt;
+        }
+        values[std::size_t(i)] = texts[std::size_t(i)] ? texts[std::size_t(i)]->constData() : nullptr;
+        key += QString::number(types[std::size_t(i)]) + QLatin1Char(',');
     }
-    PGresult *r = result.get();
+    auto it = prepared.names.constFind(key);
+    if (it == prepared.names.constEnd()) {
+        QString numbered, error;
+        if (!replaceMarks(
+                sql, count, [](qsizetype mark, QString *to) { to->append(QLatin1Char('$') + QString::number(mark + 1)); return true; },
+                &numbered, &error))
+            throw DbError(DbError::MalformedSource, error);
+        if (prepared.names.size() >= 512) {
+            // Texts made from values would fill the server's memory: the oldest batch goes.
+            for (const QByteArray &name : std::as_const(prepared.names))
+                if (!name.isEmpty())
+                    PQclear(PQexec(conn, QByteArray("DEALLOCATE " + name).constData()));
+            prepared.names.clear();
+        }
+        // A text the server cannot prepare (a value whose type only its literal tells) must not
+        // spoil a transaction under way: it is tried under a savepoint there.
+        if (inTransaction)
+            PQclear(PQexec(conn, "SAVEPOINT stockora_prepare"));
+        const QByteArray name = "stockora_read_" + QByteArray::number(++prepared.made);
+        Result made(PQprepare(conn, name.constData(), numbered.toUtf8().constData(), count, types.data()), &PQclear);
+        const bool ok = made && PQresultStatus(made.get()) == PGRES_COMMAND_OK;
+        if (PQstatus(conn) != CONNECTION_OK) {
+            *connectionLost = true;
+            throw failureOf(conn, target, made.get());
+        }
+        if (inTransaction)
+            PQclear(PQexec(conn, ok ? "RELEASE SAVEPOINT stockora_prepare" : "ROLLBACK TO SAVEPOINT stockora_prepare"));
+        it = prepared.names.insert(key, ok ? name : QByteArray());
+    }
+    if (it->isEmpty())
+        return std::nullopt; // the server would not prepare it: as a text with its literals
+    Result result(PQexecPrepared(conn, it->constData(), count, values.data(), nullptr, nullptr, 0), &PQclear);
+    if (result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR && PQstatus(conn) == CONNECTION_OK) {
+        // 0A000: a table under it changed its columns since; 26000: the session lost it. Either
+        // way it is made again next time, and this time runs as a text with its literals.
+        const char *state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        const QByteArray code(state ? state : "");
+        if (code == "0A000" || code == "26000") {
+            if (code == "0A000")
+                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + *it).constData()));
+            prepared.names.erase(it);
+            return std::nullopt;
+        }
+    }
+    *ran = true;
+    return rowsOrFailure(conn, std::move(result), target, connectionLost);
+}
+
+namespace {
+std::optional<QList<QVariantList>> rowsOfResult(PGresult *r)
+{
     const int columns = PQnfields(r), count = PQntuples(r);
     enum class Kind { Text, Bool, Int, Long, Double };
     std::vector<Kind> kinds(std::size_t(std::max(0, columns)));
@@ -215,6 +362,7 @@ std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &
     }
     return rows;
 }
+} // namespace
 
 void execPolled(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool()> &keepGoing)
 {

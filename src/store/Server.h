@@ -5,6 +5,8 @@
 
 class QSqlDriver;
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -64,6 +66,25 @@ private:
 // throws DbError when the server refuses the statement.
 std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
                                                bool *connectionLost);
+
+// The statements a connection has prepared for readPrepared(), by text and the types of its
+// values; an empty name for a text the server would not prepare. Emptied when the connection
+// is made again (the server forgets them with the session).
+struct PreparedReads
+{
+    QHash<QString, QByteArray> names;
+    int made = 0;
+    // Texts whose answer has a column read only through the driver: straight there next time.
+    QSet<QString> throughDriver;
+};
+// As readAllRows(), with the statement prepared once on the server and its values sent apart
+// from the text, typed as their literals would be (so the server plans it as it would the text
+// with the literals written in). Nothing, without running it, when a value is of a kind only a
+// literal carries (bytes, dates) or the server will not prepare the text; nothing after running
+// it for a column read only through the driver. `sql` is in the server's dialect, with '?' marks.
+std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql,
+                                                const QVariantList &params, bool inTransaction, const QString &target,
+                                                bool *connectionLost, bool *ran);
 
 // Rows into a table by COPY on the driver's connection, inside the transaction it has open (a
 // bulk load without a statement per row). `next` appends the next rows to its buffer as lines

@@ -180,13 +180,29 @@ QSqlQuery ServerEngine::exec(const QString &sql, const QVariantList &params)
 QList<QVariantList> ServerEngine::selectRows(const QString &sql, const QVariantList &params)
 {
     if (!m_connection.isEmpty() && !m_reconnect && m_db.isOpen()) {
-        QString text, refused;
-        if (!server::bindLiterals(server::dialect(sql), params, *m_db.driver(), &text, &refused))
-            throw DbError(DbError::MalformedSource, refused);
+        const QString &dialectText = server::dialect(sql);
         bool lost = false;
         try {
-            if (std::optional<QList<QVariantList>> rows = server::readAllRows(m_db, text, m_path, &lost))
-                return std::move(*rows);
+            // Prepared once, as the file keeps its statements: a listing asked for page after
+            // page is planned once, not at every page.
+            if (!m_preparedReads.throughDriver.contains(dialectText)) {
+                std::optional<QList<QVariantList>> rows;
+                bool ran = false;
+                if (!params.isEmpty())
+                    rows = server::readPrepared(m_db, m_preparedReads, dialectText, params, m_owner.inTransaction(), m_path,
+                                                &lost, &ran);
+                if (!rows && !ran) {
+                    QString text, refused;
+                    if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
+                        throw DbError(DbError::MalformedSource, refused);
+                    rows = server::readAllRows(m_db, text, m_path, &lost);
+                    ran = true;
+                }
+                if (rows)
+                    return std::move(*rows);
+                if (ran && m_preparedReads.throughDriver.size() < 512)
+                    m_preparedReads.throughDriver.insert(dialectText);
+            }
         } catch (const DbError &e) {
             if (lost || e.kind() == DbError::Unreachable)
                 m_reconnect = true;

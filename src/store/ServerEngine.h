@@ -1,4 +1,5 @@
 #pragma once
+#include "store/Server.h"
 #include "store/SqlEngine.h"
 
 #include <QHash>
@@ -43,7 +44,12 @@ public:
     // The server folds the layout's unquoted names to lower case; a quoted name must match.
     QString identifierSpelling(const QString &name) const override { return name.toLower(); }
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
-    void forgetStatements() override { m_serverPrepared.clear(); }
+    void forgetStatements() override
+    {
+        m_serverPrepared.clear();
+        m_preparedReads.names.clear();
+        m_preparedReads.throughDriver.clear();
+    }
     QString whyNoFileCopy() const override;
 
 private:
@@ -62,6 +68,7 @@ private:
     // Statements with values, prepared once per text (and per spot that takes bytes): planned
     // once instead of on every call.
     QHash<QString, QSqlQuery> m_serverPrepared;
+    server::PreparedReads m_preparedReads; // the same for the listings read straight through libpq
 };
 
 } // namespace stockora

@@ -119,6 +119,61 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db->transaction([&] { db->selectRows(QStringLiteral("SELECT NoSuchField FROM Sales")); }));
         QCOMPARE(db->selectRows(QStringLiteral("SELECT count(*) FROM Sales")).value(0).value(0).toInt(), 2);
     }
+
+    // A listing asked again with other values (a server keeps its plan): each value counts as
+    // its literal would in the text, so both engines answer alike whatever kind it comes as.
+    void valuesAsTheirLiterals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("withKept"); // with a row named "kept", no order number given
+        const QString byNumber = QStringLiteral("SELECT count(*) FROM Sales WHERE OrderNo = ?");
+        QTest::newRow("whole number") << byNumber << QVariantList{1} << 1 << 1;
+        QTest::newRow("whole number as a double") << byNumber << QVariantList{1.0} << 1 << 1;
+        QTest::newRow("fraction against whole numbers") << byNumber << QVariantList{1.5} << 0 << 0;
+        QTest::newRow("beyond four bytes") << QStringLiteral("SELECT count(*) FROM Sales WHERE OrderNo < ?")
+                                           << QVariantList{Q_INT64_C(5000000000)} << 2 << 3;
+        QTest::newRow("negative") << QStringLiteral("SELECT count(*) FROM Sales WHERE OrderNo > ?") << QVariantList{-7} << 2 << 3;
+        QTest::newRow("text with a quote") << QStringLiteral("SELECT count(*) FROM Sales WHERE CustomerName = ?")
+                                           << QVariantList{QStringLiteral("Émile's \"shop\"")} << 1 << 1;
+        QTest::newRow("a switch") << QStringLiteral("SELECT count(*) FROM Sales WHERE SameAddress = ?") << QVariantList{false} << 1 << 1;
+        QTest::newRow("no value") << QStringLiteral("SELECT count(*) FROM Sales WHERE coalesce(Note, 'none') = coalesce(?, 'none')")
+                                  << QVariantList{QVariant()} << 1 << 2;
+        // the server cannot tell a bare value's type: the text goes with its literal instead
+        QTest::newRow("value of no type") << QStringLiteral("SELECT count(*) FROM Sales WHERE ? IS NULL")
+                                          << QVariantList{QVariant()} << 2 << 3;
+        QTest::newRow("a page") << QStringLiteral("SELECT count(*) FROM (SELECT OrderNo FROM Sales WHERE OrderNo > ? "
+                                                  "ORDER BY OrderNo LIMIT ?) AS page")
+                                << QVariantList{0, 1} << 1 << 1;
+    }
+    void valuesAsTheirLiterals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(int, count);
+        QFETCH(int, withKept);
+        for (int round = 0; round < 2; ++round) // made, then taken again
+            QCOMPARE(db->selectRows(sql, params).value(0).value(0).toInt(), count);
+        // inside a transaction too: a text the server will not take as it stands spoils nothing
+        db->transaction([&] {
+            db->exec(QStringLiteral("INSERT INTO Sales (CustomerName) VALUES ('kept')"));
+            QCOMPARE(db->selectRows(sql, params).value(0).value(0).toInt(), withKept);
+        });
+        QCOMPARE(db->selectRows(QStringLiteral("SELECT count(*) FROM Sales WHERE CustomerName = 'kept'")).value(0).value(0).toInt(), 1);
+    }
+
+    // A table that gains a column under a listing asked before: the listing shows it at once.
+    void tableChangedUnderAListing()
+    {
+        const QString sql = QStringLiteral("SELECT * FROM Category WHERE CategoryName <> ?");
+        db->exec(QStringLiteral("INSERT INTO Category (CategoryName) VALUES ('HW')"));
+        const int before = db->selectRows(sql, {QStringLiteral("x")}).value(0).size();
+        QVERIFY(before > 0);
+        db->exec(QStringLiteral("ALTER TABLE Category ADD COLUMN Extra INTEGER"));
+        QCOMPARE(db->selectRows(sql, {QStringLiteral("x")}).value(0).size(), before + 1);
+        QCOMPARE(db->selectRows(sql, {QStringLiteral("y")}).value(0).size(), before + 1);
+    }
 };
 
 QTEST_MAIN(TstSelectRows)
