@@ -172,7 +172,9 @@ bool DatabaseImport::checkValues(const QString &table, QString *error)
     for (int j = 0; j < int(srcColumns.size()) && j < int(ours.types.size()); ++j) {
         if (isNumberType(ours.types[j])) {
             numbers << j;
-            tests << QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(quoted(srcColumns[j]));
+            // Text or bytes: every number sorts before the empty text, every text and bytes
+            // after it ("+": as stored). Half the time of asking each value's type by name.
+            tests << QStringLiteral("+%1 >= ''").arg(quoted(srcColumns[j]));
         }
     }
     if (numbers.isEmpty())

@@ -14,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +88,191 @@ QList<std::pair<QString, QString>> layoutIndexes(const QString &table)
             found.append({m.captured(1), statement.trimmed()});
     }
     return found;
+}
+
+// SQLite's column affinity of a declared type: 'i'nteger, 't'ext, 'b'lob (none), 'r'eal or
+// 'n'umeric, by the engine's own rules.
+char affinityOf(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return 'i';
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return 't';
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return 'b';
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return 'r';
+    return 'n';
+}
+
+// Whether SQLite copies the table on its transfer path: records and index b-trees as they are
+// stored, in order, with no value looked at and no sort. It takes that path only where both
+// tables are laid out alike and the source has every index ours has; its plan says whether.
+bool transferPlanned(sqlite3 *db, const QString &table, const QString &from)
+{
+    Statement plan(db, QStringLiteral("EXPLAIN INSERT INTO main.%1 SELECT * FROM old.%2").arg(quoted(table), quoted(from)));
+    if (!plan)
+        return false;
+    while (sqlite3_step(plan.st) == SQLITE_ROW) {
+        const QByteArrayView op(reinterpret_cast<const char *>(sqlite3_column_text(plan.st, 1)));
+        if (op == "RowCell" || op == "RowData")
+            return true;
+    }
+    return false;
+}
+
+// When the copy with the defaults stores a column's value otherwise than the source holds it:
+// the value is empty in a form other than its default as the column stores it. Tests the engine
+// answers from the stored form alone where the column's affinity allows ("+": as stored; a
+// text column holds no number, a number column no zero of the other kind).
+QString changedByDefault(const QString &c, const QVariant &def, char affinity)
+{
+    const QString null = c + QStringLiteral(" IS NULL"), emptyText = QStringLiteral("+%1 = ''").arg(c),
+                  zero = QStringLiteral("+%1 = 0").arg(c);
+    auto any = [](const QStringList &tests) { return QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')'); };
+    if (!emptyDefault(def))
+        return null; // only a missing value takes a default that means something
+    if (!def.isValid() || def.isNull())
+        return affinity == 't' ? emptyText : any({emptyText, zero});
+    if (def.typeId() == QMetaType::QString)
+        return any({null, zero});
+    switch (affinity) {
+    case 'i':
+    case 'n':
+    case 'r':
+        return any({null, emptyText});
+    case 'b': // no affinity: a zero of either kind may be stored
+        return any({null, emptyText,
+                    QStringLiteral("(%1 AND typeof(%2) <> '%3')")
+                        .arg(zero, c, def.typeId() == QMetaType::Double ? QStringLiteral("real") : QStringLiteral("integer"))});
+    default:
+        return any({null, emptyText, zero}); // a zero in a text column is the text "0"
+    }
+}
+
+// The source rows (by rowid) whose copy with the defaults differs from the stored row. One pass
+// of the engine's own comparisons, the window kept drawn meanwhile. Nothing when too many
+// differ for the rows to be mended after a transfer, or a row's key itself would change.
+std::optional<std::vector<qint64>> rowsToMend(sqlite3 *db, const QString &from, const QStringList &changed, int keyColumn,
+                                              const TableCopySource &source, bool *cancelled)
+{
+    constexpr qint64 MostMended = 50000;
+    Statement st(db, QStringLiteral("SELECT rowid, %1 FROM old.%2 WHERE %3 LIMIT %4")
+                         .arg(keyColumn >= 0 ? changed.value(keyColumn) : QStringLiteral("0"), quoted(from),
+                              changed.join(QStringLiteral(" OR ")))
+                         .arg(MostMended + 1));
+    if (!st)
+        return std::nullopt;
+    sqlite3_progress_handler(
+        db, 200000, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
+        const_cast<TableCopySource *>(&source));
+    std::vector<qint64> mend;
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        if (sqlite3_column_int(st.st, 1) != 0 || qint64(mend.size()) >= MostMended)
+            break;
+        mend.push_back(sqlite3_column_int64(st.st, 0));
+    }
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    *cancelled = rc == SQLITE_INTERRUPT;
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return mend;
+}
+
+// The value an empty source value takes: its column's default, bound as parameter `param`.
+// The value is read once and compared without the column's affinity ("+"): a text '0' stays
+// itself, a number 0 or 0.0 and an empty text take the default. Several times faster than
+// testing its type, which reads the value at every test.
+QString withDefault(const QString &value, int param, const QVariant &def)
+{
+    if (emptyDefault(def))
+        return QStringLiteral("CASE +%1 WHEN '' THEN ?%2 WHEN 0 THEN ?%2 ELSE ifnull(%1, ?%2) END").arg(value).arg(param);
+    return QStringLiteral("coalesce(%1, ?%2)").arg(value).arg(param);
+}
+
+// Column j's default bound as parameter j + 3 (1 and 2 are the statement's own).
+void bindDefaults(sqlite3_stmt *st, const QVariantList &defaults)
+{
+    for (qsizetype j = 0; j < defaults.size(); ++j) {
+        const QVariant &d = defaults[j];
+        const int at = int(j + 3);
+        if (!d.isValid())
+            sqlite3_bind_null(st, at);
+        else if (d.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(st, at, d.toLongLong());
+        else if (d.typeId() == QMetaType::Double)
+            sqlite3_bind_double(st, at, d.toDouble());
+        else {
+            const QByteArray t = d.toString().toUtf8();
+            sqlite3_bind_text(st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+// The copy on the transfer path: one statement for the rows and every index, the window kept
+// drawn and its bar moved by an estimate meanwhile. The rows it told the bar of go to *told.
+bool transferTable(sqlite3 *db, const QString &table, const QString &from, qint64 rows, const TableCopySource &source,
+                   qint64 *told, bool *cancelled)
+{
+    qint64 indexes = 0;
+    {
+        Statement n(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?"));
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(n.st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(n.st) == SQLITE_ROW)
+            indexes = sqlite3_column_int64(n.st, 0);
+    }
+    struct Estimate
+    {
+        const TableCopySource *source;
+        qint64 rows, perCall, told;
+        bool cancelled;
+    };
+    // The engine takes about three steps per row for each b-tree the row lands in.
+    constexpr int Every = 50000;
+    Estimate e{&source, rows, std::max<qint64>(1, Every / (3 * (1 + indexes))), 0, false};
+    sqlite3_progress_handler(
+        db, Every,
+        [](void *p) {
+            auto *est = static_cast<Estimate *>(p);
+            const qint64 more = std::min(est->perCall, std::max<qint64>(0, est->rows - 1 - est->told));
+            est->told += more;
+            est->cancelled = !est->source->step(more);
+            return est->cancelled ? 1 : 0;
+        },
+        &e);
+    const QByteArray copy = QStringLiteral("INSERT INTO main.%1 SELECT * FROM old.%2").arg(quoted(table), quoted(from)).toUtf8();
+    const int rc = sqlite3_exec(db, copy.constData(), nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    *told = e.told;
+    *cancelled = e.cancelled;
+    return rc == SQLITE_OK;
+}
+
+// The listed rows mended in place with the defaults, as the row by row copy writes them.
+bool mendRows(sqlite3 *db, const QString &table, const QStringList &columns, const QVariantList &defaults, int keyColumn,
+              const std::vector<qint64> &mend)
+{
+    if (mend.empty())
+        return true;
+    QStringList sets;
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        if (j != keyColumn)
+            sets << quoted(columns[j]) + QStringLiteral(" = ") + withDefault(quoted(columns[j]), int(j + 3), defaults.value(j));
+    }
+    Statement update(db, QStringLiteral("UPDATE main.%1 SET %2 WHERE rowid = ?1").arg(quoted(table), sets.join(QStringLiteral(", "))));
+    if (!update)
+        return false;
+    bindDefaults(update.st, defaults);
+    for (const qint64 rowid : mend) {
+        sqlite3_reset(update.st);
+        sqlite3_bind_int64(update.st, 1, rowid);
+        if (sqlite3_step(update.st) != SQLITE_DONE)
+            return false;
+    }
+    return true;
 }
 
 // A destination column on a server, as the rows sent in bulk need it.
@@ -247,13 +434,18 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             while (sqlite3_step(st.st) == SQLITE_ROW)
                 srcColumns << text(st.st, 0);
         }
+        std::vector<char> affinities;
+        int keyColumn = -1;
         {
-            Statement st(db, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?, 'main')"));
+            Statement st(db, QStringLiteral("SELECT name, dflt_value, type, pk FROM pragma_table_info(?, 'main')"));
             const QByteArray n = table.toUtf8();
             sqlite3_bind_text(st.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(st.st) == SQLITE_ROW) {
                 dstColumns << text(st.st, 0);
                 defaults << (sqlite3_column_type(st.st, 1) == SQLITE_NULL ? QVariant() : literalDefault(text(st.st, 1)));
+                affinities.push_back(affinityOf(text(st.st, 2)));
+                if (sqlite3_column_int(st.st, 3) > 0 && text(st.st, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    keyColumn = int(dstColumns.size() - 1);
             }
         }
         if (dstColumns.isEmpty())
@@ -263,9 +455,43 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
                             .arg(table)
                             .arg(srcColumns.size())
                             .arg(dstColumns.size()));
+        // A source laid out as this database is copied on the engine's transfer path, its
+        // indexes with it (no sort at the end); the few rows whose empty values take the
+        // defaults are mended after. Any other source, or one with many such rows, goes row
+        // by row below.
+        std::optional<std::vector<qint64>> mend;
+        if (srcColumns.size() == dstColumns.size() && transferPlanned(db, table, from)) {
+            bool cancelled = false;
+            QStringList changed;
+            for (qsizetype j = 0; j < srcColumns.size(); ++j)
+                changed << changedByDefault(quoted(srcColumns[j]), defaults[j], affinities[std::size_t(j)]);
+            mend = rowsToMend(db, from, changed, keyColumn, source, &cancelled);
+            if (cancelled)
+                return fail(QStringLiteral("The import was cancelled."));
+        }
         if (sqlite3_exec(db, (QStringLiteral("DELETE FROM main.") + quoted(table)).toUtf8().constData(), nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+        if (mend) {
+            // A cache of a few megabytes: the copied pages go out to the file as they come
+            // instead of all at the commit.
+            sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+            qint64 rows = 0, told = 0;
+            {
+                Statement count(db, QStringLiteral("SELECT count(*) FROM old.%1").arg(quoted(from)));
+                if (count && sqlite3_step(count.st) == SQLITE_ROW)
+                    rows = sqlite3_column_int64(count.st, 0);
+            }
+            bool cancelled = false;
+            if (!transferTable(db, table, from, rows, source, &told, &cancelled))
+                return fail(cancelled ? QStringLiteral("The import was cancelled.") : QStringLiteral("%1: %2").arg(table, sqliteError()));
+            if (!mendRows(db, table, dstColumns, defaults, keyColumn, *mend))
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+            sqlite3_exec(db, "PRAGMA cache_size=-131072", nullptr, nullptr, nullptr);
+            if (!source.step(rows - told))
+                return fail(QStringLiteral("The import was cancelled."));
+            continue;
+        }
         // Only the layout's indexes that this database has are dropped, and all are made again
         // before the commit (a name twice fails the unique index then, and the group with it).
         QList<std::pair<QString, QString>> rebuild;
@@ -287,14 +513,7 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         QStringList targets, exprs;
         for (qsizetype j = 0; j < srcColumns.size(); ++j) {
             targets << quoted(dstColumns[j]);
-            const QString s = QStringLiteral("s.") + quoted(srcColumns[j]);
-            // The value is read once and compared without the column's affinity ("+"): a
-            // text '0' stays itself, a number 0 or 0.0 and an empty text take the default.
-            // Several times faster than testing its type, which reads the value at every test.
-            if (emptyDefault(defaults[j]))
-                exprs << QStringLiteral("CASE +%1 WHEN '' THEN ?%2 WHEN 0 THEN ?%2 ELSE ifnull(%1, ?%2) END").arg(s).arg(j + 3);
-            else
-                exprs << QStringLiteral("coalesce(%1, ?%2)").arg(s).arg(j + 3);
+            exprs << withDefault(QStringLiteral("s.") + quoted(srcColumns[j]), int(j + 3), defaults[j]);
         }
         // A batch: the next rows after the last rowid copied, in the source's order.
         const QString insertSql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%4 AS s WHERE s.rowid > ?1 "
@@ -307,20 +526,7 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         Statement insert(db, insertSql), last(db, lastSql);
         if (!insert || !last)
             return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
-        for (qsizetype j = 0; j < srcColumns.size(); ++j) {
-            const QVariant &d = defaults[j];
-            const int at = int(j + 3);
-            if (!d.isValid())
-                sqlite3_bind_null(insert.st, at);
-            else if (d.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(insert.st, at, d.toLongLong());
-            else if (d.typeId() == QMetaType::Double)
-                sqlite3_bind_double(insert.st, at, d.toDouble());
-            else {
-                const QByteArray t = d.toString().toUtf8();
-                sqlite3_bind_text(insert.st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-        }
+        bindDefaults(insert.st, defaults.mid(0, srcColumns.size()));
         // Batches of about a tenth of a second each, so that the progress window is drawn
         // often: the first is small, the next sized by how fast the rows came.
         constexpr double TargetBatchMs = 100;
@@ -366,7 +572,13 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA threads=0", nullptr, nullptr, nullptr);
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The commit writes out what the cache still holds and waits for the disk: a few tenths of
+    // a second at a million rows, with no step of the engine to report from. It runs beside
+    // the window, which is kept drawn meanwhile (a Cancel this late no longer stops the group).
+    auto commit = std::async(std::launch::async, [db] { return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
+    while (commit.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        source.step(0);
+    if (commit.get() != SQLITE_OK)
         return fail(sqliteError());
     sqlite3_close_v2(db);
     return true;

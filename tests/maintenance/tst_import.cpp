@@ -10,6 +10,7 @@
 #include "maintenance/ImportController.h"
 #include "maintenance/ImportWindow.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/EllipseButton.h"
@@ -401,6 +402,73 @@ private slots:
         QCOMPARE(db().insert(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('NEXT')"), {}, QStringLiteral("PartID")),
                  part.value(0).toLongLong() + 2);
         QCOMPARE(rows(QStringLiteral("Sales")).value(0).value(23).toInt(), 0); // SameAddress stays off
+    }
+
+    // A source laid out as this database (made by this version) goes over as it is stored, its
+    // indexes with it; the rows whose empty values take the defaults are mended after. What
+    // lands is what the row by row copy makes of the same rows (the source with one index fewer
+    // takes that way).
+    void ownLayoutAsRowByRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("values as stored") << QString();
+        QTest::newRow("empty values in other forms")
+            << "UPDATE Parts SET InStock = NULL, UnitPrice = '', Description = '', Note = NULL, Catalog = '0', "
+               "VendorPrice = 0.0, LowQty = 0, Sp3 = '', CatalogNo = ' ' WHERE PartID = 2";
+    }
+    void ownLayoutAsRowByRow()
+    {
+        QFETCH(QString, change);
+        oldFolder = folder->path() + QStringLiteral("older") + QDir::separator();
+        oldFile = oldFolder + QStringLiteral("GL.mdb");
+        auto rootPage = [this] {
+            return db().onServer() ? 0 : db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Parts_PartName'")).toLongLong();
+        };
+        QList<QVariantList> landed[2];
+        qint64 rootBefore[2] = {0, 0}, rootAfter[2] = {0, 0};
+        for (int way = 0; way < 2; ++way) {
+            QVERIFY(QDir(oldFolder).removeRecursively() || !QFileInfo::exists(oldFolder));
+            QVERIFY(QDir().mkpath(oldFolder));
+            QVERIFY(Schema::createDatabase(oldFile));
+            sourceSql(QStringLiteral(
+                "INSERT INTO Parts (PartID, PartName, Catalog, Description, Category, Location, InStock, UnitPrice, Vendor, "
+                "CatalogNo, VendorPrice, InOrder, OrderNo, OrderDate, Note, LowQty, Sp3) VALUES "
+                "(1, 'BOLT', 'C-1', 'hex', 'HW', 'A1', 5, 1.25, 'ACME', 'AC-1', 0.8, 2, 7, '2026-01-02', 'n', 3, '123'), "
+                "(2, 'NUT', 'C-2', 'm8', 'HW', 'B2', 1, 0.5, 'ACME', 'AC-2', 0.25, 0, 0, NULL, NULL, 0, NULL), "
+                "(5, 'WASHER', NULL, NULL, NULL, NULL, 0, 0, NULL, NULL, 0, 0, 0, NULL, NULL, 0, NULL)"));
+            if (!change.isEmpty())
+                sourceSql(change);
+            if (way == 1)
+                sourceSql(QStringLiteral("DROP INDEX Parts_Sp3"));
+            rootBefore[way] = rootPage();
+            QPointer<ImportWindow> iw = openWindow();
+            chooseSource(iw, oldFile);
+            prompter.answers << Prompter::Answer::Yes << Prompter::Answer::No;
+            pressStart(iw);
+            QTRY_VERIFY(!iw);
+            QCOMPARE(prompter.texts().size(), 2); // the question, and the restart: nothing failed
+            prompter.asked.clear();
+            landed[way] = rows(QStringLiteral("Parts"));
+            rootAfter[way] = rootPage();
+        }
+        QCOMPARE(landed[0].size(), 3);
+        for (qsizetype r = 0; r < landed[1].size(); ++r) {
+            for (qsizetype j = 0; j < landed[1][r].size(); ++j) {
+                const QVariant &a = landed[0][r].value(j), &b = landed[1][r][j];
+                QVERIFY2(a.isNull() == b.isNull() && a.typeId() == b.typeId() && a == b,
+                         qPrintable(QStringLiteral("row %1 field %2: %3 against %4").arg(r).arg(j).arg(a.toString(), b.toString())));
+            }
+        }
+        QCOMPARE(landed[0], landed[1]);
+        if (!db().onServer()) {
+            QCOMPARE(rootAfter[0], rootBefore[0]); // the indexes came with the rows
+            QVERIFY(rootAfter[1] != rootBefore[1]); // row by row: the indexes made again at the end
+        }
+        // The counter goes on after the keys that came.
+        const qint64 top = db().scalar(QStringLiteral("SELECT max(PartID) FROM Parts")).toLongLong();
+        QCOMPARE(db().insert(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('NEXT')"), {}, QStringLiteral("PartID")), top + 1);
+        // and the names are found through their index
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PartID FROM Parts WHERE PartName = 'nut'")).toLongLong() > 0, true);
     }
 
     // The source must be a file named "GL.mdb" exactly; another one changes nothing.
