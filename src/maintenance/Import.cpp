@@ -213,9 +213,7 @@ bool DatabaseImport::checkValues(const QString &table, QString *error)
             if (value.isEmpty() || numberInText(value))
                 continue;
             if (error)
-                *error = QStringLiteral("The table %1, row %2: the field %3 holds \"%4\", which is not a number. Nothing of this "
-                                        "group was imported.")
-                             .arg(table, text(st.st, 0), ours.columns.value(numbers[i]), value.left(40));
+                *error = notANumber(table, text(st.st, 0), ours.columns.value(numbers[i]), value);
             return false;
         }
         if (!step(0))
@@ -286,7 +284,9 @@ bool DatabaseImport::run(int groupIndex, QString *error)
                 *error = QStringLiteral("The source is not laid out as a Stockora database: %1.").arg(problem);
             return false;
         }
-        if (!checkValues(table, error)) {
+        // A copy into a file checks as it reads the source (one pass for the check and the copy's
+        // own look at the rows); onto a server, here.
+        if (m_dest.onServer() && !checkValues(table, error)) {
             m_done = doneBefore;
             if (m_cancelled && error)
                 *error = QStringLiteral("The import was cancelled.");

@@ -41,4 +41,11 @@ std::optional<double> numberInText(const QString &t)
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
+QString notANumber(const QString &table, const QString &row, const QString &field, const QString &value)
+{
+    return QStringLiteral("The table %1, row %2: the field %3 holds \"%4\", which is not a number. Nothing of this group was "
+                          "imported.")
+        .arg(table, row, field, value.left(40));
+}
+
 } // namespace stockora::sourcefile

@@ -34,4 +34,8 @@ bool isNumberType(const QString &declared);
 // spaces around it at most.
 std::optional<double> numberInText(const QString &t);
 
+// The refusal of a group whose source holds text where a number belongs: the table, the row (its
+// key), the field and the start of the text.
+QString notANumber(const QString &table, const QString &row, const QString &field, const QString &value);
+
 } // namespace stockora::sourcefile

@@ -151,34 +151,83 @@ QString changedByDefault(const QString &c, const QVariant &def, char affinity)
     }
 }
 
-// The source rows (by rowid) whose copy with the defaults differs from the stored row. One pass
-// of the engine's own comparisons, the window kept drawn meanwhile. Nothing when too many
-// differ for the rows to be mended after a transfer, or a row's key itself would change.
-std::optional<std::vector<qint64>> rowsToMend(sqlite3 *db, const QString &from, const QStringList &changed, int keyColumn,
-                                              const TableCopySource &source, bool *cancelled)
+// One pass of the engine's own comparisons over a source table, the window kept drawn
+// meanwhile: text where a number belongs (in the columns `numbers`) fails the group, naming the
+// row and the field; and, where `changed` holds the tests of each column, the rows (by rowid)
+// whose copy with the defaults differs from the stored row. Those are nothing when too many
+// differ to be mended after a transfer, or a row's key itself would change.
+struct SourceScan
 {
-    constexpr qint64 MostMended = 50000;
-    Statement st(db, QStringLiteral("SELECT rowid, %1 FROM old.%2 WHERE %3 LIMIT %4")
-                         .arg(keyColumn >= 0 ? changed.value(keyColumn) : QStringLiteral("0"), quoted(from),
-                              changed.join(QStringLiteral(" OR ")))
-                         .arg(MostMended + 1));
-    if (!st)
-        return std::nullopt;
+    std::optional<std::vector<qint64>> mend;
+    QString problem;
+    bool failed = false;
+};
+
+SourceScan scanSource(sqlite3 *db, const QString &table, const QString &from, const QStringList &srcColumns,
+                      const QStringList &dstColumns, const QList<int> &numbers, const QStringList &changed, int keyColumn,
+                      const TableCopySource &source)
+{
+    constexpr std::size_t MostMended = 50000;
+    SourceScan out;
+    QStringList tests, read;
+    const QString counter = Schema::layoutObjects().value(table.toLower()).counter;
+    const qsizetype labelAt = counter.isEmpty() ? -1 : dstColumns.indexOf(counter);
+    read << (labelAt >= 0 && labelAt < srcColumns.size() ? quoted(srcColumns[labelAt]) : QStringLiteral("rowid"));
+    read << (keyColumn >= 0 && !changed.isEmpty() ? changed.value(keyColumn) : QStringLiteral("0"));
+    read << (changed.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + changed.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    for (int j : numbers) {
+        // Text or bytes: every number sorts before the empty text, every text and bytes after
+        // it ("+": as stored). Half the time of asking each value's type by name.
+        tests << QStringLiteral("+%1 >= ''").arg(quoted(srcColumns[j]));
+        read << quoted(srcColumns[j]);
+    }
+    tests << changed;
+    if (tests.isEmpty())
+        return out; // nothing to look at, and no transfer
+    Statement st(db, QStringLiteral("SELECT rowid, %1 FROM old.%2 WHERE %3")
+                         .arg(read.join(QStringLiteral(", ")), quoted(from), tests.join(QStringLiteral(" OR "))));
+    if (!st) {
+        out.failed = true;
+        out.problem = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(db)));
+        return out;
+    }
     sqlite3_progress_handler(
         db, 200000, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
         const_cast<TableCopySource *>(&source));
     std::vector<qint64> mend;
+    bool mendable = !changed.isEmpty();
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-        if (sqlite3_column_int(st.st, 1) != 0 || qint64(mend.size()) >= MostMended)
-            break;
-        mend.push_back(sqlite3_column_int64(st.st, 0));
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const int c = int(i + 4);
+            const int type = sqlite3_column_type(st.st, c);
+            if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+                continue;
+            const QString value = text(st.st, c);
+            if (value.isEmpty() || numberInText(value))
+                continue;
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            out.failed = true;
+            out.problem = notANumber(table, text(st.st, 1), dstColumns.value(numbers[i]), value);
+            return out;
+        }
+        if (mendable && sqlite3_column_int(st.st, 3) != 0) {
+            if (sqlite3_column_int(st.st, 2) != 0 || mend.size() >= MostMended)
+                mendable = false;
+            else
+                mend.push_back(sqlite3_column_int64(st.st, 0));
+        }
     }
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    *cancelled = rc == SQLITE_INTERRUPT;
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    return mend;
+    if (rc != SQLITE_DONE) {
+        out.failed = true;
+        out.problem = rc == SQLITE_INTERRUPT ? QStringLiteral("The import was cancelled.")
+                                             : QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(db)));
+        return out;
+    }
+    if (mendable)
+        out.mend = std::move(mend);
+    return out;
 }
 
 // The value an empty source value takes: its column's default, bound as parameter `param`.
@@ -435,6 +484,7 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
                 srcColumns << text(st.st, 0);
         }
         std::vector<char> affinities;
+        QStringList dstTypes;
         int keyColumn = -1;
         {
             Statement st(db, QStringLiteral("SELECT name, dflt_value, type, pk FROM pragma_table_info(?, 'main')"));
@@ -443,7 +493,8 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             while (sqlite3_step(st.st) == SQLITE_ROW) {
                 dstColumns << text(st.st, 0);
                 defaults << (sqlite3_column_type(st.st, 1) == SQLITE_NULL ? QVariant() : literalDefault(text(st.st, 1)));
-                affinities.push_back(affinityOf(text(st.st, 2)));
+                dstTypes << text(st.st, 2);
+                affinities.push_back(affinityOf(dstTypes.last()));
                 if (sqlite3_column_int(st.st, 3) > 0 && text(st.st, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                     keyColumn = int(dstColumns.size() - 1);
             }
@@ -459,16 +510,20 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         // indexes with it (no sort at the end); the few rows whose empty values take the
         // defaults are mended after. Any other source, or one with many such rows, goes row
         // by row below.
-        std::optional<std::vector<qint64>> mend;
+        QStringList changed;
         if (srcColumns.size() == dstColumns.size() && transferPlanned(db, table, from)) {
-            bool cancelled = false;
-            QStringList changed;
             for (qsizetype j = 0; j < srcColumns.size(); ++j)
                 changed << changedByDefault(quoted(srcColumns[j]), defaults[j], affinities[std::size_t(j)]);
-            mend = rowsToMend(db, from, changed, keyColumn, source, &cancelled);
-            if (cancelled)
-                return fail(QStringLiteral("The import was cancelled."));
         }
+        QList<int> numbers;
+        for (int j = 0; j < int(srcColumns.size()); ++j) {
+            if (isNumberType(dstTypes.value(j)))
+                numbers << j;
+        }
+        const SourceScan scan = scanSource(db, table, from, srcColumns, dstColumns, numbers, changed, keyColumn, source);
+        if (scan.failed)
+            return fail(scan.problem);
+        const std::optional<std::vector<qint64>> &mend = scan.mend;
         if (sqlite3_exec(db, (QStringLiteral("DELETE FROM main.") + quoted(table)).toUtf8().constData(), nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
