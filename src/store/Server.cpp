@@ -1,5 +1,7 @@
 #include "store/Server.h"
 
+#include "store/RowView.h"
+
 #include <libpq-fe.h>
 
 #ifdef Q_OS_UNIX
@@ -169,16 +171,14 @@ using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 bool replaceMarks(const QString &sql, qsizetype count, const std::function<bool(qsizetype n, QString *out)> &mark,
                   QString *out, QString *error);
 
-std::optional<QList<QVariantList>> rowsOfResult(PGresult *r);
-
-// A select's answer as rows; a refusal as the server's error.
-std::optional<QList<QVariantList>> rowsOrFailure(PGconn *conn, Result result, const QString &target, bool *connectionLost)
+// A select's answer handed to the caller; a refusal as the server's error.
+bool answerOrFailure(PGconn *conn, Result result, const QString &target, bool *connectionLost, const TakeAnswer &take)
 {
     if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
         *connectionLost = PQstatus(conn) != CONNECTION_OK;
         throw failureOf(conn, target, result.get());
     }
-    return rowsOfResult(result.get());
+    return take(result.get());
 }
 
 // A value's text and the type its literal has for the server: a whole number that fits four
@@ -234,25 +234,26 @@ bool paramOf(const QVariant &value, std::optional<QByteArray> *text, Oid *type, 
 }
 } // namespace
 
-std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
-                                               bool *connectionLost)
+bool readAll(QSqlDatabase &db, const QString &literalSql, const QString &target, bool *connectionLost, bool *ran,
+             const TakeAnswer &take)
 {
     *connectionLost = false;
+    *ran = false;
     PGconn *conn = connectionOf(db);
     if (!conn)
-        return std::nullopt;
-    return rowsOrFailure(conn, Result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear), target, connectionLost);
+        return false;
+    *ran = true;
+    return answerOrFailure(conn, Result(PQexec(conn, literalSql.toUtf8().constData()), &PQclear), target, connectionLost, take);
 }
 
-std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql,
-                                                const QVariantList &params, bool inTransaction, const QString &target,
-                                                bool *connectionLost, bool *ran)
+bool readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql, const QVariantList &params, bool inTransaction,
+                  const QString &target, bool *connectionLost, bool *ran, const TakeAnswer &take)
 {
     *connectionLost = false;
     *ran = false;
     PGconn *conn = connectionOf(db);
     if (!conn || !preparable(sql))
-        return std::nullopt;
+        return false;
     const int count = int(params.size());
     const auto n = static_cast<std::size_t>(count);
     std::vector<std::optional<QByteArray>> texts(n);
@@ -264,7 +265,7 @@ std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads 
         if (!paramOf(params.at(i), &texts[std::size_t(i)], &types[std::size_t(i)], &refused)) {
             if (!refused.isEmpty())
                 throw DbError(DbError::MalformedSource, refused);
-            return std::nullopt;
+            return false;
         }
         values[std::size_t(i)] = texts[std::size_t(i)] ? texts[std::size_t(i)]->constData() : nullptr;
         key += QString::number(types[std::size_t(i)]) + QLatin1Char(',');
@@ -299,7 +300,7 @@ std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads 
         it = prepared.names.insert(key, ok ? name : QByteArray());
     }
     if (it->isEmpty())
-        return std::nullopt; // the server would not prepare it: as a text with its literals
+        return false; // the server would not prepare it: as a text with its literals
     Result result(PQexecPrepared(conn, it->constData(), count, values.data(), nullptr, nullptr, 0), &PQclear);
     if (result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR && PQstatus(conn) == CONNECTION_OK) {
         // 0A000: a table under it changed its columns since; 26000: the session lost it. Either
@@ -310,18 +311,21 @@ std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads 
             if (code == "0A000")
                 PQclear(PQexec(conn, QByteArray("DEALLOCATE " + *it).constData()));
             prepared.names.erase(it);
-            return std::nullopt;
+            return false;
         }
     }
     *ran = true;
-    return rowsOrFailure(conn, std::move(result), target, connectionLost);
+    return answerOrFailure(conn, std::move(result), target, connectionLost, take);
 }
 
 namespace {
-std::optional<QList<QVariantList>> rowsOfResult(PGresult *r)
+enum class Kind { Text, Bool, Int, Long, Double };
+
+// How each column of an answer is read; nothing when one is of a type read only through the
+// driver (bytes, dates and times).
+std::optional<std::vector<Kind>> kindsOf(PGresult *r)
 {
-    const int columns = PQnfields(r), count = PQntuples(r);
-    enum class Kind { Text, Bool, Int, Long, Double };
+    const int columns = PQnfields(r);
     std::vector<Kind> kinds(std::size_t(std::max(0, columns)));
     for (int c = 0; c < columns; ++c) {
         switch (PQftype(r, c)) {
@@ -334,35 +338,110 @@ std::optional<QList<QVariantList>> rowsOfResult(PGresult *r)
         default: kinds[std::size_t(c)] = Kind::Text; break;         // text, varchar, citext, ...
         }
     }
+    return kinds;
+}
+
+// A value as the driver gives it: bool, int, qlonglong, double (also for NUMERIC) or QString; a
+// null of the column's type.
+QVariant cellValue(PGresult *r, int row, int c, Kind kind)
+{
+    if (PQgetisnull(r, row, c)) {
+        static const QMetaType types[] = {QMetaType::fromType<QString>(), QMetaType::fromType<bool>(), QMetaType::fromType<int>(),
+                                          QMetaType::fromType<qlonglong>(), QMetaType::fromType<double>()};
+        return QVariant(types[int(kind)]);
+    }
+    const char *v = PQgetvalue(r, row, c);
+    const int length = PQgetlength(r, row, c);
+    switch (kind) {
+    case Kind::Text: return QString::fromUtf8(v, length);
+    case Kind::Bool: return v[0] == 't';
+    case Kind::Int: return QByteArrayView(v, length).toInt();
+    case Kind::Long: return QByteArrayView(v, length).toLongLong();
+    case Kind::Double: return QByteArrayView(v, length).toDouble();
+    }
+    return {};
+}
+
+// A row of the answer read where it lies, value by value as asked: no QVariant made for a text
+// or a number the listing reads as such.
+class AnswerRow final : public RowView
+{
+public:
+    AnswerRow(PGresult *r, const std::vector<Kind> &kinds)
+        : m_r(r)
+        , m_kinds(kinds)
+    {
+    }
+    void moveTo(int row) { m_row = row; }
+    int columns() const override { return int(m_kinds.size()); }
+    bool isNull(int c) const override { return c < 0 || c >= columns() || PQgetisnull(m_r, m_row, c); }
+    QString text(int c) const override
+    {
+        if (isNull(c))
+            return QString();
+        if (kind(c) == Kind::Text)
+            return QString::fromUtf8(PQgetvalue(m_r, m_row, c), PQgetlength(m_r, m_row, c));
+        return value(c).toString();
+    }
+    double number(int c) const override
+    {
+        if (isNull(c))
+            return 0.0;
+        switch (kind(c)) {
+        case Kind::Int:
+        case Kind::Long:
+        case Kind::Double: return QByteArrayView(PQgetvalue(m_r, m_row, c), PQgetlength(m_r, m_row, c)).toDouble();
+        default: return numberValue(value(c));
+        }
+    }
+    qint64 whole(int c) const override
+    {
+        if (isNull(c))
+            return 0;
+        if (kind(c) == Kind::Int || kind(c) == Kind::Long)
+            return QByteArrayView(PQgetvalue(m_r, m_row, c), PQgetlength(m_r, m_row, c)).toLongLong();
+        return value(c).toLongLong();
+    }
+    QVariant value(int c) const override { return c < 0 || c >= columns() ? QVariant() : cellValue(m_r, m_row, c, kind(c)); }
+
+private:
+    Kind kind(int c) const { return m_kinds[std::size_t(c)]; }
+    PGresult *m_r;
+    const std::vector<Kind> &m_kinds;
+    int m_row = 0;
+};
+} // namespace
+
+std::optional<QList<QVariantList>> rowsOf(PGresult *r)
+{
+    const std::optional<std::vector<Kind>> kinds = kindsOf(r);
+    if (!kinds)
+        return std::nullopt;
+    const int columns = PQnfields(r), count = PQntuples(r);
     QList<QVariantList> rows;
     rows.reserve(count);
     for (int row = 0; row < count; ++row) {
         QVariantList values(columns);
         QVariant *cell = values.data();
-        for (int c = 0; c < columns; ++c) {
-            const Kind kind = kinds[std::size_t(c)];
-            if (PQgetisnull(r, row, c)) {
-                static const QMetaType types[] = {QMetaType::fromType<QString>(), QMetaType::fromType<bool>(),
-                                                  QMetaType::fromType<int>(), QMetaType::fromType<qlonglong>(),
-                                                  QMetaType::fromType<double>()};
-                cell[c] = QVariant(types[int(kind)]);
-                continue;
-            }
-            const char *v = PQgetvalue(r, row, c);
-            const int length = PQgetlength(r, row, c);
-            switch (kind) {
-            case Kind::Text: cell[c] = QString::fromUtf8(v, length); break;
-            case Kind::Bool: cell[c] = (v[0] == 't'); break;
-            case Kind::Int: cell[c] = QByteArrayView(v, length).toInt(); break;
-            case Kind::Long: cell[c] = QByteArrayView(v, length).toLongLong(); break;
-            case Kind::Double: cell[c] = QByteArrayView(v, length).toDouble(); break;
-            }
-        }
+        for (int c = 0; c < columns; ++c)
+            cell[c] = cellValue(r, row, c, (*kinds)[std::size_t(c)]);
         rows << std::move(values);
     }
     return rows;
 }
-} // namespace
+
+bool eachRowOf(PGresult *r, const std::function<void(const RowView &row)> &use)
+{
+    const std::optional<std::vector<Kind>> kinds = kindsOf(r);
+    if (!kinds)
+        return false;
+    AnswerRow view(r, *kinds);
+    for (int row = 0, count = PQntuples(r); row < count; ++row) {
+        view.moveTo(row);
+        use(view);
+    }
+    return true;
+}
 
 void execPolled(QSqlDatabase &db, const QString &target, const QString &statement, const std::function<bool()> &keepGoing)
 {

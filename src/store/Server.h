@@ -17,6 +17,12 @@ class QSqlDriver;
 #include <optional>
 #include <utility>
 
+struct pg_result;
+
+namespace stockora {
+class RowView;
+}
+
 namespace stockora::server {
 
 // A server target is "postgresql:" followed by what the workstation's setting names: a
@@ -59,13 +65,14 @@ private:
     std::shared_ptr<const bool> m_open;
 };
 
-// Every row of a select run straight on the driver's connection (a listing of tens of
-// thousands of rows reads in half the time the driver's value by value reading takes). Values
-// come as the driver gives them: bool, int, qlonglong, double (also for NUMERIC) and QString.
-// Nothing when a column is of a type read only through the driver (bytes, dates and times);
-// throws DbError when the server refuses the statement.
-std::optional<QList<QVariantList>> readAllRows(QSqlDatabase &db, const QString &literalSql, const QString &target,
-                                               bool *connectionLost);
+// A select run straight on the driver's connection, its answer held by libpq and handed to
+// `take` (a listing of tens of thousands of rows reads in half the time the driver's value by
+// value reading takes). `take` returns false when a column is of a type read only through the
+// driver. Each returns whether the answer was taken, *ran whether the statement ran; throws
+// DbError when the server refuses it.
+using TakeAnswer = std::function<bool(pg_result *answer)>;
+bool readAll(QSqlDatabase &db, const QString &literalSql, const QString &target, bool *connectionLost, bool *ran,
+             const TakeAnswer &take);
 
 // The statements a connection has prepared for readPrepared(), by text and the types of its
 // values; an empty name for a text the server would not prepare. Emptied when the connection
@@ -77,14 +84,18 @@ struct PreparedReads
     // Texts whose answer has a column read only through the driver: straight there next time.
     QSet<QString> throughDriver;
 };
-// As readAllRows(), with the statement prepared once on the server and its values sent apart
-// from the text, typed as their literals would be (so the server plans it as it would the text
-// with the literals written in). Nothing, without running it, when a value is of a kind only a
-// literal carries (bytes, dates) or the server will not prepare the text; nothing after running
-// it for a column read only through the driver. `sql` is in the server's dialect, with '?' marks.
-std::optional<QList<QVariantList>> readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql,
-                                                const QVariantList &params, bool inTransaction, const QString &target,
-                                                bool *connectionLost, bool *ran);
+// As readAll(), with the statement prepared once on the server and its values sent apart from
+// the text, typed as their literals would be (so the server plans it as it would the text with
+// the literals written in). Not run when a value is of a kind only a literal carries (bytes,
+// dates) or the server will not prepare the text. `sql` is in the server's dialect, '?' marks.
+bool readPrepared(QSqlDatabase &db, PreparedReads &prepared, const QString &sql, const QVariantList &params, bool inTransaction,
+                  const QString &target, bool *connectionLost, bool *ran, const TakeAnswer &take);
+
+// An answer's rows as the driver gives its values: bool, int, qlonglong, double (also for
+// NUMERIC) and QString; nothing when a column is of a type read only through the driver.
+std::optional<QList<QVariantList>> rowsOf(pg_result *answer);
+// Each row of an answer handed over where it lies; false as for rowsOf().
+bool eachRowOf(pg_result *answer, const std::function<void(const RowView &row)> &use);
 
 // Rows into a table by COPY on the driver's connection, inside the transaction it has open (a
 // bulk load without a statement per row). `next` appends the next rows to its buffer as lines

@@ -177,43 +177,57 @@ QSqlQuery ServerEngine::exec(const QString &sql, const QVariantList &params)
     return handOut(q);
 }
 
+bool ServerEngine::throughLibpq(const QString &sql, const QVariantList &params, const server::TakeAnswer &take)
+{
+    if (m_connection.isEmpty() || m_reconnect || !m_db.isOpen())
+        return false;
+    const QString &dialectText = server::dialect(sql);
+    if (m_preparedReads.throughDriver.contains(dialectText))
+        return false;
+    bool lost = false, ran = false, taken = false;
+    try {
+        // Prepared once, as the file keeps its statements: a listing asked for page after page
+        // is planned once, not at every page.
+        if (!params.isEmpty())
+            taken = server::readPrepared(m_db, m_preparedReads, dialectText, params, m_owner.inTransaction(), m_path, &lost, &ran, take);
+        if (!ran) {
+            QString text, refused;
+            if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
+                throw DbError(DbError::MalformedSource, refused);
+            taken = server::readAll(m_db, text, m_path, &lost, &ran, take);
+        }
+    } catch (const DbError &e) {
+        if (lost || e.kind() == DbError::Unreachable)
+            m_reconnect = true;
+        throw;
+    }
+    if (ran && !taken && m_preparedReads.throughDriver.size() < 512)
+        m_preparedReads.throughDriver.insert(dialectText);
+    return taken;
+}
+
 QList<QVariantList> ServerEngine::selectRows(const QString &sql, const QVariantList &params)
 {
-    if (!m_connection.isEmpty() && !m_reconnect && m_db.isOpen()) {
-        const QString &dialectText = server::dialect(sql);
-        bool lost = false;
-        try {
-            // Prepared once, as the file keeps its statements: a listing asked for page after
-            // page is planned once, not at every page.
-            if (!m_preparedReads.throughDriver.contains(dialectText)) {
-                std::optional<QList<QVariantList>> rows;
-                bool ran = false;
-                if (!params.isEmpty())
-                    rows = server::readPrepared(m_db, m_preparedReads, dialectText, params, m_owner.inTransaction(), m_path,
-                                                &lost, &ran);
-                if (!rows && !ran) {
-                    QString text, refused;
-                    if (!server::bindLiterals(dialectText, params, *m_db.driver(), &text, &refused))
-                        throw DbError(DbError::MalformedSource, refused);
-                    rows = server::readAllRows(m_db, text, m_path, &lost);
-                    ran = true;
-                }
-                if (rows)
-                    return std::move(*rows);
-                if (ran && m_preparedReads.throughDriver.size() < 512)
-                    m_preparedReads.throughDriver.insert(dialectText);
-            }
-        } catch (const DbError &e) {
-            if (lost || e.kind() == DbError::Unreachable)
-                m_reconnect = true;
-            throw;
-        }
-    }
+    QList<QVariantList> rows;
+    if (throughLibpq(sql, params, [&rows](pg_result *answer) {
+            std::optional<QList<QVariantList>> read = server::rowsOf(answer);
+            if (read)
+                rows = std::move(*read);
+            return read.has_value();
+        }))
+        return rows;
     QSqlQuery q = exec(sql, params);
     // The query's result is the server::ReadResult exec() handed out.
     if (auto *read = dynamic_cast<server::ReadResult *>(const_cast<QSqlResult *>(q.result())))
         return read->takeRows();
     return rowsOf(q);
+}
+
+void ServerEngine::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use)
+{
+    // Each row read where libpq holds it: no row of values made and dropped.
+    if (!throughLibpq(sql, params, [&use](pg_result *answer) { return server::eachRowOf(answer, use); }))
+        SqlEngine::eachRow(sql, params, use);
 }
 
 void ServerEngine::execLong(const QString &sql, const std::function<bool()> &keepGoing)

@@ -28,6 +28,7 @@ public:
     QString target() const override { return m_path; }
     QSqlQuery exec(const QString &sql, const QVariantList &params) override;
     QList<QVariantList> selectRows(const QString &sql, const QVariantList &params) override;
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowView &row)> &use) override;
     void execLong(const QString &sql, const std::function<bool()> &keepGoing) override;
     void copyRowsIn(const QString &copyStatement, const std::function<bool(QByteArray &lines)> &next) override;
     qint64 insert(const QString &sql, const QVariantList &params, const QString &keyColumn) override;
@@ -56,6 +57,10 @@ private:
     // Runs a call on the connection straight through libpq; a lost connection is noted for
     // the next statement to connect again, and the error goes on to the caller.
     void onConnection(const std::function<void()> &call);
+    // A select run straight through libpq and its answer handed to `take`; false when it is to
+    // go through the driver instead (no libpq connection at hand, or a column only the driver
+    // reads: then it has not been taken, and the text goes to the driver from now on).
+    bool throughLibpq(const QString &sql, const QVariantList &params, const server::TakeAnswer &take);
     DbError classify(const QSqlError &error) const;
 
     QSqlDatabase m_db;
