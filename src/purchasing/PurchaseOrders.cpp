@@ -173,26 +173,22 @@ CellColor PurchaseOrders::listRowColor(const OrderListRow &row)
 namespace {
 // The order's vendor (its first row of that name) read with the order's row, in the same
 // statement: whether there is one, and its two tax numbers. An order without a vendor's name
-// has none.
-QString vendorFields()
-{
-    QStringList out;
-    for (const char *field : {"VendID", "TPSno", "TVQno"})
-        out << QStringLiteral("(SELECT %1 FROM Vendors WHERE Name = Orders.VendorName AND Orders.VendorName <> '' "
-                              "ORDER BY VendID LIMIT 1)")
-                   .arg(QLatin1String(field));
-    return out.join(QStringLiteral(", "));
-}
+// has none. The first row is found once and joined by its key (three lookups by name, one for
+// each field, cost a server three comparisons of case-blind names).
+const char kVendorJoin[] = "LEFT JOIN Vendors ON Vendors.VendID = (SELECT v.VendID FROM Vendors AS v WHERE v.Name = Orders.VendorName "
+                           "AND Orders.VendorName <> '' ORDER BY v.VendID LIMIT 1) ";
 } // namespace
 
 OrderView PurchaseOrders::select(qint64 orderNo)
 {
     OrderView v;
     v.orderNo = orderNo;
-    static const QString orderSql = QStringLiteral("SELECT VendorName, OrderDate, ShipDate, TermDate, TPS, TVQ, Shipping, "
-                                                   "Handling, Discount, Total, Received, Paid, PaidDate, PaidRef, InvoiceNo, "
-                                                   "Note, Balance, OrderComplet, %1 FROM Orders WHERE OrderNo = ?")
-                                        .arg(vendorFields());
+    static const QString orderSql = QStringLiteral("SELECT Orders.VendorName, Orders.OrderDate, Orders.ShipDate, Orders.TermDate, "
+                                                   "Orders.TPS, Orders.TVQ, Orders.Shipping, Orders.Handling, Orders.Discount, "
+                                                   "Orders.Total, Orders.Received, Orders.Paid, Orders.PaidDate, Orders.PaidRef, "
+                                                   "Orders.InvoiceNo, Orders.Note, Orders.Balance, Orders.OrderComplet, "
+                                                   "Vendors.VendID, Vendors.TPSno, Vendors.TVQno FROM Orders ")
+                                    + QLatin1String(kVendorJoin) + QStringLiteral("WHERE Orders.OrderNo = ?");
     // What the grid shows of the order's own row, read once.
     struct
     {
