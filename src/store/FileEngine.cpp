@@ -200,6 +200,25 @@ public:
         }
     }
     QVariant value(int c) const override { return c < 0 || c >= m_columns ? QVariant() : columnValue(m_st, c); }
+    void appendTo(QVariantList &values) const override
+    {
+        // A year of orders is tens of thousands of rows of some thirty values, a third of them
+        // empty: the empty one is made once and copied.
+        static const QVariant none(QMetaType::fromType<QString>());
+        values.reserve(values.size() + m_columns);
+        for (int c = 0; c < m_columns; ++c) {
+            switch (sqlite3_column_type(m_st, c)) {
+            case SQLITE_INTEGER: values.emplace_back(qlonglong(sqlite3_column_int64(m_st, c))); break;
+            case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(m_st, c)); break;
+            case SQLITE_NULL: values.append(none); break;
+            case SQLITE_BLOB: values.emplace_back(columnValue(m_st, c)); break;
+            default:
+                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)),
+                                                      sqlite3_column_bytes(m_st, c)));
+                break;
+            }
+        }
+    }
 
 private:
     // Outside the row: none (a null value).
@@ -655,13 +674,7 @@ QList<qint64> FileEngine::insertRows(const QString &sql, const QVariantList &val
 QList<QVariantList> FileEngine::selectRows(const QString &sql, const QVariantList &params)
 {
     QList<QVariantList> rows;
-    eachRow(sql, params, [&rows](const RowView &row) {
-        QVariantList &values = rows.emplace_back();
-        const int n = row.columns();
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.emplace_back(row.value(i));
-    });
+    eachRow(sql, params, [&rows](const RowView &row) { row.appendTo(rows.emplace_back()); });
     return rows;
 }
 

@@ -24,6 +24,14 @@ public:
     virtual QVariant value(int column) const = 0;
     // A switch stored as a number: set when it is there and not zero.
     bool isSet(int column) const { return !isNull(column) && number(column) != 0.0; }
+    // Every value of the row, in order, added to `values` (a listing kept whole).
+    virtual void appendTo(QVariantList &values) const
+    {
+        const int n = columns();
+        values.reserve(values.size() + n);
+        for (int i = 0; i < n; ++i)
+            values.emplace_back(value(i));
+    }
 };
 
 // A row already read as values (a server's rows come whole).

@@ -346,9 +346,11 @@ std::optional<std::vector<Kind>> kindsOf(PGresult *r)
 QVariant cellValue(PGresult *r, int row, int c, Kind kind)
 {
     if (PQgetisnull(r, row, c)) {
-        static const QMetaType types[] = {QMetaType::fromType<QString>(), QMetaType::fromType<bool>(), QMetaType::fromType<int>(),
-                                          QMetaType::fromType<qlonglong>(), QMetaType::fromType<double>()};
-        return QVariant(types[int(kind)]);
+        // made once and copied: a listing's empty values are many
+        static const QVariant nulls[] = {QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<bool>()),
+                                         QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qlonglong>()),
+                                         QVariant(QMetaType::fromType<double>())};
+        return nulls[int(kind)];
     }
     const char *v = PQgetvalue(r, row, c);
     const int length = PQgetlength(r, row, c);
