@@ -204,14 +204,8 @@ bool DatabaseImport::checkValues(const QString &table, QString *error)
     } endProgress{m_src};
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-        for (qsizetype i = 0; i < numbers.size(); ++i) {
-            const int c = int(i + 1);
-            const int type = sqlite3_column_type(st.st, c);
-            if (type != SQLITE_TEXT && type != SQLITE_BLOB)
-                continue;
-            const QString value = text(st.st, c);
-            if (value.isEmpty() || numberInText(value))
-                continue;
+        QString value;
+        if (const qsizetype i = firstNotANumber(st.st, 1, numbers.size(), &value); i >= 0) {
             if (error)
                 *error = notANumber(table, text(st.st, 0), ours.columns.value(numbers[i]), value);
             return false;

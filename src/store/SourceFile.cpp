@@ -41,6 +41,20 @@ std::optional<double> numberInText(const QString &t)
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
+qsizetype firstNotANumber(sqlite3_stmt *st, int first, qsizetype count, QString *value)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const int c = first + int(i);
+        const int type = sqlite3_column_type(st, c);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            continue;
+        *value = text(st, c);
+        if (!value->isEmpty() && !numberInText(*value))
+            return i;
+    }
+    return -1;
+}
+
 QString notANumber(const QString &table, const QString &row, const QString &field, const QString &value)
 {
     return QStringLiteral("The table %1, row %2: the field %3 holds \"%4\", which is not a number. Nothing of this group was "

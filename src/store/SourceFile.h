@@ -34,6 +34,11 @@ bool isNumberType(const QString &declared);
 // spaces around it at most.
 std::optional<double> numberInText(const QString &t);
 
+// Among `count` columns of the current row from `first` on (number columns), the first holding
+// a text that is no number (an empty text counts as none): its place among them, its text in
+// *value; -1 when there is none.
+qsizetype firstNotANumber(sqlite3_stmt *st, int first, qsizetype count, QString *value);
+
 // The refusal of a group whose source holds text where a number belongs: the table, the row (its
 // key), the field and the start of the text.
 QString notANumber(const QString &table, const QString &row, const QString &field, const QString &value);

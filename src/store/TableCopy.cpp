@@ -198,14 +198,8 @@ SourceScan scanSource(sqlite3 *db, const QString &table, const QString &from, co
     bool mendable = !changed.isEmpty();
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-        for (qsizetype i = 0; i < numbers.size(); ++i) {
-            const int c = int(i + 4);
-            const int type = sqlite3_column_type(st.st, c);
-            if (type != SQLITE_TEXT && type != SQLITE_BLOB)
-                continue;
-            const QString value = text(st.st, c);
-            if (value.isEmpty() || numberInText(value))
-                continue;
+        QString value;
+        if (const qsizetype i = firstNotANumber(st.st, 4, numbers.size(), &value); i >= 0) {
             sqlite3_progress_handler(db, 0, nullptr, nullptr);
             out.failed = true;
             out.problem = notANumber(table, text(st.st, 1), dstColumns.value(numbers[i]), value);
@@ -483,7 +477,6 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             while (sqlite3_step(st.st) == SQLITE_ROW)
                 srcColumns << text(st.st, 0);
         }
-        std::vector<char> affinities;
         QStringList dstTypes;
         int keyColumn = -1;
         {
@@ -494,7 +487,6 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
                 dstColumns << text(st.st, 0);
                 defaults << (sqlite3_column_type(st.st, 1) == SQLITE_NULL ? QVariant() : literalDefault(text(st.st, 1)));
                 dstTypes << text(st.st, 2);
-                affinities.push_back(affinityOf(dstTypes.last()));
                 if (sqlite3_column_int(st.st, 3) > 0 && text(st.st, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                     keyColumn = int(dstColumns.size() - 1);
             }
@@ -513,7 +505,7 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         QStringList changed;
         if (srcColumns.size() == dstColumns.size() && transferPlanned(db, table, from)) {
             for (qsizetype j = 0; j < srcColumns.size(); ++j)
-                changed << changedByDefault(quoted(srcColumns[j]), defaults[j], affinities[std::size_t(j)]);
+                changed << changedByDefault(quoted(srcColumns[j]), defaults[j], affinityOf(dstTypes[j]));
         }
         QList<int> numbers;
         for (int j = 0; j < int(srcColumns.size()); ++j) {
