@@ -343,7 +343,8 @@ QString sampleServerDatabase(int items, const QString &folder)
 
 void dropServerSamples()
 {
-    if (serverSamples.isEmpty())
+    // Kept on ask, to look at a plan after the run.
+    if (serverSamples.isEmpty() || qEnvironmentVariableIsSet("STOCKORA_BENCH_KEEP"))
         return;
     Pg admin(maintenanceKeywords());
     for (const QString &name : std::as_const(serverSamples))

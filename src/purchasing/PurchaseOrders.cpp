@@ -170,25 +170,24 @@ CellColor PurchaseOrders::listRowColor(const OrderListRow &row)
 
 // ---- one order -----------------------------------------------------------------------------
 
-namespace {
-// The order's vendor (its first row of that name) read with the order's row, in the same
-// statement: whether there is one, and its two tax numbers. An order without a vendor's name
-// has none. The first row is found once and joined by its key (three lookups by name, one for
-// each field, cost a server three comparisons of case-blind names).
-const char kVendorJoin[] = "LEFT JOIN Vendors ON Vendors.VendID = (SELECT v.VendID FROM Vendors AS v WHERE v.Name = Orders.VendorName "
-                           "AND Orders.VendorName <> '' ORDER BY v.VendID LIMIT 1) ";
-} // namespace
-
 OrderView PurchaseOrders::select(qint64 orderNo)
 {
     OrderView v;
     v.orderNo = orderNo;
-    static const QString orderSql = QStringLiteral("SELECT Orders.VendorName, Orders.OrderDate, Orders.ShipDate, Orders.TermDate, "
-                                                   "Orders.TPS, Orders.TVQ, Orders.Shipping, Orders.Handling, Orders.Discount, "
-                                                   "Orders.Total, Orders.Received, Orders.Paid, Orders.PaidDate, Orders.PaidRef, "
-                                                   "Orders.InvoiceNo, Orders.Note, Orders.Balance, Orders.OrderComplet, "
-                                                   "Vendors.VendID, Vendors.TPSno, Vendors.TVQno FROM Orders ")
-                                    + QLatin1String(kVendorJoin) + QStringLiteral("WHERE Orders.OrderNo = ?");
+    // The order's vendor (its first row of that name) is read with the order's row: whether
+    // there is one, and its two tax numbers; an order without a vendor's name has none. The
+    // first row is looked up once inside the order's own one-row select and joined by its key:
+    // a lookup by name in the join's condition is evaluated twice by a server's hash join, and
+    // every comparison of case-blind names costs it.
+    static const QString orderSql = QStringLiteral(
+        "SELECT o.VendorName, o.OrderDate, o.ShipDate, o.TermDate, o.TPS, o.TVQ, o.Shipping, o.Handling, o.Discount, "
+        "o.Total, o.Received, o.Paid, o.PaidDate, o.PaidRef, o.InvoiceNo, o.Note, o.Balance, o.OrderComplet, "
+        "Vendors.VendID, Vendors.TPSno, Vendors.TVQno "
+        "FROM (SELECT VendorName, OrderDate, ShipDate, TermDate, TPS, TVQ, Shipping, Handling, Discount, Total, "
+        "Received, Paid, PaidDate, PaidRef, InvoiceNo, Note, Balance, OrderComplet, "
+        "(SELECT v.VendID FROM Vendors AS v WHERE v.Name = Orders.VendorName AND Orders.VendorName <> '' "
+        "ORDER BY v.VendID LIMIT 1) AS FirstVendor "
+        "FROM Orders WHERE OrderNo = ? LIMIT 1) AS o LEFT JOIN Vendors ON Vendors.VendID = o.FirstVendor");
     // What the grid shows of the order's own row, read once.
     struct
     {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <functional>
+#include <future>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -420,15 +421,28 @@ std::optional<QList<QVariantList>> rowsOf(PGresult *r)
     if (!kinds)
         return std::nullopt;
     const int columns = PQnfields(r), count = PQntuples(r);
-    QList<QVariantList> rows;
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row) {
-        QVariantList values(columns);
-        QVariant *cell = values.data();
-        for (int c = 0; c < columns; ++c)
-            cell[c] = cellValue(r, row, c, (*kinds)[std::size_t(c)]);
-        rows << std::move(values);
-    }
+    QList<QVariantList> rows(count);
+    QVariantList *out = rows.data();
+    auto read = [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
+            QVariantList values(columns);
+            QVariant *cell = values.data();
+            for (int c = 0; c < columns; ++c)
+                cell[c] = cellValue(r, row, c, (*kinds)[std::size_t(c)]);
+            out[row] = std::move(values);
+        }
+    };
+    // A long answer (a year of orders) is turned into values on every core: the answer is only
+    // read, each row is written by one of them, and the operator waits on the whole.
+    constexpr qsizetype CellsForOne = 200000;
+    const int parts = int(std::clamp<qsizetype>(qsizetype(count) * columns / CellsForOne, 1,
+                                                std::max(1, QThread::idealThreadCount())));
+    std::vector<std::future<void>> others;
+    for (int p = 1; p < parts; ++p)
+        others.push_back(std::async(std::launch::async, read, int(qint64(count) * p / parts), int(qint64(count) * (p + 1) / parts)));
+    read(0, int(qint64(count) / parts));
+    for (std::future<void> &f : others)
+        f.get();
     return rows;
 }
 
