@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
           fonts-dejavu-core fonts-liberation2 fontconfig libbenchmark-dev poppler-utils xvfb xauth
           postgresql postgresql-common libqt6sql6-psql libpq-dev libsodium-dev
-          zbar-tools)
+          zbar-tools
+          lintian desktop-file-utils appstream librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

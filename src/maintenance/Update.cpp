@@ -78,6 +78,33 @@ QString programFile()
 #endif
 }
 
+namespace {
+QString &packageMarkerRef()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void setPackageMarker(const QString &path)
+{
+    packageMarkerRef() = path;
+}
+
+bool installedByPackage()
+{
+    const QString marker = packageMarkerRef().isEmpty()
+                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/packaged")
+                               : packageMarkerRef();
+    return QFileInfo::exists(marker);
+}
+
+QString packageManagerText()
+{
+    return QStringLiteral("Stockora was installed by the package manager, and updates come through it "
+                          "(apt update, then apt upgrade). Nothing was changed.");
+}
+
 QString companion(const QString &suffix)
 {
     return ProgramFolder::file(baseName() + QLatin1Char('.') + suffix);

@@ -24,6 +24,13 @@ inline QString siteSettingKey() { return QStringLiteral("Update site"); }
 QString programFile();
 QString companion(const QString &suffix);
 
+// Installed by the package manager (a file "packaged" beside the program): updates come through
+// it, and the program's file is not ours to replace.
+bool installedByPackage();
+// Where that file is looked for (tests point it elsewhere; empty: beside the program).
+void setPackageMarker(const QString &path);
+QString packageManagerText();
+
 struct Manifest {
     QString version;       // value 2, with dots
     QString hostPort;      // value 4, kept as it stands

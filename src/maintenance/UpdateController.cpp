@@ -115,6 +115,10 @@ void UpdateController::checkForUpdate()
 {
     if (m_running)
         return; // a check already waits for the site
+    if (Update::installedByPackage()) {
+        m_services.prompter->message(Update::packageManagerText(), Prompter::Buttons::Ok, Prompter::Icon::Information, kTitle);
+        return;
+    }
     m_running = true;
     const struct Done { bool &flag; ~Done() { flag = false; } } done{m_running};
 
@@ -221,6 +225,11 @@ void UpdateController::download(const QByteArray &programHash)
 
 void UpdateController::restore()
 {
+    if (Update::installedByPackage()) {
+        m_services.prompter->message(Update::packageManagerText(), Prompter::Buttons::Ok, Prompter::Icon::Information,
+                                     QStringLiteral("RIVAZUROD RESTORE"));
+        return;
+    }
     if (m_services.prompter->message(QStringLiteral("Do you want restore Rivazurod software to the version before your last update?"),
                                      Prompter::Buttons::YesNo, Prompter::Icon::Question,
                                      QStringLiteral("RIVAZUROD RESTORE"), Prompter::Answer::No)

@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBrowser>
@@ -177,6 +178,36 @@ private slots:
     {
         closeAll();
         site.reset();
+        Update::setPackageMarker({});
+    }
+
+    // Installed by the package manager: Check and Restore say that updates come through it,
+    // ask the site nothing and leave the program folder as it was, even with a newer signed
+    // release on offer.
+    void installedByPackage()
+    {
+        QTemporaryDir markerDir;
+        QVERIFY(markerDir.isValid());
+        const QString marker = markerDir.filePath(QStringLiteral("packaged"));
+        Update::setPackageMarker(marker);
+        offer("1,\"9.0.0\",3,\"\",5,\"One\"\r\n", program("newer"), secretKey);
+        // Without the marker's file the offer is made as usual.
+        QVERIFY(!Update::installedByPackage());
+        QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+        QVERIFY(Update::installedByPackage());
+        const QStringList before = files();
+        peeking.answers << Answer::Yes << Answer::Yes;
+        QVERIFY(press(update->checkButton()));
+        QVERIFY(press(update->restoreButton()));
+        const QString text = QStringLiteral("Stockora was installed by the package manager, and updates come through it "
+                                            "(apt update, then apt upgrade). Nothing was changed.");
+        QCOMPARE(peeking.texts(), (QStringList{text, text}));
+        QCOMPARE(peeking.asked.at(0).title, QStringLiteral("Update Notification"));
+        QCOMPARE(peeking.asked.at(1).title, QStringLiteral("RIVAZUROD RESTORE"));
+        QVERIFY(site->requested.isEmpty());
+        QCOMPARE(files(), before);
+        QCOMPARE(programNamed(exe()), QByteArray("the running program"));
+        QVERIFY(!peeking.newsShown);
     }
 
     // Equal, older or the same written shorter are up to date: only the manifest is written (and an
