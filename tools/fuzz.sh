@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 bash tools/install-deps.sh
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Line tables only: a crash's report names file and line, and the build is much lighter.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DSTOCKORA_FUZZ=ON >/dev/null
 # FUZZ_TARGETS names a few of them (space apart); all by default.

@@ -31,7 +31,10 @@ bash tools/package.sh
 # build above is the one that holds the code to no warnings).
 phase "sanitizer build"
 san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
+# Optimised a little and with line tables only: the reports still name file and line, and the
+# build takes far less time than a full one.
 env -u CI cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$san" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DSTOCKORA_BENCH=OFF >/dev/null
 cmake --build build-asan
 (
