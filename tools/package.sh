@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target Rivazurod stockora-layout stockora_package_files
+cmake --build build --target Rivazurod stockora-layout stockora-items stockora_package_files
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls -t build/stockora_*_amd64.deb | head -1)
 echo "== $deb"
