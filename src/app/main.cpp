@@ -9,6 +9,7 @@
 #include "barcode/BarcodeController.h"
 #include "items/StockController.h"
 #include "maintenance/BackupController.h"
+#include "maintenance/CsvController.h"
 #include "maintenance/ImportController.h"
 #include "maintenance/UpdateController.h"
 #include "maintenance/UsersController.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
         new stockora::BarcodeController(main, session, services, *stock);
         new stockora::BackupController(main, session, services);
         new stockora::ImportController(main, session, services);
+        new stockora::CsvController(main, session, services);
         new stockora::UsersController(main, session, services);
         new stockora::UpdateController(main, session, services);
     });

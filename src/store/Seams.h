@@ -52,6 +52,8 @@ public:
     // filter in the classic "Description (*.ext)|*.ext" form.
     virtual QString openFile(const QString &title, const QString &filter, const QString &startFolder = {}) = 0;
     virtual QString chooseFolder(const QString &title, const QString &startFolder = {}) = 0;
+    // A file to write: suggested is the name (and folder) offered; empty when cancelled.
+    virtual QString saveFile(const QString &title, const QString &filter, const QString &suggested = {}) = 0;
 };
 
 // The desktop: default handlers, printing a file, starting another program.

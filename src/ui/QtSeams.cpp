@@ -132,6 +132,11 @@ QString QtFileChooser::chooseFolder(const QString &title, const QString &startFo
     return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
 }
 
+QString QtFileChooser::saveFile(const QString &title, const QString &filter, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(nullptr, title, suggested, toQtFilter(filter));
+}
+
 bool QtShell::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

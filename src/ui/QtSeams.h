@@ -28,6 +28,7 @@ class QtFileChooser : public FileChooser
 public:
     QString openFile(const QString &title, const QString &filter, const QString &startFolder) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &suggested) override;
 };
 
 class QtShell : public Shell

@@ -188,6 +188,12 @@ QString ScriptedFileChooser::openFile(const QString &title, const QString &, con
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
+QString ScriptedFileChooser::saveFile(const QString &title, const QString &, const QString &)
+{
+    titles << title;
+    return saves.isEmpty() ? QString() : saves.dequeue();
+}
+
 QString ScriptedFileChooser::chooseFolder(const QString &title, const QString &)
 {
     titles << title;

@@ -76,8 +76,9 @@ public:
 class ScriptedFileChooser : public FileChooser
 {
 public:
-    QQueue<QString> files, folders; // empty queue: cancelled
+    QQueue<QString> files, folders, saves; // empty queue: cancelled
     QStringList titles;
+    QString saveFile(const QString &title, const QString &filter, const QString &suggested) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
 };
