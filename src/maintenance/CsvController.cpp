@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QProgressDialog>
 
 namespace stockora {
@@ -69,6 +71,13 @@ void CsvController::importFrom(CsvTransfer::Table table)
         // What the tabs show of the names and of the current item is read again.
         emit m_main.fillListsDue();
         emit m_main.reLookupDue();
+    });
+    connect(m_window, &QObject::destroyed, this, [this] {
+        // Back on the stock tab the hand types a name: the box has the keys, its text selected.
+        if (m_main.tabs()->currentIndex() == MainWindow::StockTab) {
+            m_main.itemNameBox()->setFocus(Qt::OtherFocusReason);
+            m_main.itemNameBox()->selectAll();
+        }
     });
     showModalByConvention(m_window, &m_main);
 }

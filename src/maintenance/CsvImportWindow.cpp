@@ -52,6 +52,11 @@ CsvImportWindow::CsvImportWindow(Database &db, const QString &file, CsvTransfer:
         }
         rows->setHorizontalHeaderItem(c, head);
     }
+    // Rows numbered as the messages and the spreadsheet number them (the header is row 1).
+    QStringList numbers;
+    for (int r = 0; r < preview.rows.size(); ++r)
+        numbers << QString::number(r + 2);
+    rows->setVerticalHeaderLabels(numbers);
     for (int r = 0; r < preview.rows.size(); ++r) {
         for (int c = 0; c < preview.header.names.size(); ++c)
             // Shown as text, never as markup.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -67,6 +68,7 @@ private slots:
         QCOMPARE(iw->windowTitle(), QStringLiteral("Import Items"));
         QVERIFY(!w->isEnabled());
         QCOMPARE(iw->rows->rowCount(), 2);
+        QCOMPARE(iw->rows->verticalHeaderItem(0)->text(), QStringLiteral("2"));
         QCOMPARE(iw->rows->horizontalHeaderItem(0)->text(), QStringLiteral("PartName\n(Item)"));
         QCOMPARE(iw->rows->horizontalHeaderItem(3)->text(), QStringLiteral("Colour\n(skipped)"));
         QCOMPARE(iw->skippedLabel->text(), QStringLiteral("Not imported (no such field): Colour"));
@@ -81,6 +83,9 @@ private slots:
         QCOMPARE(partRows(), QStringLiteral("BOLT|7|2.5;NUT|3|0.1"));
         QTRY_VERIFY(!controller->window());
         QVERIFY(w->isEnabled());
+        // The hand goes back to typing a name.
+        QTRY_VERIFY(keys::hasFocus(w->itemNameBox()));
+        QCOMPARE(w->itemNameBox()->selectedText(), w->itemNameBox()->text());
     }
 
     // A row that cannot be taken: the message names it, nothing is written, the window stays
