@@ -8,10 +8,14 @@
 //   - ImportStock: the "Stock" group (every Parts row) imported from the sample file into an
 //     empty database in one transaction, reported as rows per second; with --engine postgres
 //     (or both) also into a database on a PostgreSQL server.
+//   - CsvImport: a sheet of 100,000 or 1,000,000 items (every column filled, 50 categories, 30
+//     locations, 200 vendors) imported into an empty database as Menu > Import Items (CSV) does,
+//     reported as rows per second, with the time its preview takes.
 // The copies are files only: a server's backup is pg_dump's work.
 #include "Compare.h"
 #include "SampleDatabase.h"
 #include "store/DatabaseCopy.h"
+#include "maintenance/CsvTransfer.h"
 #include "maintenance/Import.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -196,6 +200,74 @@ void BM_ImportStockVsInsertSelect(benchmark::State &state)
                        programMs * 1000.0 / runs, rawMs * 1000.0 / runs, -1, -1);
 }
 
+// The sheet, written once beside the samples and kept.
+QString itemSheet(int items)
+{
+    const QString path = target(QStringLiteral("items-%1.csv").arg(items));
+    if (QFileInfo::exists(path))
+        return path;
+    QFile f(path + QStringLiteral(".part"));
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray out = "PartName,Description,Category,Location,InStock,UnitPrice,Catalog,Vendor,VendorPrice,Barcode,LowQty,Note\r\n";
+    for (int i = 0; i < items; ++i) {
+        // The names come in no order: a sheet is sorted by what its keeper likes.
+        const int k = int((qint64(i) * 7919) % items);
+        out += QStringLiteral("ITEM %1,Description of item %1,CATEGORY %2,SHELF %3,%4,%5,C%1,VENDOR %6,%7,%8,%9,\r\n")
+                   .arg(k, 7, 10, QLatin1Char('0'))
+                   .arg(k % 50)
+                   .arg(k % 30)
+                   .arg(k % 500)
+                   .arg(QString::number((k % 1000) / 100.0, 'f', 2))
+                   .arg(k % 200)
+                   .arg(QString::number((k % 700) / 100.0, 'f', 2))
+                   .arg(100000000 + k)
+                   .arg(k % 20)
+                   .toUtf8();
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+    f.close();
+    QFile::rename(path + QStringLiteral(".part"), path);
+    return path;
+}
+
+void BM_CsvImport(benchmark::State &state)
+{
+    const int items = int(state.range(0));
+    const QString sheet = itemSheet(items);
+    double importMs = 0, previewMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir(bench::sampleFolder() + QStringLiteral("/csv-XXXXXX"));
+        const QString dest = dir.filePath(QStringLiteral("GL.mdb"));
+        QString error;
+        if (!Schema::createDatabase(dest, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        Database db;
+        db.open(dest);
+        QElapsedTimer timer;
+        timer.start();
+        const CsvTransfer::Preview preview = CsvTransfer::preview(sheet, CsvTransfer::Table::Items);
+        previewMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        const CsvTransfer::Outcome out = CsvTransfer::importFile(db, sheet, CsvTransfer::Table::Items, CsvTransfer::Existing::Skip);
+        importMs += double(timer.nsecsElapsed()) / 1e6;
+        if (!preview.error.isEmpty() || !out.ok || out.added != items) {
+            state.SkipWithError(qPrintable(preview.error + out.message));
+            return;
+        }
+        ++runs;
+    }
+    state.counters["rows/s"] = double(items) * runs / (importMs / 1000.0);
+    state.counters["preview ms"] = previewMs / runs;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -203,6 +275,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const std::vector<Engine> engines = bench::enginesFromArguments(&argc, argv);
     benchmark::RegisterBenchmark("ImportStockVsInsertSelect", BM_ImportStockVsInsertSelect)
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("CsvImport", BM_CsvImport)
         ->Arg(100000)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond)

@@ -183,7 +183,11 @@ public:
     }
     void ensure(const QString &name)
     {
-        if (name.isEmpty() || m_names.contains(nameKey(name)))
+        // Most rows name what an earlier row named, spelled the same: found without folding.
+        if (name.isEmpty() || m_spellings.contains(name))
+            return;
+        m_spellings.insert(name);
+        if (m_names.contains(nameKey(name)))
             return;
         m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_table, m_column), {name});
         m_names.insert(nameKey(name));
@@ -192,7 +196,7 @@ public:
 private:
     Database &m_db;
     QString m_table, m_column;
-    QSet<QString> m_names;
+    QSet<QString> m_names, m_spellings;
 };
 
 } // namespace
@@ -296,6 +300,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
     // The whole file checked before anything is written.
     QStringList cells;
     Header header;
+    qsizetype fileRows = 0;
     try {
         csv::Reader reader(file.bytes());
         if (!readHeader(table, reader, &header, &out.message))
@@ -309,7 +314,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 out.message = QStringLiteral("Row %1: %2 is empty.").arg(row).arg(all.front().header);
                 return out;
             }
-            const QString key = nameKey(name);
+            // An item's name is upper-cased already: it is its own key.
+            const QString key = table == Table::Items ? name : nameKey(name);
             if (const auto it = rowOfName.constFind(key); it != rowOfName.cend()) {
                 out.message = QStringLiteral("Row %1: %2 \"%3\" is also in row %4.").arg(row).arg(all.front().header, name.left(60)).arg(it.value());
                 return out;
@@ -332,6 +338,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
             out.message = reader.error();
             return out;
         }
+        fileRows = rowOfName.size();
     } catch (const Cancelled &) {
         out.cancelled = true;
         out.message = QStringLiteral("The import was cancelled: nothing was written.");
@@ -364,6 +371,30 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
         return v;
     };
 
+    // On a file, the pages the import changes are kept in memory until the commit (a million
+    // items with their indexes): the engine's small default cache would write them out and read
+    // them back over and over.
+    struct Cache {
+        Database &db;
+        QVariant before;
+        explicit Cache(Database &d)
+            : db(d)
+        {
+            if (db.onServer())
+                return;
+            before = db.scalar(QStringLiteral("PRAGMA cache_size"));
+            db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        }
+        ~Cache()
+        {
+            try {
+                if (before.isValid())
+                    db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (const DbError &) {
+                // the connection keeps the larger cache: nothing is lost
+            }
+        }
+    } cache(db);
     try {
         db.transaction([&] {
             std::optional<NameSet> categories, locations, vendors;
@@ -378,6 +409,31 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
             const QString oneRow = QLatin1Char('(') + QStringLiteral("?, ").repeated(int(used.size()) - 1) + QStringLiteral("?)");
             const QString nameColumn = all.front().column;
 
+            // A file that brings more rows than the table holds (a shop's first catalogue) goes
+            // in without the table's indexes, which are then made anew in one sorted pass each:
+            // kept up row by row, they cost the import most of its time. The name's own index
+            // stays where names are looked up; an empty table has none to look up.
+            const qint64 before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table)).toLongLong();
+            const bool lookUp = before > 0;
+            QStringList remake;
+            if (!db.onServer() && fileRows >= 10000 && fileRows > before) {
+                QStringList tables{s.table};
+                if (table == Table::Items)
+                    tables << QStringLiteral("bestprice");
+                QList<QPair<QString, QString>> indexes;
+                for (const QString &t : std::as_const(tables))
+                    db.eachRow(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                              "AND sql IS NOT NULL"),
+                               {t}, [&](const RowView &r) { indexes << qMakePair(r.text(0), r.text(1)); });
+                for (const auto &[name, sql] : std::as_const(indexes)) {
+                    if (lookUp && (name.compare(s.table + QStringLiteral("_") + nameColumn, Qt::CaseInsensitive) == 0
+                                   || name.compare(QLatin1String("bestprice_Part"), Qt::CaseInsensitive) == 0))
+                        continue;
+                    db.exec(QStringLiteral("DROP INDEX ") + db.quoteIdentifier(name));
+                    remake << sql;
+                }
+            }
+
             csv::Reader reader(file.bytes());
             reader.next(cells); // the header, read above
             constexpr int Chunk = 200;
@@ -390,7 +446,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 for (const QStringList &row : std::as_const(chunk))
                     names << valueOf(0, row, true);
                 QHash<QString, qint64> found;
-                db.eachRow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IN (%4) ORDER BY %1")
+                if (lookUp)
+                    db.eachRow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IN (%4) ORDER BY %1")
                                .arg(s.key, nameColumn, s.table, QStringLiteral("?, ").repeated(int(names.size()) - 1) + QLatin1Char('?')),
                            names, [&](const RowView &r) {
                                const QString key = nameKey(r.text(1));
@@ -463,6 +520,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 }
             }
             write();
+            for (const QString &sql : std::as_const(remake))
+                db.exec(sql);
             report(1.0);
         });
     } catch (const Cancelled &) {

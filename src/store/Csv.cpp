@@ -1,8 +1,8 @@
 #include "store/Csv.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <QRegularExpression>
 
 namespace stockora::csv {
 
@@ -123,36 +123,60 @@ void appendRecord(QByteArray &out, const QStringList &fields, char separator)
 
 std::optional<double> number(QStringView text)
 {
-    QString t;
-    t.reserve(text.size());
-    // Spaces (also the no-break ones a sheet puts between thousands) count for nothing.
+    // Read into a small buffer of its own: a million cells are read twice by an import.
+    char t[64];
+    int n = 0, points = 0, commas = 0, lastPoint = -1, lastComma = -1;
     for (const QChar c : text) {
-        if (!c.isSpace() && c != QChar(0x00A0) && c != QChar(0x202F))
-            t += c;
+        // Spaces (also the no-break ones a sheet puts between thousands) count for nothing.
+        if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F))
+            continue;
+        const char16_t u = c.unicode();
+        if (n == int(sizeof t) - 1 || !((u >= '0' && u <= '9') || u == '.' || u == ',' || u == '+' || u == '-'))
+            return std::nullopt;
+        if (u == '.') {
+            ++points;
+            lastPoint = n;
+        } else if (u == ',') {
+            ++commas;
+            lastComma = n;
+        }
+        t[n++] = char(u);
     }
-    if (t.isEmpty())
-        return std::nullopt;
-    const qsizetype point = t.lastIndexOf(QLatin1Char('.')), comma = t.lastIndexOf(QLatin1Char(','));
-    if (point >= 0 && comma >= 0) {
-        // Both marks: the later is the decimal mark, the other apart thousands.
-        const QChar thousands = point > comma ? QLatin1Char(',') : QLatin1Char('.');
-        t.remove(thousands);
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (comma >= 0) {
-        // One comma is a decimal comma; several apart thousands.
-        if (t.count(QLatin1Char(',')) == 1)
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-        else
-            t.remove(QLatin1Char(','));
-    } else if (point >= 0 && t.count(QLatin1Char('.')) > 1) {
-        t.remove(QLatin1Char('.'));
+    // Which mark is the decimal one: of both, the later; one comma alone; one point alone.
+    // The other marks keep thousands apart and go.
+    char decimal = 0;
+    if (points > 0 && commas > 0)
+        decimal = lastPoint > lastComma ? '.' : ',';
+    else if (commas == 1)
+        decimal = ',';
+    else if (points == 1)
+        decimal = '.';
+    int m = 0, digits = 0;
+    bool seenDecimal = false;
+    for (int i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (c == '+' || c == '-') {
+            if (i != 0)
+                return std::nullopt;
+            if (c == '-')
+                t[m++] = '-';
+        } else if (c == '.' || c == ',') {
+            if (c != decimal)
+                continue;
+            if (seenDecimal)
+                return std::nullopt;
+            seenDecimal = true;
+            t[m++] = '.';
+        } else {
+            ++digits;
+            t[m++] = c;
+        }
     }
-    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!plain.match(t).hasMatch())
+    if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto [end, error] = std::from_chars(t, t + m, v);
+    if (error != std::errc() || end != t + m || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
