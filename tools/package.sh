@@ -12,5 +12,5 @@ echo "== $deb"
 desktop-file-validate packaging/stockora.desktop
 appstreamcli validate --no-net packaging/org.stockora.Stockora.metainfo.xml
 # Errors fail the package; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 echo "Package ready: $deb"

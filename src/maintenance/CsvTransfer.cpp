@@ -383,13 +383,17 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
             if (db.onServer())
                 return;
             before = db.scalar(QStringLiteral("PRAGMA cache_size"));
+            // The indexes made anew sort on a second core too.
             db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+            db.exec(QStringLiteral("PRAGMA threads = 2"));
         }
         ~Cache()
         {
             try {
-                if (before.isValid())
+                if (before.isValid()) {
                     db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+                    db.exec(QStringLiteral("PRAGMA threads = 0"));
+                }
             } catch (const DbError &) {
                 // the connection keeps the larger cache: nothing is lost
             }
