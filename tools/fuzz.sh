@@ -16,7 +16,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DSTOCKORA_FUZZ=ON >/dev/null
 # FUZZ_TARGETS names a few of them (space apart); all by default.
-read -r -a targets <<< "${FUZZ_TARGETS:-settings update numbers bench import picture}"
+read -r -a targets <<< "${FUZZ_TARGETS:-settings update numbers bench import picture csv}"
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 # A small quarantine: decoders free large buffers at every input, and the default one would
 # count them towards the memory limit long after they were freed.
