@@ -255,6 +255,37 @@ private slots:
         }
     }
 
+    // A catalogue larger than the table goes in without the indexes, which are made anew: after
+    // it every index is there again, also after a cancel in the middle of the writing, and the
+    // name already there was found and updated.
+    void largeCatalogue()
+    {
+        if (onServer())
+            QSKIP("the indexes are set aside on the file only");
+        QVERIFY(import("PartName,InStock\nITEM 5,1\n").ok);
+        auto indexes = [this] {
+            return rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('Parts', 'bestprice') "
+                                       "ORDER BY name"));
+        };
+        const QStringList before = indexes();
+        QVERIFY(before.contains(QStringLiteral("Parts_Category")));
+        QByteArray sheet = "PartName,InStock,Category\n";
+        for (int i = 0; i < 12000; ++i)
+            sheet += "ITEM " + QByteArray::number((i * 7919) % 12000) + ",2,CAT " + QByteArray::number(i % 7) + "\n";
+        const CsvTransfer::Outcome cancelled = CsvTransfer::importFile(*db, fileWith(sheet), Table::Items, CsvTransfer::Existing::Update,
+                                                                       [](double done) { return done < 0.8; });
+        QVERIFY(cancelled.cancelled);
+        QCOMPARE(indexes(), before);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Parts")), QStringList{"1"});
+        const CsvTransfer::Outcome out = import(sheet, CsvTransfer::Existing::Update);
+        QCOMPARE(out.message, QStringLiteral("11999 items added, 1 updated, 0 skipped."));
+        QCOMPARE(indexes(), before);
+        QCOMPARE(rows(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*), MIN(InStock), MAX(InStock) FROM Parts")), QStringList{"12000|2|2"});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM bestprice")), QStringList{"12000"});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Category")), QStringList{"7"});
+    }
+
     // What Export writes, Import reads back to the same rows, for each table.
     void roundTrip_data()
     {
