@@ -34,6 +34,7 @@ CsvImportWindow::CsvImportWindow(Database &db, const QString &file, CsvTransfer:
                                .arg(QFileInfo(file).fileName(), QString(QLatin1Char(preview.separator)))
                                .arg(preview.rows.size()),
                            this);
+    fileLabel->setTextFormat(Qt::PlainText); // a file's name is shown as it is, never as markup
 
     rows = new QTableWidget(int(preview.rows.size()), int(preview.header.names.size()), this);
     rows->setAccessibleName(QStringLiteral("First rows of the file"));

@@ -19,13 +19,13 @@ namespace {
 
 using Type = Field::Type;
 
-struct TableSpec {
+struct TableNames {
     QString table;
     QString key;  // the counter
     QString word; // "items", as the outcome counts them
 };
 
-TableSpec spec(Table table)
+TableNames namesOf(Table table)
 {
     switch (table) {
     case Table::Items: return {QStringLiteral("Parts"), QStringLiteral("PartID"), QStringLiteral("items")};
@@ -291,7 +291,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
         return out;
     }
     const std::vector<Field> &all = fields(table);
-    const TableSpec s = spec(table);
+    const TableNames s = namesOf(table);
     auto report = [&](double done) {
         if (progress && !progress(done))
             throw Cancelled();
@@ -547,7 +547,7 @@ Outcome exportFile(Database &db, const QString &path, Table table, const Progres
 {
     Outcome out;
     const std::vector<Field> &all = fields(table);
-    const TableSpec s = spec(table);
+    const TableNames s = namesOf(table);
     QStringList headers, columns;
     for (const Field &f : all) {
         headers << f.header;

@@ -72,6 +72,7 @@ private slots:
         QCOMPARE(iw->rows->horizontalHeaderItem(0)->text(), QStringLiteral("PartName\n(Item)"));
         QCOMPARE(iw->rows->horizontalHeaderItem(3)->text(), QStringLiteral("Colour\n(skipped)"));
         QCOMPARE(iw->skippedLabel->text(), QStringLiteral("Not imported (no such field): Colour"));
+        QCOMPARE(iw->fileLabel->textFormat(), Qt::PlainText);
         QVERIFY(iw->skipExisting->isChecked());
         QVERIFY(keys::hasFocus(iw->startButton));
         QVERIFY(keys::press(Qt::Key_U, Qt::AltModifier));
