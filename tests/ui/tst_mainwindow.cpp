@@ -569,6 +569,31 @@ private slots:
         QTRY_VERIFY(!viewer);
     }
 
+    // F1 opens the manual at the section of the tab in front.
+    void f1OpensTheManualAtTheTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("stock") << int(MainWindow::StockTab) << QStringLiteral("stock");
+        QTest::newRow("purchase orders") << int(MainWindow::PurchaseTab) << QStringLiteral("potab");
+        QTest::newRow("customers") << int(MainWindow::SalesTab) << QStringLiteral("customers");
+    }
+    void f1OpensTheManualAtTheTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, section);
+        QVERIFY(folder->write(QStringLiteral("HELP.html"), "<html><body><h2 id=\"stock\">Stock</h2></body></html>"));
+        w->tabs()->setCurrentIndex(tab);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(keys::press(Qt::Key_F1));
+        QPointer<HelpViewer> viewer = HelpViewer::current();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->browser()->source().fragment(), section);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QTRY_VERIFY(!viewer);
+    }
+
     void posBenchAsksForPassword()
     {
         QStringList opened;

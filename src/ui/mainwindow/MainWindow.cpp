@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace stockora {
 
 namespace {
@@ -261,6 +263,12 @@ void MainWindow::buildKeys()
     key(Qt::Key_F10, stockOnly(&MainWindow::priceCalculatorKey));
     key(Qt::Key_F11, stockOnly(&MainWindow::newItemKey));
     key(Qt::Key_F12, stockOnly(&MainWindow::vendorKey));
+    // The manual, at the section of the tab in front.
+    key(Qt::Key_F1, [this] {
+        static const char *const sections[] = {"stock", "setup", "potab", "summary", "export-tab", "customers"};
+        const int tab = m_tabs->currentIndex();
+        openHelpAt(tab >= 0 && tab < int(std::size(sections)) ? QString::fromLatin1(sections[tab]) : QStringLiteral("main"));
+    });
 }
 
 void MainWindow::setStockPage(QWidget *page, QLineEdit *name, QLineEdit *number, QLineEdit *id, QLineEdit *barcode)
