@@ -1,7 +1,10 @@
 // Lays out a ready program folder: the empty database "GL.mdb" (with the login running this as
 // its first user), "Rivazurod.ini" naming that folder as the database folder, and "tax.ini". Files already present are kept as they are,
 // so running it again never replaces a database in use. The manual "HELP.html" is the
-// program's own and is always brought up to date.
+// program's own and is always brought up to date. With --sample, the database the folder works
+// on (the file, or the server its setting names) is filled with the sample shop, when it holds
+// no items yet.
+#include "maintenance/SampleShop.h"
 #include "maintenance/Users.h"
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
@@ -16,12 +19,52 @@
 
 using namespace stockora;
 
+namespace {
+
+// The sample shop in the database this folder works on. A server database that holds no
+// tables yet is laid out first, as the program's own first start would.
+bool fillSample()
+{
+    const QString target = databaseTarget(ProgramFolder::path());
+    QString error;
+    try {
+        bool fresh = false;
+        if (Database::isServerTarget(target) && Schema::recogniseServer(target, &error) != Schema::Recognition::Ours) {
+            if (!Schema::createServerSchema(target, &error)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(Database::displayTarget(target)), qPrintable(error));
+                return false;
+            }
+            fresh = true;
+        }
+        Database d;
+        d.open(target);
+        if (fresh && !loginName().isEmpty())
+            Users::add(d, loginName(), loginName(), QString());
+        SampleShop::Counts made;
+        if (!SampleShop::fill(d, QDate::currentDate(), ProgramFolder::path(), &made, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+        std::printf("Sample shop: %d items (%d below their low level, %d with a picture), %d vendors, %d customers, "
+                    "%d purchase orders, %d sale orders, %d products, %d bench register lines.\n",
+                    made.items, made.belowLowLevel, made.pictures, made.vendors, made.customers, made.purchaseOrders,
+                    made.saleOrders, made.products, made.benchLines);
+        return true;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(Database::displayTarget(target)), qPrintable(e.text()));
+        return false;
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: stockora-layout PROGRAM_FOLDER\n");
+    QStringList args = app.arguments();
+    const bool sample = args.removeAll(QStringLiteral("--sample")) > 0;
+    if (args.size() != 2 || args[1].startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: stockora-layout [--sample] PROGRAM_FOLDER\n");
         return 2;
     }
     QDir().mkpath(args[1]);
@@ -65,6 +108,20 @@ int main(int argc, char **argv)
         return 1;
     }
     QFile::setPermissions(help, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The manual's pictures, beside it as its pages name them.
+    const QString tour = ProgramFolder::file(QStringLiteral("tour"));
+    QDir().mkpath(tour);
+    for (const QString &name : QDir(QStringLiteral(":/docs/tour")).entryList(QDir::Files)) {
+        const QString file = QDir(tour).filePath(name);
+        QFile::remove(file);
+        if (!QFile::copy(QStringLiteral(":/docs/tour/") + name, file)) {
+            std::fprintf(stderr, "%s: could not be written\n", qPrintable(file));
+            return 1;
+        }
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (sample && !fillSample())
+        return 1;
     std::printf("Program folder ready: %s\n", qPrintable(ProgramFolder::path()));
     return 0;
 }
