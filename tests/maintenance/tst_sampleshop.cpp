@@ -92,7 +92,8 @@ private slots:
         // A year of orders, the newest of them today at the latest.
         QVERIFY(made.purchaseOrders >= 45);
         QVERIFY(made.saleOrders >= 120);
-        QCOMPARE(rows(QStringLiteral("SELECT MIN(OrderDate) >= '2025-07-01', MAX(OrderDate) <= '2026-06-30' FROM Sales")),
+        QCOMPARE(rows(QStringLiteral("SELECT CASE WHEN MIN(OrderDate) >= '2025-07-01' THEN 1 ELSE 0 END, "
+                                "CASE WHEN MAX(OrderDate) <= '2026-06-30' THEN 1 ELSE 0 END FROM Sales")),
                  QStringList{QStringLiteral("1|1")});
     }
 
