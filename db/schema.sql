@@ -77,6 +77,24 @@ CREATE TABLE Location (
 );
 CREATE INDEX Location_Location ON Location (Location);
 
+-- Every change of an item's stock, one row each, written in the same transaction as the change
+-- by the database itself (the program's triggers), with why it happened and where.
+CREATE TABLE StockMoves (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
+    PartID        INTEGER,                           -- 1 Parts.PartID
+    PartName      TEXT COLLATE NOCASE,               -- 2 the name at the time
+    Delta         INTEGER DEFAULT 0,                 -- 3 the change (+ in, - out)
+    InStockAfter  INTEGER DEFAULT 0,                 -- 4 the level after it
+    Reason        TEXT COLLATE NOCASE,               -- 5 'Stock calculator', 'PO received', ...
+    Document      TEXT COLLATE NOCASE,               -- 6 order or invoice number, when there is one
+    UserName      TEXT COLLATE NOCASE,               -- 7
+    Workstation   TEXT COLLATE NOCASE,               -- 8
+    MovedAt       DATE                               -- 9 'YYYY-MM-DD HH:MM:SS', local time
+);
+-- One item's history newest first, and the level of every item at a date.
+CREATE INDEX StockMoves_PartID ON StockMoves (PartID, ID);
+CREATE INDEX StockMoves_MovedAt ON StockMoves (MovedAt);
+
 -- ---------------------------------------------------------------------------------------------
 -- Purchasing
 -- ---------------------------------------------------------------------------------------------
@@ -532,4 +550,4 @@ VALUES (1, 0, 0, 0, '0', 0, -1, 0, 0, 22, 0, NULL, NULL, '1');
 INSERT INTO ProductsCategories (ID, ProductCategory, Description, "Query")
 VALUES (1, 'Our Products', 'All products (category PRODUCTS)', 'OurProducts');
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;

@@ -1,4 +1,5 @@
 #include "items/ItemEditor.h"
+#include "store/StockMoves.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -210,6 +211,7 @@ bool ItemEditor::changeStock(double delta)
     // Stock is a count of whole units.
     const qint64 units = std::llround(delta);
     const bool ok = write([&] {
+        const StockMoveReason reason(m_db, StockMoves::calculator());
         const QVariant id = m_item.value(field(PartsField::PartID));
         // One statement on the stored value: a sale or receipt booked meanwhile on another
         // workstation is not overwritten. (CASE rather than max(): any SQL engine reads it.)

@@ -1,4 +1,5 @@
 #include "items/QuickEdit.h"
+#include "store/StockMoves.h"
 
 #include "store/Database.h"
 #include "store/Fields.h"
@@ -88,6 +89,7 @@ QuickEdit::Result QuickEdit::save(const QString &name, const Texts &shown, const
     }
     try {
         m_db.transaction([&] {
+            const StockMoveReason reason(m_db, StockMoves::quickEditor());
             // Read under the write lock: a value another workstation changed since the window
             // showed it is not overwritten blindly.
             m_parts.open(itemByName, {name});

@@ -1,4 +1,5 @@
 #include "maintenance/CsvTransfer.h"
+#include "store/StockMoves.h"
 
 #include "store/Csv.h"
 #include "store/Database.h"
@@ -401,6 +402,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
     } cache(db);
     try {
         db.transaction([&] {
+            const StockMoveReason reason(db, StockMoves::csvImport());
             std::optional<NameSet> categories, locations, vendors;
             if (table == Table::Items) {
                 categories.emplace(db, QStringLiteral("Category"), QStringLiteral("CategoryName"));

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseOrders.h"
+#include "store/StockMoves.h"
 
 #include "store/Database.h"
 #include "store/Values.h"
@@ -475,6 +476,7 @@ OrderResult PurchaseOrders::receive(qint64 orderNo, const QDate &today)
     return transition(orderNo, OrderResult::NotFound, [&](const OrderState &s) { return s.confirmed() && !s.received && !s.completed; },
                       [&](const OrderState &) {
                           m_db.exec(QStringLiteral("UPDATE Orders SET Received = -1, RecDate = ? WHERE OrderNo = ?"), {storedDate(today), orderNo});
+                          const StockMoveReason reason(m_db, StockMoves::poReceived(), StockMoves::purchaseOrderDocument(orderNo));
                           const QString stock = QStringLiteral(
                                                     "UPDATE Parts SET InStock = COALESCE(InStock, 0) + ?, "
                                                     "InOrder = CASE WHEN COALESCE(InOrder, 0) - ? < 0 THEN 0 ELSE COALESCE(InOrder, 0) - ? END "

@@ -1,4 +1,5 @@
 #include "sales/BenchRegister.h"
+#include "store/StockMoves.h"
 
 #include "store/Fields.h"
 #include "store/Settings.h"
@@ -568,6 +569,7 @@ BenchRegister::Outcome BenchRegister::import(bool negativeAllowed, const Progres
             flush();
             outcome.lines = static_cast<int>(lines.size());
 
+            const StockMoveReason reason(m_main, StockMoves::benchRegister());
             for (const auto &[id, change] : stock) {
                 if (change.first != change.second)
                     m_main.exec(QStringLiteral("UPDATE Parts SET InStock = ? WHERE PartID = ?"), {change.second, id});

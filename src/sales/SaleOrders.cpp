@@ -1,4 +1,5 @@
 #include "sales/SaleOrders.h"
+#include "store/StockMoves.h"
 #include "items/ItemRows.h"
 
 #include "store/Database.h"
@@ -415,6 +416,7 @@ SaleOrders::ConfirmResult SaleOrders::confirmStock(QString *message)
             result = ConfirmResult::AlreadyDone;
             return;
         }
+        const StockMoveReason reason(m_db, StockMoves::saleConfirmed(), StockMoves::saleOrderDocument(number));
         for (const SaleLine &line : lines(number)) {
             const QVariant partId = m_db.scalar(
                 QStringLiteral("SELECT PartID FROM Parts WHERE PartName = ? ORDER BY PartID LIMIT 1"), {line.part});

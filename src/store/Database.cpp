@@ -75,6 +75,83 @@ void Database::open(const QString &target, int busyTimeoutMs)
     // A target that does not open keeps its engine, closed: the database still tells which
     // engine it was meant for.
     m_engine->open(target, busyTimeoutMs);
+    installStockMoves();
+}
+
+void Database::installStockMoves()
+{
+    m_tracesStock = false;
+    if (!m_engine || !m_engine->isOpen())
+        return;
+    try {
+        if (onServer()) {
+            m_tracesStock = scalar(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'stockmoves_parts'")).isValid();
+            return;
+        }
+        if (!scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'StockMoves'")).isValid())
+            return;
+        // Triggers of this connection (temporary ones), not of the file: another program that
+        // writes the file is not bound to know them.
+        static const char *const statements[] = {
+            "CREATE TEMP TABLE IF NOT EXISTS StockMoveOrigin (Reason TEXT, Document TEXT, UserName TEXT, Workstation TEXT)",
+            "INSERT INTO StockMoveOrigin (Reason) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM StockMoveOrigin)",
+            "CREATE TEMP TRIGGER IF NOT EXISTS StockMoves_Changed AFTER UPDATE OF InStock ON main.Parts "
+            "WHEN COALESCE(NEW.InStock, 0) <> COALESCE(OLD.InStock, 0) BEGIN "
+            "INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, Document, UserName, Workstation, MovedAt) "
+            "SELECT NEW.PartID, NEW.PartName, COALESCE(NEW.InStock, 0) - COALESCE(OLD.InStock, 0), COALESCE(NEW.InStock, 0), "
+            "COALESCE(Reason, 'Typed in place'), Document, UserName, Workstation, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
+            "FROM StockMoveOrigin; END",
+            "CREATE TEMP TRIGGER IF NOT EXISTS StockMoves_Added AFTER INSERT ON main.Parts "
+            "WHEN COALESCE(NEW.InStock, 0) <> 0 BEGIN "
+            "INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, Document, UserName, Workstation, MovedAt) "
+            "SELECT NEW.PartID, NEW.PartName, NEW.InStock, NEW.InStock, COALESCE(Reason, 'New item'), Document, UserName, "
+            "Workstation, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') FROM StockMoveOrigin; END",
+        };
+        for (const char *sql : statements)
+            exec(QString::fromLatin1(sql));
+        m_tracesStock = true;
+    } catch (const DbError &) {
+        // A database that cannot take them (read only, busy at the start) traces nothing.
+    }
+}
+
+void Database::setStockMoveOrigin(const QString &user, const QString &workstation)
+{
+    if (!m_tracesStock)
+        return;
+    if (onServer())
+        exec(QStringLiteral("SELECT set_config('stockora.user', ?, false), set_config('stockora.workstation', ?, false)"),
+             {user, workstation});
+    else
+        exec(QStringLiteral("UPDATE temp.StockMoveOrigin SET UserName = ?, Workstation = ?"),
+             {user.isEmpty() ? QVariant() : QVariant(user), workstation.isEmpty() ? QVariant() : QVariant(workstation)});
+}
+
+void Database::setStockMoveReason(const QString &reason, const QString &document)
+{
+    if (!m_tracesStock)
+        return;
+    if (onServer())
+        exec(QStringLiteral("SELECT set_config('stockora.reason', ?, false), set_config('stockora.document', ?, false)"),
+             {reason, document});
+    else
+        exec(QStringLiteral("UPDATE temp.StockMoveOrigin SET Reason = ?, Document = ?"),
+             {reason.isEmpty() ? QVariant() : QVariant(reason), document.isEmpty() ? QVariant() : QVariant(document)});
+}
+
+StockMoveReason::StockMoveReason(Database &db, const QString &reason, const QString &document)
+    : m_db(db)
+{
+    m_db.setStockMoveReason(reason, document);
+}
+
+StockMoveReason::~StockMoveReason()
+{
+    try {
+        m_db.setStockMoveReason(QString(), QString());
+    } catch (const DbError &) {
+        // The connection is gone or failing: the next reason set replaces this one.
+    }
 }
 
 Database::Engine Database::engine() const
@@ -88,6 +165,7 @@ void Database::close()
         m_engine->close();
     m_txDepth = 0;
     m_objects.clear();
+    m_tracesStock = false;
 }
 
 bool Database::isOpen() const

@@ -154,14 +154,39 @@ public:
     // take the file's lock once more for every lookup.)
     WriteMark writeMark();
 
+    // The stock history: the database itself writes one StockMoves row for every change of an
+    // item's InStock, in the change's own transaction, whatever path made it (on a file through
+    // triggers of this connection, on a server through the layout's trigger). Who and where
+    // are told once for the connection; why (one of the fixed reasons) and the order or invoice
+    // it belongs to before the change, best through StockMoveReason. Throws DbError.
+    void setStockMoveOrigin(const QString &user, const QString &workstation);
+    void setStockMoveReason(const QString &reason, const QString &document = QString());
+    // Whether changes of stock are traced here (a database of an older layout is not).
+    bool tracesStock() const { return m_tracesStock; }
+
 private:
     SqlEngine &engineOrThrow();
+    void installStockMoves();
 
     std::unique_ptr<SqlEngine> m_engine;
     QSqlDatabase m_none; // the handle while nothing is open
     int m_txDepth = 0;
     int m_busyTimeoutMs = 8000;
     QHash<QString, ObjectInfo> m_objects;
+    bool m_tracesStock = false;
+};
+
+// Why the stock changes made while it lives change; the reason goes back to none after.
+class StockMoveReason
+{
+public:
+    StockMoveReason(Database &db, const QString &reason, const QString &document = QString());
+    ~StockMoveReason();
+    StockMoveReason(const StockMoveReason &) = delete;
+    StockMoveReason &operator=(const StockMoveReason &) = delete;
+
+private:
+    Database &m_db;
 };
 
 } // namespace stockora

@@ -61,6 +61,11 @@ STOCKORA_FIELD_TABLE_(CategoryField, "Category", STOCKORA_CATEGORY_)
 
 #define STOCKORA_LOCATION_(F) F(LocationID) F(Location) F(F2) F(F3) F(F4)
 STOCKORA_FIELD_TABLE_(LocationField, "Location", STOCKORA_LOCATION_)
+// The stock history: one row a change of an item's stock (see Database::setStockMoveReason).
+#define STOCKORA_STOCKMOVES_(F)                                                                \
+    F(ID) F(PartID) F(PartName) F(Delta) F(InStockAfter) F(Reason) F(Document) F(UserName)      \
+        F(Workstation) F(MovedAt)
+STOCKORA_FIELD_TABLE_(StockMovesField, "StockMoves", STOCKORA_STOCKMOVES_)
 
 // ---- Purchasing ----------------------------------------------------------------------------
 

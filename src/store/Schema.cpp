@@ -39,8 +39,61 @@ const std::vector<Step> &steps()
         // The open orders of the order list read from an index of their own.
         {2, "CREATE INDEX IF NOT EXISTS Orders_Open ON Orders (OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, "
             "Received, OrderComplet, Balance) WHERE OrderComplet = 0 OR Balance <> 0;"},
+        // The stock history: its table as the layout has it (an older database starts with none).
+        {3, nullptr},
     };
     return s;
+}
+
+// The layout's statements that make one table and its indexes, from a script of the layout,
+// for an upgrade.
+QStringList statementsOf(const QString &script, const QString &table)
+{
+    QStringList out;
+    const QRegularExpression about(QStringLiteral("^CREATE (TABLE %1 \\(|(UNIQUE )?INDEX \\w+ ON %1 )").arg(table));
+    static const QRegularExpression comments(QStringLiteral("--[^\\n]*"));
+    for (QString statement : script.split(QLatin1Char(';'))) {
+        statement.remove(comments);
+        statement = statement.trimmed();
+        // An upgrade run again (or on a file that already has them) leaves them as they are.
+        if (about.match(statement).hasMatch())
+            out << statement.replace(QRegularExpression(QStringLiteral("^CREATE (TABLE|(UNIQUE )?INDEX) ")),
+                                     QStringLiteral("CREATE \\1 IF NOT EXISTS "));
+    }
+    return out;
+}
+
+// The server's stock history: a trigger of the database itself, so that every workstation's
+// change of a stock is traced in its own transaction, by whatever path it came. Why and who
+// come from the settings the connection keeps (Database::setStockMoveReason and Origin).
+QStringList serverStockMoves()
+{
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION stockora_stock_move() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                           "DECLARE before BIGINT := 0;\n"
+                           "BEGIN\n"
+                           "  IF TG_OP = 'UPDATE' THEN before := COALESCE(OLD.InStock, 0); END IF;\n"
+                           "  IF COALESCE(NEW.InStock, 0) = before THEN RETURN NULL; END IF;\n"
+                           "  INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, Document, UserName, Workstation, MovedAt)\n"
+                           "  VALUES (NEW.PartID, NEW.PartName, COALESCE(NEW.InStock, 0) - before, COALESCE(NEW.InStock, 0),\n"
+                           "          COALESCE(NULLIF(current_setting('stockora.reason', true), ''),\n"
+                           "                   CASE WHEN TG_OP = 'INSERT' THEN 'New item' ELSE 'Typed in place' END),\n"
+                           "          NULLIF(current_setting('stockora.document', true), ''),\n"
+                           "          NULLIF(current_setting('stockora.user', true), ''),\n"
+                           "          NULLIF(current_setting('stockora.workstation', true), ''),\n"
+                           "          to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS'));\n"
+                           "  RETURN NULL;\n"
+                           "END $body$"),
+            // A bulk copy of the whole catalogue (the import) says so and writes its moves at once.
+            QStringLiteral("DROP TRIGGER IF EXISTS StockMoves_Parts ON Parts"),
+            QStringLiteral("CREATE TRIGGER StockMoves_Parts AFTER INSERT OR UPDATE OF InStock ON Parts FOR EACH ROW "
+                           "WHEN (current_setting('stockora.bulk', true) IS DISTINCT FROM 'on') "
+                           "EXECUTE FUNCTION stockora_stock_move()")};
+}
+
+// The tables a later layout added: a database of an older one lacks them until its upgrade.
+int versionAdding(const QString &table)
+{
+    return table.compare(QLatin1String("StockMoves"), Qt::CaseInsensitive) == 0 ? 4 : 0;
 }
 
 
@@ -79,7 +132,7 @@ bool createFrom(const QString &path, const QString &script, QString *error)
 
 int currentVersion()
 {
-    return 3;
+    return 4;
 }
 
 
@@ -236,11 +289,19 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
         return out;
     };
     const QSet<QString> tables = lowerSet(present);
+    int fileVersion = 0;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        fileVersion = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
     QStringList missingTables;
     int matching = 0;
     QString differing;
     for (const auto &[name, columns] : layoutTables()) {
         if (!tables.contains(name.toLower())) {
+            // A table a later layout added comes with the upgrade.
+            if (versionAdding(name) > fileVersion)
+                continue;
             missingTables << name;
             continue;
         }
@@ -283,7 +344,26 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
 bool upgrade(const QString &path, QString *error)
 {
     if (Database::isServerTarget(path)) {
-        // A server database is made at the current layout; a later release brings its steps.
+        // The stock history is the only step a server database has taken since layouts were
+        // stamped there; an older one than that cannot be brought up to date.
+        try {
+            Database db;
+            db.open(path);
+            if (serverVersion(db) == 3) {
+                db.transaction([&] {
+                    for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
+                        db.exec(statement);
+                    for (const QString &statement : serverStockMoves())
+                        db.exec(statement);
+                    db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(4))));
+                });
+                return true;
+            }
+        } catch (const DbError &e) {
+            if (error)
+                *error = e.text();
+            return false;
+        }
         if (error)
             *error = QStringLiteral("The server database %1 was made by an older release of the program and cannot be upgraded by this one.")
                          .arg(Database::displayTarget(path));
@@ -312,7 +392,8 @@ bool upgrade(const QString &path, QString *error)
             break;
         if (s.fromVersion != version)
             continue;
-        ok = runScript(db, s.sql, error)
+        const QByteArray sql = s.sql ? QByteArray(s.sql) : (statementsOf(mainScript(), QStringLiteral("StockMoves")).join(QStringLiteral(";\n")) + QLatin1Char(';')).toUtf8();
+        ok = runScript(db, sql, error)
             && runScript(db, QByteArray("PRAGMA user_version = ")
                                   + QByteArray::number(version + 1) + ";",
                           error);
@@ -359,10 +440,13 @@ Recognition recogniseServer(const QString &target, QString *why)
         QStringList missing;
         int matching = 0;
         QString differing;
+        const int version = serverVersion(db);
         for (const LayoutObject &o : layoutObjects()) {
             if (o.view)
                 continue;
             if (!present.contains(o.name.toLower())) {
+                if (versionAdding(o.name) > version)
+                    continue;
                 missing << o.name;
                 continue;
             }
@@ -414,6 +498,8 @@ bool createServerSchema(const QString &target, QString *error)
                 if (!statement.trimmed().isEmpty())
                     db.exec(statement);
             }
+            for (const QString &statement : serverStockMoves())
+                db.exec(statement);
             // Rows the layout delivers with their keys (the default sub-category, the single
             // rows) leave the counters behind them: the next row added would repeat a key.
             QList<std::pair<QString, QString>> counters;

@@ -7,6 +7,7 @@
 #include "store/StockAdjustment.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace stockora {
 
@@ -106,6 +107,8 @@ bool Session::open(Prompter &ask, QString *error)
     m_mayDeleteItems = false;
     try {
         openDatabaseFile(databaseTarget(m_dbPath));
+        // The stock history says who changed a stock and at which workstation.
+        m_db.setStockMoveOrigin(stockora::loginName(), QSysInfo::machineHostName());
         m_item->setRecordSource(QStringLiteral("Parts"));
         m_categories->setRecordSource(QStringLiteral("Category"));
         m_locations->setRecordSource(QStringLiteral("Location"));

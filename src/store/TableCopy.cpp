@@ -434,6 +434,22 @@ namespace tablecopy {
 
 // On a file: the source attached to a connection of our own on the destination, the rows moved
 // by the engine itself (INSERT ... SELECT) a batch at a time in one transaction for the group.
+// The moves of a catalogue imported whole: the history before belonged to the items it
+// replaced.
+QString importMovesSql()
+{
+    return QStringLiteral("DELETE FROM StockMoves; "
+                          "INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, MovedAt) "
+                          "SELECT PartID, PartName, InStock, InStock, 'Import', strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
+                          "FROM Parts WHERE COALESCE(InStock, 0) <> 0 ORDER BY PartID");
+}
+
+bool hasStockMoves(sqlite3 *db)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'StockMoves'"));
+    return st && sqlite3_step(st.st) == SQLITE_ROW;
+}
+
 bool intoFile(const QString &dbFile, const TableCopySource &source, const QStringList &tables, QString *error)
 {
     sqlite3 *db = nullptr;
@@ -622,6 +638,10 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
     // The commit writes out what the cache still holds and waits for the disk: a few tenths of
     // a second at a million rows, with no step of the engine to report from. It runs beside
     // the window, which is kept drawn meanwhile (a Cancel this late no longer stops the group).
+    // The stock history of a catalogue brought in starts with its levels, one move an item.
+    if (tables.contains(QStringLiteral("Parts")) && hasStockMoves(db)
+        && sqlite3_exec(db, importMovesSql().toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqliteError());
     auto commit = std::async(std::launch::async, [db] { return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
     while (commit.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
         source.step(0);
@@ -646,6 +666,8 @@ bool intoServer(Database &dest, const TableCopySource &source, const QStringList
         dest.transaction([&] {
             // The index sorts take memory in bigger pieces for this transaction only.
             dest.exec(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+            // The catalogue's rows come in bulk: its stock history is written once, after.
+            dest.exec(QStringLiteral("SELECT set_config('stockora.bulk', 'on', true)"));
             for (const QString &table : tables) {
                 const QString from = source.tableName(table);
                 if (from.isEmpty())
@@ -717,6 +739,14 @@ bool intoServer(Database &dest, const TableCopySource &source, const QStringList
                 // The planner's figures for the new rows.
                 longStatement(QStringLiteral("ANALYZE %1").arg(dest.quoteIdentifier(table)));
             }
+            if (tables.contains(QStringLiteral("Parts")) && dest.hasTable(QStringLiteral("StockMoves"))) {
+                dest.exec(QStringLiteral("DELETE FROM StockMoves"));
+                dest.exec(QStringLiteral("INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, MovedAt) "
+                                             "SELECT PartID, PartName, InStock, InStock, 'Import', "
+                                             "to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS') FROM Parts "
+                                             "WHERE COALESCE(InStock, 0) <> 0 ORDER BY PartID"));
+            }
+            dest.exec(QStringLiteral("SELECT set_config('stockora.bulk', '', true)"));
         });
     } catch (const Cancelled &) {
         if (error)

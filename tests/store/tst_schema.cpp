@@ -173,6 +173,7 @@ void TestSchema::tableColumns_data()
     add(false, PartsField::Table, names(PartsField::Names), 21);
     add(false, CategoryField::Table, names(CategoryField::Names), 5);
     add(false, LocationField::Table, names(LocationField::Names), 5);
+    add(false, StockMovesField::Table, names(StockMovesField::Names), 10);
     add(false, VendorsField::Table, names(VendorsField::Names), 21);
     add(false, BestPriceField::Table, names(BestPriceField::Names), 16);
     add(false, OrdersField::Table, names(OrdersField::Names), 27);
@@ -218,7 +219,7 @@ void TestSchema::tableColumns()
     QStringList tables;
     while (q.next())
         tables << q.value(0).toString();
-    QCOMPARE(tables.size(), bench ? 3 : 16);
+    QCOMPARE(tables.size(), bench ? 3 : 17);
     QVERIFY(tables.contains(table));
 }
 
@@ -480,7 +481,7 @@ void TestSchema::singleRows()
     RUN(q, "PRAGMA user_version");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
-    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(q.value(0).toInt(), 4);
 
     // Init: one row, ID 1, everything else empty (F17 empty: the first start asks).
     RUN(q, "SELECT * FROM Init");
