@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 
 using namespace stockora;
@@ -40,6 +41,8 @@ bool fillSample()
         d.open(target);
         if (fresh && !loginName().isEmpty())
             Users::add(d, loginName(), loginName(), QString());
+        // The sample's own moves say who laid it out, and where.
+        d.setStockMoveOrigin(loginName(), QSysInfo::machineHostName());
         SampleShop::Counts made;
         if (!SampleShop::fill(d, QDate::currentDate(), ProgramFolder::path(), &made, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -66,6 +66,7 @@ public:
     void finishEdit(QWidget *box, bool cancelled, bool byEnter = false);
     void openCalculator(bool stockMode);        // "+/-" or F9, the currency button or F10
     void startLowLevelEdit();                   // "Set"
+    void openStockHistory();                    // "History" or F7
     void deleteCurrentItem();                   // the menu's "Delete Current Item"
     void openNameList(bool categories);         // the underlined "Category" / "Location"
     void addLocationCopy();                     // "L"

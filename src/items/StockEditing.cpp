@@ -1,6 +1,7 @@
 // The edits of the stock tab's item panel: in-place boxes, the calculator, the low level, the
 // category and location windows, location copies, pictures and deleting the current item.
 #include "items/StockController.h"
+#include "items/StockHistoryWindow.h"
 #include "store/Session.h"
 
 #include "ui/FieldBinder.h"
@@ -68,6 +69,8 @@ void StockController::wireEditing()
         });
     }
     connect(t->stockButton, &EllipseButton::clicked, this, [this] { openCalculator(true); });
+    connect(t->historyButton, &QPushButton::clicked, this, &StockController::openStockHistory);
+    connect(&m_main, &MainWindow::stockHistoryKey, this, m_main.guarded([this] { openStockHistory(); }));
     connect(t->priceButton, &EllipseButton::clicked, this, [this] { openCalculator(false); });
     connect(t->lowSet, &EllipseButton::clicked, this, &StockController::startLowLevelEdit);
     connect(t, &StockTab::keyPressed, this, [this](QWidget *box, int key, const QString &text) {
@@ -258,6 +261,19 @@ void StockController::openCalculator(bool stockMode)
     connect(calc, &CalcWindow::cancelled, this, backToNameBox);
     const double base = stockMode ? m_session.item().value(QStringLiteral("InStock")).toDouble() : 0.0;
     calc->openOver(&m_main, stockMode ? CalculatorState::Mode::Stock : CalculatorState::Mode::Price, base);
+}
+
+void StockController::openStockHistory()
+{
+    if (!m_session.hasCurrentItem())
+        return;
+    RecordSet &item = m_session.item();
+    auto *window = new StockHistoryWindow(m_session.database(), item.value(QStringLiteral("PartID")).toLongLong(),
+                                          item.text(QStringLiteral("PartName")), m_services.files, m_services.prompter, &m_main);
+    window->setWindowFlag(Qt::Window);
+    connect(window, &StockHistoryWindow::documentRequested, &m_main, &MainWindow::documentRequested);
+    window->show();
+    window->activateWindow();
 }
 
 void StockController::startLowLevelEdit()

@@ -305,8 +305,15 @@ QGroupBox *StockTab::buildItemPanel()
     inStock = new QLineEdit(panel);
     inStock->setToolTip(QStringLiteral("Calculator"));
     stockButton = roundButton(QStringLiteral("+/-"), QStringLiteral("Stock Quantity"), panel);
+    historyButton = new QPushButton(QStringLiteral("History"), panel);
+    historyButton->setToolTip(QStringLiteral("Stock History [F7]"));
+    historyButton->setFocusPolicy(Qt::NoFocus);
+    auto *stockRow = new QHBoxLayout;
+    stockRow->setContentsMargins(0, 0, 0, 0);
+    stockRow->addWidget(inStock, 1);
+    stockRow->addWidget(historyButton);
     p->addWidget(caption(QStringLiteral("In Stock Qty [F9]:"), inStock, panel), r, 0);
-    p->addWidget(inStock, r, 1);
+    p->addLayout(stockRow, r, 1);
     p->addWidget(stockButton, r++, 2);
 
     unitPrice = new QLineEdit(panel);

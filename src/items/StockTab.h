@@ -59,6 +59,7 @@ public:
     QLineEdit *catalogBox;
     QLineEdit *inStock;          // "In Stock Qty [F9]:" (bound, editable)
     EllipseButton *stockButton;  // "+/-"
+    QPushButton *historyButton;  // "History": the "Stock History" window (F7)
     QLineEdit *unitPrice;        // "Unit Price    [F10]:" (bound, editable)
     EllipseButton *priceButton;  // currency sign
     EllipseButton *lowSet;       // "Set"

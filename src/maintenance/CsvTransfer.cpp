@@ -425,7 +425,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
             if (!db.onServer() && fileRows >= 10000 && fileRows > before) {
                 QStringList tables{s.table};
                 if (table == Table::Items)
-                    tables << QStringLiteral("bestprice");
+                    tables << QStringLiteral("bestprice") << QStringLiteral("StockMoves");
                 QList<QPair<QString, QString>> indexes;
                 for (const QString &t : std::as_const(tables))
                     db.eachRow(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "

@@ -1,4 +1,5 @@
 #include "purchasing/PurchasingController.h"
+#include "items/StockHistory.h"
 #include "store/Session.h"
 
 #include "ui/ModalByConvention.h"
@@ -44,6 +45,16 @@ PurchasingController::PurchasingController(MainWindow &main, Session &session, c
     connect(&stock, &StockController::vendorRequested, this, main.guarded([this] { openVendorWindow(); }));
     connect(&main, &MainWindow::addToPoRequested, this, main.guarded([this] { addToPo(); }));
     connect(&main, &MainWindow::bestPriceRequested, this, main.guarded([this] { openBestPrices(); }));
+    // A purchase order named by another window (the stock history): shown on its tab.
+    connect(&main, &MainWindow::documentRequested, this, main.guarded([this](const QString &document) {
+        const qint64 orderNo = StockHistory::purchaseOrderOf(document);
+        if (orderNo <= 0)
+            return;
+        m_main.tabs()->setCurrentIndex(MainWindow::PurchaseTab);
+        purchaseTab()->selectOrder(orderNo);
+        m_main.raise();
+        m_main.activateWindow();
+    }));
     connect(main.menuAction(QStringLiteral("Product Pricing Report")), &QAction::triggered, this,
             &PurchasingController::printPricingReport);
     connect(&stock, &StockController::addToOrderRequested, this, main.guarded([this] { addToStoredOrder(); }));

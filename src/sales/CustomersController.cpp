@@ -1,4 +1,5 @@
 #include "sales/CustomersController.h"
+#include "items/StockHistory.h"
 #include "ui/print/DocumentStyle.h"
 #include "store/Session.h"
 
@@ -34,6 +35,20 @@ CustomersController::CustomersController(MainWindow &main, Session &session, con
             // customer list, as on every later visit.
             salesTab()->customers->setFocus(Qt::OtherFocusReason);
         }
+    }));
+    // A sale order named by another window (the stock history): opened as its customer's.
+    connect(&main, &MainWindow::documentRequested, this, main.guarded([this](const QString &document) {
+        const qint64 orderNo = StockHistory::saleOrderOf(document);
+        if (orderNo <= 0)
+            return;
+        const QVariant customer =
+            m_session.database().scalar(QStringLiteral("SELECT CustomerName FROM Sales WHERE OrderNo = ?"), {orderNo});
+        if (!customer.isValid()) {
+            m_services.prompter->message(QStringLiteral("The sale order %1 is no longer in the database.").arg(orderNo),
+                                         Prompter::Buttons::Ok, Prompter::Icon::Information);
+            return;
+        }
+        openSaleOrders(customer.toString(), orderNo);
     }));
 }
 

@@ -281,6 +281,11 @@ private slots:
         for (const DatabaseImport::Group &g : DatabaseImport::groups())
             for (const QString &t : g.tables)
                 verifyImported(t);
+        // The stock history starts with the imported levels, one move an item that has stock.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StockMoves WHERE Reason = 'Import' AND Delta = InStockAfter")).toInt(),
+                 db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parts WHERE COALESCE(InStock, 0) <> 0")).toInt());
+        QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StockMoves")).toInt() > 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StockMoves WHERE Reason <> 'Import'")).toInt(), 0);
         QCOMPARE(QDir(folder->path() + QStringLiteral("Pictures")).entryList(QDir::Files), QStringList{QStringLiteral("new.jpg")});
         QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("Pictures.import")));
         QVERIFY(!QFileInfo::exists(folder->path() + QStringLiteral("Pictures.replaced")));

@@ -259,6 +259,7 @@ void MainWindow::buildKeys()
                 emit (this->*signal)();
         };
     };
+    key(Qt::Key_F7, stockOnly(&MainWindow::stockHistoryKey));
     key(Qt::Key_F9, stockOnly(&MainWindow::stockCalculatorKey));
     key(Qt::Key_F10, stockOnly(&MainWindow::priceCalculatorKey));
     key(Qt::Key_F11, stockOnly(&MainWindow::newItemKey));

@@ -138,10 +138,13 @@ signals:
     // What the frame asks of the subsystems (connected through guarded()).
     void addToPoRequested();           // "Add To PO" on a current item that is no own product
     void bestPriceRequested();         // "Best Price" on such an item
+    void stockHistoryKey();            // F7 on the stock tab
     void stockCalculatorKey();         // F9 on the stock tab
     void priceCalculatorKey();         // F10
     void newItemKey();                 // F11
     void vendorKey();                  // F12
+    // A window asks for an order to be shown ("PO 12": a purchase order, "SO 7": a sale order).
+    void documentRequested(const QString &document);
     void lowLevelListDue();            // 100 ms after loading
     void fillListsDue();               // category, location and vendor lists at load
     void reLookupDue();                // activation: look the current item up again
