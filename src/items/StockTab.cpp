@@ -308,6 +308,8 @@ QGroupBox *StockTab::buildItemPanel()
     historyButton = new QPushButton(QStringLiteral("History"), panel);
     historyButton->setToolTip(QStringLiteral("Stock History [F7]"));
     historyButton->setFocusPolicy(Qt::NoFocus);
+    // The stock box gives way on a small screen; the caption is never cut.
+    historyButton->setMinimumWidth(historyButton->sizeHint().width());
     auto *stockRow = new QHBoxLayout;
     stockRow->setContentsMargins(0, 0, 0, 0);
     stockRow->addWidget(inStock, 1);
