@@ -2,6 +2,7 @@
 #include "store/Session.h"
 
 #include "products/ProductsPanel.h"
+#include "products/StockAtDateWindow.h"
 #include "products/StockSummaryWindow.h"
 #include "sales/CustomersController.h"
 #include "sales/SalesTab.h"
@@ -37,6 +38,8 @@ ProductsController::ProductsController(MainWindow &main, Session &session, const
     });
     if (QAction *entry = main.menuAction(QStringLiteral("Stock Summary")))
         connect(entry, &QAction::triggered, this, main.guarded([this](bool) { openStockSummary(); }));
+    if (QAction *entry = main.menuAction(QStringLiteral("Stock at a date")))
+        connect(entry, &QAction::triggered, this, main.guarded([this](bool) { openStockAtDate(); }));
 }
 
 ProductsPanel *ProductsController::panel()
@@ -75,6 +78,20 @@ StockSummaryWindow *ProductsController::openStockSummary()
     });
     window->show();
     m_main.hide();
+    return window;
+}
+
+StockAtDateWindow *ProductsController::openStockAtDate()
+{
+    if (m_stockAtDate) {
+        m_stockAtDate->raise();
+        m_stockAtDate->activateWindow();
+        return m_stockAtDate;
+    }
+    auto *window = new StockAtDateWindow(m_session.database(), m_services, m_session.config(), &m_main);
+    m_stockAtDate = window;
+    window->show();
+    window->activateWindow();
     return window;
 }
 

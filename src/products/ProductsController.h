@@ -12,6 +12,7 @@ class CustomersController;
 class MainWindow;
 class Session;
 class ProductsPanel;
+class StockAtDateWindow;
 class StockSummaryWindow;
 
 class ProductsController : public QObject
@@ -25,6 +26,8 @@ public:
     // The menu's "Stock Summary": the window at the main window's place; the main window
     // hides until it closes.
     StockSummaryWindow *openStockSummary();
+    // The menu's "Stock at a date": a small window over the main one.
+    StockAtDateWindow *openStockAtDate();
 
 private:
     MainWindow &m_main;
@@ -33,6 +36,7 @@ private:
     CustomersController &m_customers;
     QPointer<ProductsPanel> m_panel;
     QPointer<StockSummaryWindow> m_summary;
+    QPointer<StockAtDateWindow> m_stockAtDate;
 };
 
 } // namespace stockora

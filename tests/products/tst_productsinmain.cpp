@@ -7,6 +7,7 @@
 #include "ui/widgets/PagedRows.h"
 #include "products/ProductsController.h"
 #include "products/ProductsPanel.h"
+#include "products/StockAtDateWindow.h"
 #include "products/StockSummaryWindow.h"
 #include "sales/CustomersController.h"
 #include "sales/SalesTab.h"
@@ -117,6 +118,26 @@ private slots:
         summary->close();
         QTRY_VERIFY(w->isVisible());
         QTRY_VERIFY(!summary); // gone with its close
+    }
+
+    // "Stock at a date" opens over the main window, once however often it is chosen; Esc
+    // closes it.
+    void stockAtDateFromTheMenu()
+    {
+        QAction *entry = w->menuAction(QStringLiteral("Stock at a date"));
+        QVERIFY(entry);
+        entry->trigger();
+        QList<StockAtDateWindow *> open;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<StockAtDateWindow *>(top); s && s->isVisible())
+                open << s;
+        QCOMPARE(open.size(), 1);
+        QPointer<StockAtDateWindow> window = open.first();
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QTRY_VERIFY(!window);
+        QVERIFY(w->isVisible());
     }
 };
 

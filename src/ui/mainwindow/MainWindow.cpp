@@ -84,7 +84,7 @@ private:
 };
 
 const char *const kMenuEntries[] = {
-    "Product Pricing Report", "Stock Summary", "Users", "Invoice options", "TAX SETUP", "Administrator",
+    "Product Pricing Report", "Stock Summary", "Stock at a date", "Users", "Invoice options", "TAX SETUP", "Administrator",
     "Delete Current Item", "HELP", "Check for Update", "POS bench", "Configure Barcode Label",
     "Import Items (CSV)", "Export Items (CSV)", "Import Customers (CSV)", "Export Customers (CSV)",
     "Import Vendors (CSV)", "Export Vendors (CSV)", "Database Import", "CLOSE"};

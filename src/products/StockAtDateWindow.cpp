@@ -1,0 +1,124 @@
+#include "products/StockAtDateWindow.h"
+
+#include "products/StockAtDate.h"
+#include "products/StockSummary.h"
+#include "reports/HtmlTableReport.h"
+#include "store/Database.h"
+#include "store/ProgramFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stockora {
+
+StockAtDateWindow::StockAtDateWindow(Database &db, const Services &services, const AppConfig &company, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_services(services)
+    , m_company(company)
+{
+    setWindowTitle(StockAtDate::title());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QDate today = services.clock ? services.clock->today() : QDate::currentDate();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    dayEdit = new QDateEdit(this);
+    dayEdit->setCalendarPopup(true);
+    dayEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dayEdit->setMinimumDate(QDate(1900, 1, 1));
+    // Tomorrow has no level yet; today's end is today's level.
+    dayEdit->setMaximumDate(today);
+    dayEdit->setDate(today);
+    categoryList = new QComboBox(this);
+    categoryList->addItem(allCategoriesText());
+    QString unreadable;
+    try {
+        StockSummary lists(db);
+        categoryList->addItems(lists.categories());
+    } catch (const DbError &e) {
+        unreadable = e.text();
+    }
+    categoryList->setMinimumContentsLength(20);
+    auto *dayLabel = new QLabel(QStringLiteral("&End of day:"), this);
+    dayLabel->setBuddy(dayEdit);
+    auto *categoryLabel = new QLabel(QStringLiteral("C&ategory:"), this);
+    categoryLabel->setBuddy(categoryList);
+    grid->addWidget(dayLabel, 0, 0);
+    grid->addWidget(dayEdit, 0, 1);
+    grid->addWidget(categoryLabel, 1, 0);
+    grid->addWidget(categoryList, 1, 1);
+    layout->addLayout(grid);
+
+    historyNote = new QLabel(this);
+    historyNote->setTextFormat(Qt::PlainText);
+    historyNote->setWordWrap(true);
+    QDate start;
+    try {
+        start = StockAtDate::historyStart(db);
+    } catch (const DbError &e) {
+        unreadable = e.text();
+    }
+    if (!unreadable.isEmpty())
+        historyNote->setText(QStringLiteral("The stock history cannot be read:\n") + unreadable);
+    else if (!start.isValid())
+        historyNote->setText(QStringLiteral("No stock move is recorded yet: every level is today's."));
+    else
+        historyNote->setText(QStringLiteral("The stock history starts on %1: a day before it shows the level the history "
+                                            "started from.")
+                                 .arg(start.toString(Qt::ISODate)));
+    layout->addWidget(historyNote);
+
+    auto *buttons = new QHBoxLayout;
+    htmlButton = new QPushButton(QStringLiteral("&HTML Report"), this);
+    printButton = new QPushButton(QStringLiteral("&PRINT"), this);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    htmlButton->setDefault(true);
+    printButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(htmlButton);
+    buttons->addWidget(printButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+
+    connect(htmlButton, &QPushButton::clicked, this, [this] { report(false); });
+    connect(printButton, &QPushButton::clicked, this, [this] { report(true); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    dayEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void StockAtDateWindow::report(bool print)
+{
+    const QDate day = dayEdit->date();
+    const QString category = categoryList->currentIndex() > 0 ? categoryList->currentText() : QString();
+    QProgressDialog progress(QStringLiteral("Writing the report..."), QStringLiteral("Cancel"), 0, 0, this);
+    progress.setWindowTitle(StockAtDate::title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    const TableReport::Result result = htmlTableReport(
+        pagedRows(m_db, StockAtDate::reportSql(category), StockAtDate::reportParams(day, category), 0, 0),
+        StockAtDate::title(), ProgramFolder::path(), StockAtDate::caption(day, category), StockAtDate::reportColumns(),
+        int(StockAtDate::reportColumns().size()) - 1,
+        print, m_company, m_services,
+        [&progress](qint64 written) {
+            progress.setLabelText(QStringLiteral("Writing the report... %1 items").arg(written));
+            progress.setValue(0);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        [&progress] { progress.reset(); });
+    if (result.outcome == TableReport::Outcome::Empty && m_services.prompter)
+        m_services.prompter->message(category.isEmpty() ? QStringLiteral("There are no items to report.")
+                                                        : QStringLiteral("The category %1 has no items.").arg(category),
+                                     Prompter::Buttons::Ok, Prompter::Icon::Information, StockAtDate::title());
+}
+
+} // namespace stockora

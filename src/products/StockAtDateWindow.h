@@ -1,0 +1,43 @@
+#pragma once
+// "Stock at a Date": choose the day (and a category, or all), then the HTML report opens in
+// the browser or goes to the printer. Says how far back the stock history reaches, since a
+// level before the first move is simply the level the history started from.
+#include "store/Seams.h"
+#include "store/Settings.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace stockora {
+
+class Database;
+
+class StockAtDateWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    StockAtDateWindow(Database &db, const Services &services, const AppConfig &company, QWidget *parent = nullptr);
+
+    static QString allCategoriesText() { return QStringLiteral("All categories"); }
+
+    QDateEdit *dayEdit;
+    QComboBox *categoryList;
+    QLabel *historyNote;
+    QPushButton *htmlButton;
+    QPushButton *printButton;
+    QPushButton *closeButton;
+
+    // Writes the report of the chosen day and category, then opens or prints it.
+    void report(bool print);
+
+private:
+    Database &m_db;
+    Services m_services;
+    AppConfig m_company;
+};
+
+} // namespace stockora
