@@ -2,6 +2,7 @@
 #include "store/Session.h"
 
 #include "ui/FieldBinder.h"
+#include "ui/LiveFigures.h"
 #include "store/RecordSet.h"
 #include "store/Values.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -103,6 +104,7 @@ StockController::StockController(MainWindow &main, Session &session, const Servi
     m_binder->bind(m_tab->listAllCategory, QStringLiteral("Category"));
     m_binder->bind(m_tab->listAllLocation, QStringLiteral("Location"));
     connect(&item, &RecordSet::repositioned, this, &StockController::onReposition);
+    main.liveFigures().watch(this, {QStringLiteral("parts")}, [this] { return refreshFromOthers(); });
 
     StockTab *t = m_tab;
     connect(t->iid, &QLineEdit::returnPressed, this, &StockController::lookupById);

@@ -77,6 +77,10 @@ public:
     ItemEditor &editor() { return *m_editor; }
     // The current row as stored now (after another window changed it).
     void reshowCurrent();
+    // The shown item as another workstation left it: the boxes that differ change, except the
+    // one the operator is in or typed into. False while it cannot be done now (the item is
+    // being written, or the tab is not shown).
+    bool refreshFromOthers();
 
 signals:
     // The vendor button of the item panel and "ADD to Order" were clicked.

@@ -137,6 +137,22 @@ void StockController::reshowCurrent()
     m_tab->lowFrame->setVisible(leadingNumber(m_tab->lowQty->text()) > leadingNumber(m_tab->inStock->text()));
 }
 
+bool StockController::refreshFromOthers()
+{
+    if (!m_session.hasCurrentItem())
+        return true;
+    if (!m_tab->isVisible() || m_session.item().isEditing())
+        return false;
+    const QString picture = m_tab->picture->text();
+    m_editor->reloadCurrent();
+    if (!m_binder->refresh())
+        return true; // gone or unreadable: the next lookup says so
+    m_tab->lowFrame->setVisible(leadingNumber(m_tab->lowQty->text()) > leadingNumber(m_tab->inStock->text()));
+    if (m_tab->picture->text() != picture)
+        showPicture(false);
+    return true;
+}
+
 void StockController::startEdit(QWidget *box)
 {
     if (!m_session.hasCurrentItem())

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseTab.h"
+#include "ui/LiveFigures.h"
 #include "ui/widgets/Buttons.h"
 
 #include "store/Database.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -371,6 +373,26 @@ void PurchaseTab::readList(qint64 preferred)
     }
     orderList->show();
     selectListRow(row >= 0 ? row : 0);
+}
+
+bool PurchaseTab::refreshFromOthers()
+{
+    if (!isVisible() || invoiceBox->isVisible() || calendar->isVisible() || noteFrame->isVisible()
+        || LiveFigures::typingIn(this))
+        return false;
+    const qint64 keep = m_view.found ? m_view.orderNo : 0;
+    const int column = orderList->currentIndex().column();
+    QScrollBar *bar = orderList->verticalScrollBar();
+    const int top = bar->value();
+    readList(keep);
+    // Still shown when the list no longer holds it (paid and completed meanwhile).
+    if (keep && m_view.orderNo != keep)
+        selectOrder(keep);
+    const QModelIndex current = orderList->currentIndex();
+    if (current.isValid() && column >= 0 && current.column() != column)
+        orderList->setCurrentIndex(current.siblingAtColumn(column));
+    bar->setValue(top);
+    return true;
 }
 
 bool PurchaseTab::landed(OrderResult result)

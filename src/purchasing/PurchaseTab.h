@@ -64,6 +64,10 @@ public:
     // Opening the tab: reads the list and selects its first order (or the order whose "ADD"
     // row was used last).
     void showTab();
+    // The list and the shown order as other workstations left them, the same order selected
+    // and the list where it was scrolled. False while the tab is hidden or the operator is
+    // writing an invoice number, a date or a note (asked again later).
+    bool refreshFromOthers();
     // Shows that order in the detail grid and sets the buttons; the list's cursor follows.
     void selectOrder(qint64 orderNo);
     // The line correction window confirmed a line: line, item and totals are written.

@@ -1,4 +1,5 @@
 #include "purchasing/PurchasingController.h"
+#include "ui/LiveFigures.h"
 #include "items/StockHistory.h"
 #include "store/Session.h"
 
@@ -142,6 +143,8 @@ PurchaseTab *PurchasingController::purchaseTab()
                             [this] { return m_main.setupTab()->doNotShow->isChecked(); }, page);
     layout->addWidget(m_tab);
     m_main.setTabFocusWidget(MainWindow::PurchaseTab, m_tab->helpButton);
+    m_main.liveFigures().watch(m_tab, {QStringLiteral("orders"), QStringLiteral("orderdetails"), QStringLiteral("vendors")},
+                               [tab = m_tab] { return tab->refreshFromOthers(); });
 
     m_tab->setStatusText = [this](const QString &text) { m_main.setStatusText(3, text); };
     // Confirmations, payments and changed charges show in the summaries at once.

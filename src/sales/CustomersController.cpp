@@ -7,6 +7,7 @@
 #include "sales/SaleOrderWindow.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesTab.h"
+#include "ui/LiveFigures.h"
 #include "ui/ModalByConvention.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/SetupTab.h"
@@ -65,6 +66,10 @@ SalesTab *CustomersController::salesTab()
     if (QPushButton *calculator = m_main.calculatorButton())
         m_tab->addCustomerButton(calculator);
     m_main.setTabFocusWidget(MainWindow::SalesTab, m_tab->customers);
+    m_main.liveFigures().watch(m_tab,
+                               {QStringLiteral("sales"), QStringLiteral("salesdetails"), QStringLiteral("payments"),
+                                QStringLiteral("customers")},
+                               [tab = m_tab] { return tab->refreshFromOthers(); });
 
     m_tab->onMessage = [this](const QString &text) { m_services.prompter->message(text); };
     m_tab->onNewCustomer = [this] { openCustomerWindow({}, true); };

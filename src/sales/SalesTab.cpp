@@ -4,6 +4,7 @@
 #include "store/Fields.h"
 #include "store/Seams.h"
 #include "store/Values.h"
+#include "ui/LiveFigures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -608,6 +610,32 @@ void SalesTab::reload()
     ordersFrame->setTitle(QStringLiteral("Customer's Orders (Click to open)"));
     customerLabel->setText(name);
     load([&] { return customerOrders(m_db, name, field, shownYear(), hideSettled->isChecked()); });
+}
+
+bool SalesTab::refreshFromOthers()
+{
+    if (!isVisible() || LiveFigures::typingIn(this))
+        return false;
+    if (!incomeShown() && !m_all && !customers->currentItem())
+        return true;
+    const QModelIndex at = grid->currentIndex();
+    const qint64 orderNo = at.isValid() ? model->orderNo(at.row()) : 0;
+    const int top = grid->verticalScrollBar()->value();
+    const int left = grid->horizontalScrollBar()->value();
+    reload();
+    for (int r = 0; orderNo && r < model->rowCount(); ++r) {
+        if (model->orderNo(r) != orderNo)
+            continue;
+        // Picked orders are the income listing's own marks: the cursor alone goes back there.
+        const auto how = grid->selectionMode() == QAbstractItemView::SingleSelection
+            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+            : QItemSelectionModel::NoUpdate;
+        grid->selectionModel()->setCurrentIndex(model->index(r, std::max(0, at.column())), how);
+        break;
+    }
+    grid->verticalScrollBar()->setValue(top);
+    grid->horizontalScrollBar()->setValue(left);
+    return true;
 }
 
 void SalesTab::enableModeControls()

@@ -78,6 +78,10 @@ public:
     void fillCustomers();
     // Lists the orders again as they are shown now: the chosen customer's, or every one's.
     void reload();
+    // The listing and its totals as other workstations left them: the same order current, the
+    // same orders picked, the list where it was scrolled. False while the tab is hidden or the
+    // operator is typing in one of its boxes (asked again later).
+    bool refreshFromOthers();
     void selectCustomer(const QString &name);
     QString shownCustomer() const;
     bool allCustomers() const { return m_all; }

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/FileEngine.h"
+#include "store/Schema.h"
 #include "store/Server.h"
 #include "store/ServerEngine.h"
 
@@ -76,6 +77,15 @@ void Database::open(const QString &target, int busyTimeoutMs)
     // engine it was meant for.
     m_engine->open(target, busyTimeoutMs);
     installStockMoves();
+    // Other workstations' changes count from the opening on: none is lost before a first look.
+    m_engine->changesByOthers();
+}
+
+QStringList Database::changesByOthers()
+{
+    if (!m_engine || !m_engine->isOpen() || inTransaction())
+        return {};
+    return m_engine->changesByOthers();
 }
 
 void Database::installStockMoves()
@@ -86,6 +96,16 @@ void Database::installStockMoves()
     try {
         if (onServer()) {
             m_tracesStock = scalar(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'stockmoves_parts'")).isValid();
+            if (m_tracesStock && !scalar(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'stockora_notice' LIMIT 1")).isValid()) {
+                try {
+                    transaction([&] {
+                        for (const QString &statement : Schema::serverNotices())
+                            exec(statement);
+                    });
+                } catch (const DbError &) {
+                    // A login that may not add triggers: the others' changes show when looked up again.
+                }
+            }
             return;
         }
         if (!scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'StockMoves'")).isValid())

@@ -154,6 +154,13 @@ public:
     // take the file's lock once more for every lookup.)
     WriteMark writeMark();
 
+    // What other workstations (other connections) changed since the last call: the tables
+    // they wrote, in lower case, or "*" when only that something changed is known (a file
+    // says no more). Never waits: empty when nothing changed, inside a transaction, or when
+    // the database cannot be asked just now (another workstation committing), so it is simply
+    // asked again later. Changes count from the opening of the database on.
+    QStringList changesByOthers();
+
     // The stock history: the database itself writes one StockMoves row for every change of an
     // item's InStock, in the change's own transaction, whatever path made it (on a file through
     // triggers of this connection, on a server through the layout's trigger). Who and where

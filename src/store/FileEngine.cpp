@@ -499,6 +499,8 @@ int FileEngine::busyWait(void *self, int count)
 {
     // The engine's own busy timeout, with a word to the interface when the wait begins.
     auto *db = static_cast<FileEngine *>(self);
+    if (db->m_noWait)
+        return 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (count == 0) {
         db->m_waitStartedMs = now;
@@ -564,6 +566,29 @@ void FileEngine::open(const QString &path, int busyTimeoutMs)
     }
 }
 
+QStringList FileEngine::changesByOthers()
+{
+    // The engine counts the commits of other connections to the file: a look at the file's
+    // header, refused at once (and tried again later) while another workstation commits.
+    if (!m_statements || !m_statements->db)
+        return {};
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_statements->db, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return {};
+    }
+    m_noWait = true;
+    const int rc = sqlite3_step(stmt);
+    m_noWait = false;
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    if (version < 0)
+        return {};
+    const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
+    m_dataVersion = version;
+    return changed ? QStringList{QStringLiteral("*")} : QStringList();
+}
+
 void FileEngine::useRollbackJournal()
 {
     // A rollback journal works on a network share where WAL's shared memory does not. Only
@@ -579,6 +604,7 @@ void FileEngine::close()
         m_statements->close();
         m_statements.reset();
     }
+    m_dataVersion = -1;
     if (m_connection.isEmpty())
         return;
     dropConnection(m_db, m_connection);

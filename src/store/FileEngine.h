@@ -40,6 +40,7 @@ public:
     QString beginStatement() const override;
     void useRollbackJournal() override;
     void forgetStatements() override;
+    QStringList changesByOthers() override;
 
     struct StatementCache;
 
@@ -53,6 +54,9 @@ private:
     QString m_path;
     int m_busyTimeoutMs = 8000;
     bool m_waiting = false;
+    // Set while a look that must not wait runs: the busy handler gives up at once.
+    bool m_noWait = false;
+    qint64 m_dataVersion = -1;
     qint64 m_waitStartedMs = 0;
     qint64 m_lastTickMs = 0;
     // Statements prepared once per SQL text and kept while the file is open.

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Layout.h"
+#include "store/Server.h"
 
 #include <QFile>
 #include <QHash>
@@ -89,6 +90,27 @@ QStringList serverStockMoves()
                            "WHEN (current_setting('stockora.bulk', true) IS DISTINCT FROM 'on') "
                            "EXECUTE FUNCTION stockora_stock_move()")};
 }
+
+} // namespace
+
+QStringList serverNotices()
+{
+    // Once per statement, not per row: a receipt of a hundred lines tells the others once, and
+    // the server sends a transaction's equal notices once, at its commit.
+    QStringList out{QStringLiteral("CREATE OR REPLACE FUNCTION stockora_notice() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                                   "BEGIN PERFORM pg_notify('%1', lower(TG_TABLE_NAME)); RETURN NULL; END $body$")
+                        .arg(QLatin1String(server::ChangesChannel))};
+    for (const char *table : {"Parts", "bestprice", "Vendors", "Orders", "OrderDetails", "Customers", "Sales", "SalesDetails",
+                              "Payments"}) {
+        out << QStringLiteral("DROP TRIGGER IF EXISTS stockora_notice ON %1").arg(QLatin1String(table))
+            << QStringLiteral("CREATE TRIGGER stockora_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+                              "FOR EACH STATEMENT EXECUTE FUNCTION stockora_notice()")
+                   .arg(QLatin1String(table));
+    }
+    return out;
+}
+
+namespace {
 
 // The tables a later layout added: a database of an older one lacks them until its upgrade.
 int versionAdding(const QString &table)
@@ -353,7 +375,7 @@ bool upgrade(const QString &path, QString *error)
                 db.transaction([&] {
                     for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
                         db.exec(statement);
-                    for (const QString &statement : serverStockMoves())
+                    for (const QString &statement : serverStockMoves() + serverNotices())
                         db.exec(statement);
                     db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(4))));
                 });
@@ -498,7 +520,7 @@ bool createServerSchema(const QString &target, QString *error)
                 if (!statement.trimmed().isEmpty())
                     db.exec(statement);
             }
-            for (const QString &statement : serverStockMoves())
+            for (const QString &statement : serverStockMoves() + serverNotices())
                 db.exec(statement);
             // Rows the layout delivers with their keys (the default sub-category, the single
             // rows) leave the counters behind them: the next row added would repeat a key.

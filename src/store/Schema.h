@@ -49,6 +49,10 @@ bool createServerSchema(const QString &target, QString *error = nullptr);
 // The layout version a server database was made at (its stamp on the table Init), 0 unstamped.
 int serverVersion(Database &db);
 
+// The server's triggers that tell the other workstations which table a statement changed
+// (Database::changesByOthers()); a database made before them gets them when it is opened.
+QStringList serverNotices();
+
 // Brings an older file up to currentVersion() with the numbered migration steps.
 // Returns false with the engine's text when a step fails; the file is left as it was.
 bool upgrade(const QString &path, QString *error = nullptr);

@@ -142,6 +142,31 @@ PGconn *connectionOf(QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+} // namespace
+
+const void *connectionMark(QSqlDatabase &db)
+{
+    return connectionOf(db);
+}
+
+QStringList takeNoticesFromOthers(QSqlDatabase &db)
+{
+    QStringList out;
+    PGconn *conn = connectionOf(db);
+    if (!conn || PQstatus(conn) != CONNECTION_OK || PQconsumeInput(conn) == 0)
+        return out;
+    const int self = PQbackendPID(conn);
+    while (PGnotify *notice = PQnotifies(conn)) {
+        const QString table = QString::fromUtf8(notice->extra);
+        if (notice->be_pid != self && !out.contains(table))
+            out << table;
+        PQfreemem(notice);
+    }
+    return out;
+}
+
+namespace {
+
 // What went wrong, from a result (or the connection when there is none).
 DbError failureOf(PGconn *conn, const QString &target, PGresult *r)
 {

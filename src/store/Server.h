@@ -128,4 +128,13 @@ DbError classify(const QString &sqlState, const QString &text, bool preparing);
 // A failure to connect, in words an operator can act on.
 DbError connectFailure(const QString &target, const QString &libpqText);
 
+// The channel the database's own triggers tell other sessions on, with the changed table's
+// name (lower case) as the notice.
+inline constexpr const char *ChangesChannel = "stockora_changes";
+// libpq's connection under the driver, as an opaque mark (a new one after a reconnect), or null.
+const void *connectionMark(QSqlDatabase &db);
+// The notices that other sessions sent since the last call, each once, read without waiting
+// from what the connection has already received.
+QStringList takeNoticesFromOthers(QSqlDatabase &db);
+
 } // namespace stockora::server

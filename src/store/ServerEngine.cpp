@@ -60,8 +60,31 @@ void ServerEngine::open(const QString &target, int busyTimeoutMs)
         "END LOOP; END $stockora$"));
 }
 
+QStringList ServerEngine::changesByOthers()
+{
+    if (m_connection.isEmpty() || m_reconnect || !m_db.isOpen() || m_owner.inTransaction())
+        return {};
+    const void *mark = server::connectionMark(m_db);
+    if (!mark)
+        return {};
+    if (mark != m_listeningOn) {
+        QSqlQuery listen(m_db);
+        if (!listen.exec(QStringLiteral("LISTEN ") + QLatin1String(server::ChangesChannel)))
+            return {};
+        m_listeningOn = mark;
+        // After a new connection whatever was told meanwhile is lost: everything may have changed.
+        const bool again = m_listened;
+        m_listened = true;
+        if (again)
+            return {QStringLiteral("*")};
+    }
+    return server::takeNoticesFromOthers(m_db);
+}
+
 void ServerEngine::close()
 {
+    m_listeningOn = nullptr;
+    m_listened = false;
     if (m_serverOpen) {
         *m_serverOpen = false;
         m_serverOpen.reset();

@@ -52,6 +52,7 @@ public:
         m_preparedReads.throughDriver.clear();
     }
     QString whyNoFileCopy() const override;
+    QStringList changesByOthers() override;
 
 private:
     // Runs a call on the connection straight through libpq; a lost connection is noted for
@@ -69,6 +70,9 @@ private:
     int m_busyTimeoutMs = 8000;
     qint64 m_serverWrites = 0;
     bool m_reconnect = false;
+    // The connection the program listens on for other sessions' changes.
+    const void *m_listeningOn = nullptr;
+    bool m_listened = false;
     std::shared_ptr<bool> m_serverOpen; // false once closed: queries handed out read no more
     // Statements with values, prepared once per text (and per spot that takes bytes): planned
     // once instead of on every call.

@@ -80,6 +80,47 @@ void FieldBinder::show()
                             Prompter::Icon::Warning);
 }
 
+bool FieldBinder::refresh()
+{
+    if (!m_source->isOpen() || !m_source->hasCurrentRow())
+        return false;
+    struct Shown {
+        const Binding *binding;
+        QString text;
+        QVariant value;
+    };
+    QList<Shown> texts;
+    try {
+        for (const Binding &b : std::as_const(m_bindings)) {
+            if (!b.widget || m_source->fieldIndex(b.field) < 0)
+                continue;
+            const QVariant v = m_source->value(b.field);
+            texts.append({&b, b.format ? b.format(v) : v.toString(), v});
+        }
+    } catch (const DbError &) {
+        return false;
+    }
+    for (const auto &[b, text, value] : texts) {
+        QWidget *w = b->widget;
+        if (w->hasFocus())
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (!e->isModified() && e->text() != text)
+                e->setText(text);
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
+            if (!p->document()->isModified() && p->toPlainText() != text)
+                p->setPlainText(text);
+        } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+            if (!c->property("modified").toBool())
+                c->setChecked(value.toDouble() != 0);
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text() != text)
+                l->setText(text);
+        }
+    }
+    return true;
+}
+
 bool FieldBinder::isModified() const
 {
     for (const Binding &b : m_bindings) {

@@ -41,6 +41,11 @@ public:
 
     // Shows the current row in every bound control (empty when there is none).
     void show();
+    // Shows the current row's values that differ from what the controls show, leaving alone a
+    // box the operator is in or has typed into: another workstation's change appears without
+    // taking what is being typed, moving the caret or repainting what stayed. A row that cannot
+    // be read just now changes nothing and says nothing. False when no row is read.
+    bool refresh();
     // Writes the edited boxes into the current row; false when the write failed.
     bool save();
     bool isModified() const;

@@ -1,4 +1,5 @@
 #include "ui/mainwindow/MainWindow.h"
+#include "ui/LiveFigures.h"
 
 #include "store/Maker.h"
 #include "store/ProgramFolder.h"
@@ -121,6 +122,8 @@ MainWindow::MainWindow(Session &session, const Services &services, QWidget *pare
     buildKeys();
     setMinimumSize(twipsToPixels(MinimumWidthTwips, this), twipsToPixels(MinimumHeightTwips, this, true));
     m_returns = new ReturnTracker(this);
+    m_live = new LiveFigures(m_session.database(), this);
+    m_live->start();
 }
 
 MainWindow::~MainWindow() = default;

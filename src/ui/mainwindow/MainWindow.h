@@ -22,6 +22,7 @@ class QToolButton;
 namespace stockora {
 
 class Session;
+class LiveFigures;
 class ReturnTracker;
 class SetupActions;
 class SetupTab;
@@ -84,6 +85,8 @@ public:
     QLineEdit *barcodeBox() const { return m_barcode; }
     QPushButton *calculatorButton() const { return m_calculator; }
     QAction *menuAction(const QString &caption) const;
+    // What other workstations change, told to the tabs that show it.
+    LiveFigures &liveFigures() { return *m_live; }
     QMenu *menu() const { return m_menu; }
     QAction *addToPoAction() const { return m_addToPo; }
     QAction *bestPriceAction() const { return m_bestPrice; }
@@ -174,6 +177,7 @@ private:
     void fillPrinters();
 
     Session &m_session;
+    LiveFigures *m_live = nullptr;
     Services m_services;
     WindowPlacement m_placement;
     SetupActions *m_setupActions = nullptr;
