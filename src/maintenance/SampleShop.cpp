@@ -4,12 +4,15 @@
 #include "sales/SaleTaxes.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/RowView.h"
 #include "store/Settings.h"
+#include "store/StockMoves.h"
 #include "store/Values.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -422,6 +425,67 @@ public:
         }
     }
 
+    // The year's stock history as the orders tell it: each received purchase order's lines
+    // in, each invoiced sale's lines out, on their days; before them the level the year began
+    // with, and where sales would have gone below nothing, a count at the end that corrects it.
+    // Every item's last move ends at its stock, as a shop's own history would.
+    void writeStockHistory()
+    {
+        struct Event
+        {
+            QDate day;
+            int delta;
+            QString reason, document, workstation;
+            QTime at;
+        };
+        QHash<qint64, QList<Event>> events;
+        const auto dayOf = [](const RowView &r, int i) { return QDate::fromString(r.text(i).left(10), Qt::ISODate); };
+        m_db.eachRow(QStringLiteral("SELECT p.PartID, d.Qty, o.RecDate, o.OrderNo FROM OrderDetails d "
+                                    "JOIN Orders o ON o.OrderNo = d.OrderID JOIN Parts p ON p.PartName = d.Part "
+                                    "WHERE o.RecDate IS NOT NULL"),
+                     {}, [&](const RowView &r) {
+                         events[r.whole(0)] << Event{dayOf(r, 2), int(r.whole(1)), StockMoves::poReceived(),
+                                                     StockMoves::purchaseOrderDocument(r.whole(3)), QStringLiteral("OFFICE"),
+                                                     QTime(10, 15)};
+                     });
+        m_db.eachRow(QStringLiteral("SELECT d.PartID, d.Qty, s.InvoiceDate, s.OrderNo FROM SalesDetails d "
+                                    "JOIN Sales s ON s.OrderNo = d.OrderID WHERE s.F26 = 'Stock decreased'"),
+                     {}, [&](const RowView &r) {
+                         events[r.whole(0)] << Event{dayOf(r, 2), -int(r.whole(1)), StockMoves::saleConfirmed(),
+                                                     StockMoves::saleOrderDocument(r.whole(3)), QStringLiteral("COUNTER"),
+                                                     QTime(15, 40)};
+                     });
+        const QDate first = m_today.addDays(-365);
+        m_db.exec(QStringLiteral("DELETE FROM StockMoves"));
+        for (const Item &it : std::as_const(m_items)) {
+            QList<Event> list = events.value(it.id);
+            std::stable_sort(list.begin(), list.end(), [](const Event &a, const Event &b) { return a.day < b.day; });
+            int sum = 0, lowest = 0;
+            for (const Event &e : std::as_const(list)) {
+                sum += e.delta;
+                lowest = std::min(lowest, sum);
+            }
+            // The opening level that keeps every level at or above nothing; what it adds beyond
+            // today's stock the year-end count takes away.
+            const int opening = std::max(it.inStock - sum, -lowest);
+            const int correction = it.inStock - (opening + sum);
+            if (opening != 0)
+                list.prepend(Event{first, opening, StockMoves::newItem(), QString(), QStringLiteral("OFFICE"), QTime(8, 0)});
+            if (correction != 0)
+                list << Event{m_today.addDays(-1), correction, StockMoves::calculator(), QString(), QStringLiteral("OFFICE"),
+                              QTime(17, 30)};
+            int level = 0;
+            for (const Event &e : std::as_const(list)) {
+                level += e.delta;
+                m_db.exec(QStringLiteral("INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, Document, UserName, "
+                                         "Workstation, MovedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {it.id, it.name, e.delta, level, e.reason, e.document.isEmpty() ? QVariant() : QVariant(e.document),
+                           QStringLiteral("admin"), e.workstation,
+                           e.day.toString(Qt::ISODate) + QLatin1Char(' ') + e.at.toString(QStringLiteral("HH:mm:ss"))});
+            }
+        }
+    }
+
     void writeItems(SampleShop::Counts &counts)
     {
         for (Item &it : m_items) {
@@ -790,6 +854,7 @@ bool fill(Database &db, const QDate &today, const QString &dbFolder, Counts *cou
         shop.writePurchaseOrders(made);
         shop.writeItems(made);
         shop.writeSaleOrders(made);
+        shop.writeStockHistory();
     });
     if (!dbFolder.isEmpty()) {
         made.pictures = shop.writePictures(QDir(dbFolder).filePath(QStringLiteral("Pictures")));

@@ -112,6 +112,28 @@ private slots:
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Parts WHERE InOrder > 0")) > 0);
     }
 
+    // The year's stock history agrees with the items and the orders: every item's moves add
+    // up to its stock, each move's level follows the one before and never goes below nothing,
+    // and the received purchase orders and invoiced sales are there on their days.
+    void stockHistoryTellsTheYear()
+    {
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Parts p WHERE COALESCE(p.InStock, 0) <> "
+                                      "COALESCE((SELECT SUM(m.Delta) FROM StockMoves m WHERE m.PartID = p.PartID), 0)")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StockMoves m WHERE m.InStockAfter < 0 OR m.InStockAfter <> "
+                                      "(SELECT SUM(e.Delta) FROM StockMoves e WHERE e.PartID = m.PartID AND e.ID <= m.ID)")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Parts p WHERE p.InStock <> (SELECT m.InStockAfter FROM StockMoves m "
+                                      "WHERE m.PartID = p.PartID ORDER BY m.ID DESC LIMIT 1)")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StockMoves m JOIN Orders o ON m.Document = 'PO ' || o.OrderNo "
+                                      "WHERE m.Reason = 'PO received' AND SUBSTR(m.MovedAt, 1, 10) = SUBSTR(o.RecDate, 1, 10)")),
+                 count(QStringLiteral("SELECT COUNT(*) FROM OrderDetails d JOIN Orders o ON o.OrderNo = d.OrderID "
+                                      "WHERE o.RecDate IS NOT NULL")));
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM StockMoves WHERE Reason = 'Sale confirmed' AND Document LIKE 'SO %'")) > 100);
+        QCOMPARE(rows(QStringLiteral("SELECT MIN(MovedAt) FROM StockMoves")), QStringList{QStringLiteral("2025-06-30 08:00:00")});
+    }
+
     // The purchase-order tab's own view of each order: totals as it computes them, and every
     // state from open to paid present.
     void purchaseOrdersInEveryState()
