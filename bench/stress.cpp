@@ -6,8 +6,8 @@
 // SIGKILL at a random moment, and checks the file: integrity, every order with all or none of
 // its lines, and stock figures that agree with the orders that landed.
 //
-//   stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep]
-//                   [--server SETTING]
+//   stockora-stress [--processes N] [--ops M] [--kills K] [--watchers W] [--changes C]
+//                   [--seed S] [--dir FOLDER] [--keep] [--server SETTING]
 //
 // With --server the same runs go to a PostgreSQL server instead of a file: SETTING is what a
 // workstation's server setting holds (libpq keywords such as "host=db dbname=postgres", a URI,
@@ -16,7 +16,13 @@
 // the end. A killed client's open transaction is the server's to roll back; the checks after
 // each kill read what the others can see meanwhile.
 //
-// Without options: 8 processes x 500 operations and 60 kills. Prints its figures and exits
+// A third part checks the figures other workstations show: W watching processes (--watchers)
+// look every half second, as the program's windows do, whether another connection changed
+// the database, and read the shared item's stock again when it did, while this process writes
+// a new stock --changes times at random moments between 50 and 400 ms apart. Each watcher must
+// have shown every stock (or a later one) within two seconds of its commit.
+//
+// Without options: 8 processes x 500 operations, 60 kills, 3 watchers over 200 changes. Prints its figures and exits
 // with 0 only when nothing disagreed and nothing failed; a write refused after waiting the busy
 // timeout for another process's lock (the operator is shown it; nothing is written) is
 // counted and listed, but is no failure.
@@ -64,6 +70,8 @@ struct Options
     int processes = 8;
     int ops = 500;
     int kills = 60;
+    int watchers = 3;
+    int changes = 200;
     quint32 seed = 20260315;
     QString dir;
     bool keep = false;
@@ -498,6 +506,39 @@ void checkAgainstOrders(Database &db, Checker &c, int linesPerOrder, int *orders
     }
 }
 
+// A watcher: every half second asks the database what others changed and, when anything did,
+// reads the shared stock again; prints "ready" once watching, then "seen <stock> <ms since the
+// epoch>" for every new stock shown, and ends once it shows `last` (or after a minute).
+int runWatcher(const QString &path, qint64 last)
+{
+    try {
+        Database db;
+        db.open(path);
+        auto stock = [&] {
+            return db.scalar(QStringLiteral("SELECT InStock FROM Parts WHERE PartName = ?"), {kShared}).toLongLong();
+        };
+        qint64 shown = stock();
+        out(QStringLiteral("ready"));
+        QElapsedTimer running;
+        running.start();
+        bool unknown = false;
+        while (shown != last && running.elapsed() < 60000) {
+            QThread::msleep(unknown ? 50 : 500);
+            if (db.changesByOthers(&unknown).isEmpty())
+                continue;
+            const qint64 now = stock();
+            if (now != shown) {
+                shown = now;
+                out(QStringLiteral("seen %1 %2").arg(now).arg(QDateTime::currentMSecsSinceEpoch()));
+            }
+        }
+        return shown == last ? 0 : 1;
+    } catch (const DbError &e) {
+        out(QStringLiteral("watcher: ") + e.text());
+        return 1;
+    }
+}
+
 QStringList childArguments(const QString &role, const QString &path, const QStringList &more)
 {
     return QStringList{QStringLiteral("--role"), role, QStringLiteral("--db"), path} + more;
@@ -648,6 +689,82 @@ int runStress(const Options &o, const QString &folder, ServerDatabases *server)
 }
 
 // Start, kill at a random moment, check; again and again.
+// The watchers against this process's writes: how long after each commit every watcher
+// showed that stock or a later one.
+int runLive(const Options &o, const QString &folder, ServerDatabases *server)
+{
+    QString error;
+    const QString path = makeDatabase(folder, QStringLiteral("live"), server, &error);
+    if (path.isEmpty()) {
+        out(QStringLiteral("live: cannot make the database: ") + error);
+        return 1;
+    }
+    const qint64 last = kSharedStock + o.changes;
+    std::vector<std::unique_ptr<QProcess>> watchers;
+    for (int w = 0; w < o.watchers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 childArguments(QStringLiteral("watcher"), path, {QStringLiteral("--last"), QString::number(last)}));
+        bool ready = p->waitForStarted(10000);
+        while (ready && !p->canReadLine())
+            ready = p->waitForReadyRead(10000);
+        if (!ready || p->readLine().trimmed() != "ready") {
+            out(QStringLiteral("live: a watcher did not start"));
+            return 1;
+        }
+        watchers.push_back(std::move(p));
+    }
+    QRandomGenerator random(o.seed ^ 0x27d4eb2fu);
+    QList<qint64> committed; // the moment each stock kSharedStock + i + 1 was written
+    int refused = 0;
+    Database db;
+    db.open(path);
+    for (int i = 0; i < o.changes; ++i) {
+        QThread::msleep(random.bounded(50u, 400u));
+        try {
+            db.exec(QStringLiteral("UPDATE Parts SET InStock = ? WHERE PartName = ?"), {kSharedStock + i + 1, kShared});
+        } catch (const DbError &) {
+            ++refused; // busy past the timeout: written again at once
+            --i;
+            continue;
+        }
+        committed << QDateTime::currentMSecsSinceEpoch();
+    }
+    Checker c;
+    qint64 worst = 0;
+    for (std::size_t w = 0; w < watchers.size(); ++w) {
+        QProcess &p = *watchers[w];
+        const bool ended = p.waitForFinished(30000);
+        c.expect(ended && p.exitCode() == 0, QStringLiteral("watcher %1 never showed the last stock").arg(w + 1));
+        QList<std::pair<qint64, qint64>> seen; // stock, when
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(' ');
+            if (f.size() == 3 && f.at(0) == "seen")
+                seen.append({f.at(1).toLongLong(), f.at(2).toLongLong()});
+        }
+        for (int i = 0; i < committed.size(); ++i) {
+            const qint64 stock = kSharedStock + i + 1;
+            const auto at = std::find_if(seen.cbegin(), seen.cend(), [&](const auto &s) { return s.first >= stock; });
+            const qint64 late = at == seen.cend() ? std::numeric_limits<qint64>::max() : at->second - committed.at(i);
+            worst = std::max(worst, late);
+            c.expect(late <= 2000, QStringLiteral("watcher %1 showed stock %2 only %3 ms after its commit")
+                                       .arg(w + 1)
+                                       .arg(stock)
+                                       .arg(late == std::numeric_limits<qint64>::max() ? QStringLiteral("never") : QString::number(late)));
+        }
+    }
+    out(QStringLiteral("live: %1 watchers x %2 changes; the latest a stock was shown: %3 ms after its commit; "
+                       "writes refused after the busy timeout = %4")
+            .arg(o.watchers)
+            .arg(o.changes)
+            .arg(worst)
+            .arg(refused));
+    for (const QString &n : std::as_const(c.notes))
+        out(QStringLiteral("  late: ") + n);
+    return c.mismatches == 0 ? 0 : 1;
+}
+
 int runKills(const Options &o, const QString &folder, ServerDatabases *server)
 {
     QString error;
@@ -735,6 +852,8 @@ int main(int argc, char **argv)
                          option("--report"));
     if (role == QLatin1String("killee"))
         return runKillee(option("--db"), option("--seed").toUInt());
+    if (role == QLatin1String("watcher"))
+        return runWatcher(option("--db"), option("--last").toLongLong());
     if (!role.isEmpty()) {
         std::fprintf(stderr, "unknown role %s\n", qPrintable(role));
         return 2;
@@ -752,6 +871,8 @@ int main(int argc, char **argv)
     o.processes = number("--processes", o.processes);
     o.ops = number("--ops", o.ops);
     o.kills = number("--kills", o.kills);
+    o.watchers = number("--watchers", o.watchers);
+    o.changes = number("--changes", o.changes);
     o.seed = quint32(number("--seed", int(o.seed)));
     o.dir = option("--dir");
     o.keep = args.contains(QStringLiteral("--keep"));
@@ -762,8 +883,8 @@ int main(int argc, char **argv)
             o.server = args.at(i + 1);
     }
     if (!ok || args.contains(QStringLiteral("--help"))) {
-        out(QStringLiteral("usage: stockora-stress [--processes N] [--ops M] [--kills K] [--seed S] [--dir FOLDER] [--keep] "
-                           "[--server SETTING]"));
+        out(QStringLiteral("usage: stockora-stress [--processes N] [--ops M] [--kills K] [--watchers W] [--changes C] "
+                           "[--seed S] [--dir FOLDER] [--keep] [--server SETTING]"));
         return ok ? 0 : 2;
     }
 
@@ -782,6 +903,8 @@ int main(int argc, char **argv)
         result |= runStress(o, temp.path(), databases);
     if (o.kills > 0)
         result |= runKills(o, temp.path(), databases);
+    if (o.watchers > 0 && o.changes > 0)
+        result |= runLive(o, temp.path(), databases);
     // The files and databases stay for a look when something disagreed, or when asked.
     if (result != 0 || o.keep) {
         temp.setAutoRemove(false);

@@ -78,14 +78,16 @@ void Database::open(const QString &target, int busyTimeoutMs)
     m_engine->open(target, busyTimeoutMs);
     installStockMoves();
     // Other workstations' changes count from the opening on: none is lost before a first look.
-    m_engine->changesByOthers();
+    m_engine->changesByOthers(nullptr);
 }
 
-QStringList Database::changesByOthers()
+QStringList Database::changesByOthers(bool *unknown)
 {
+    if (unknown)
+        *unknown = false;
     if (!m_engine || !m_engine->isOpen() || inTransaction())
         return {};
-    return m_engine->changesByOthers();
+    return m_engine->changesByOthers(unknown);
 }
 
 void Database::installStockMoves()

@@ -158,8 +158,9 @@ public:
     // they wrote, in lower case, or "*" when only that something changed is known (a file
     // says no more). Never waits: empty when nothing changed, inside a transaction, or when
     // the database cannot be asked just now (another workstation committing), so it is simply
-    // asked again later. Changes count from the opening of the database on.
-    QStringList changesByOthers();
+    // asked again later; *unknown is set when it is worth asking again soon). Changes count
+    // from the opening of the database on.
+    QStringList changesByOthers(bool *unknown = nullptr);
 
     // The stock history: the database itself writes one StockMoves row for every change of an
     // item's InStock, in the change's own transaction, whatever path made it (on a file through

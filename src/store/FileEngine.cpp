@@ -566,7 +566,7 @@ void FileEngine::open(const QString &path, int busyTimeoutMs)
     }
 }
 
-QStringList FileEngine::changesByOthers()
+QStringList FileEngine::changesByOthers(bool *unknown)
 {
     // The engine counts the commits of other connections to the file: a look at the file's
     // header, refused at once (and tried again later) while another workstation commits.
@@ -582,8 +582,12 @@ QStringList FileEngine::changesByOthers()
     m_noWait = false;
     const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
     sqlite3_finalize(stmt);
-    if (version < 0)
+    if (version < 0) {
+        // Another workstation is committing just now: the moment passes in milliseconds.
+        if (unknown)
+            *unknown = true;
         return {};
+    }
     const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
     m_dataVersion = version;
     return changed ? QStringList{QStringLiteral("*")} : QStringList();

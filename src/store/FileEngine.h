@@ -40,7 +40,7 @@ public:
     QString beginStatement() const override;
     void useRollbackJournal() override;
     void forgetStatements() override;
-    QStringList changesByOthers() override;
+    QStringList changesByOthers(bool *unknown) override;
 
     struct StatementCache;
 

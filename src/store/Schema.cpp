@@ -102,8 +102,7 @@ QStringList serverNotices()
                         .arg(QLatin1String(server::ChangesChannel))};
     for (const char *table : {"Parts", "bestprice", "Vendors", "Orders", "OrderDetails", "Customers", "Sales", "SalesDetails",
                               "Payments"}) {
-        out << QStringLiteral("DROP TRIGGER IF EXISTS stockora_notice ON %1").arg(QLatin1String(table))
-            << QStringLiteral("CREATE TRIGGER stockora_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+        out << QStringLiteral("CREATE TRIGGER stockora_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
                               "FOR EACH STATEMENT EXECUTE FUNCTION stockora_notice()")
                    .arg(QLatin1String(table));
     }

@@ -60,8 +60,9 @@ void ServerEngine::open(const QString &target, int busyTimeoutMs)
         "END LOOP; END $stockora$"));
 }
 
-QStringList ServerEngine::changesByOthers()
+QStringList ServerEngine::changesByOthers(bool *unknown)
 {
+    Q_UNUSED(unknown); // the notices wait in the connection until they are read
     if (m_connection.isEmpty() || m_reconnect || !m_db.isOpen() || m_owner.inTransaction())
         return {};
     const void *mark = server::connectionMark(m_db);

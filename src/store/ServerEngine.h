@@ -52,7 +52,7 @@ public:
         m_preparedReads.throughDriver.clear();
     }
     QString whyNoFileCopy() const override;
-    QStringList changesByOthers() override;
+    QStringList changesByOthers(bool *unknown) override;
 
 private:
     // Runs a call on the connection straight through libpq; a lost connection is noted for

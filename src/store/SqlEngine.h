@@ -70,9 +70,9 @@ public:
     virtual void forgetStatements() = 0;
     // What other connections changed since the last call, without waiting for anything: the
     // tables they wrote (lower case), "*" when the engine only knows that something changed,
-    // nothing when nothing did or it cannot tell now (asked again later). The first call only
-    // starts watching.
-    virtual QStringList changesByOthers() { return {}; }
+    // nothing when nothing did or it cannot tell now (*unknown set then: asked again soon).
+    // The first call only starts watching.
+    virtual QStringList changesByOthers(bool *unknown) { Q_UNUSED(unknown); return {}; }
 
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {});

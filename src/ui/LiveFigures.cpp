@@ -69,7 +69,11 @@ void LiveFigures::stop()
 void LiveFigures::look()
 {
     m_watchers.removeIf([](const Watcher &w) { return !w.owner; });
-    const QStringList changed = m_db.changesByOthers();
+    bool unknown = false;
+    const QStringList changed = m_db.changesByOthers(&unknown);
+    // Asked while another workstation was committing: asked again in a moment rather than
+    // after a whole interval.
+    m_timer.start(unknown ? RetryMs : IntervalMs);
     if (!changed.isEmpty()) {
         const bool any = changed.contains(QStringLiteral("*"));
         for (Watcher &w : m_watchers)

@@ -22,6 +22,7 @@ class LiveFigures : public QObject
     Q_OBJECT
 public:
     static constexpr int IntervalMs = 500;
+    static constexpr int RetryMs = 50;
 
     explicit LiveFigures(Database &db, QObject *parent = nullptr);
 
