@@ -58,6 +58,11 @@ CREATE INDEX Parts_Vendor ON Parts (Vendor, PartName);
 -- order, with the two quantities: start-up reads the list from the index alone and never the
 -- catalogue, and the list can be read a page at a time from any name on.
 CREATE INDEX Parts_LowLevelNames ON Parts (PartName, InStock, LowQty) WHERE InStock - LowQty < 0;
+-- The dashboard's stock value by category (On Stock times each price) is read from this index
+-- alone, in category order: a scan of the table itself takes seconds at a million items. Items
+-- out of stock add nothing to it and are left out; the condition also keeps the index out of
+-- the plain category lookups, which Parts_Category serves in name order.
+CREATE INDEX Parts_StockValue ON Parts (Category, InStock, VendorPrice, UnitPrice) WHERE InStock <> 0;
 
 CREATE TABLE Category (
     CatId         INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
@@ -550,4 +555,4 @@ VALUES (1, 0, 0, 0, '0', 0, -1, 0, 0, 22, 0, NULL, NULL, '1');
 INSERT INTO ProductsCategories (ID, ProductCategory, Description, "Query")
 VALUES (1, 'Our Products', 'All products (category PRODUCTS)', 'OurProducts');
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;

@@ -41,6 +41,9 @@ const std::vector<Step> &steps()
             "Received, OrderComplet, Balance) WHERE OrderComplet = 0 OR Balance <> 0;"},
         // The stock history: its table as the layout has it (an older database starts with none).
         {3, nullptr},
+        // The dashboard's stock value read from an index of its own.
+        {4, "CREATE INDEX IF NOT EXISTS Parts_StockValue ON Parts (Category, InStock, VendorPrice, UnitPrice) "
+            "WHERE InStock <> 0;"},
     };
     return s;
 }
@@ -132,7 +135,7 @@ bool createFrom(const QString &path, const QString &script, QString *error)
 
 int currentVersion()
 {
-    return 4;
+    return 5;
 }
 
 
@@ -344,18 +347,23 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
 bool upgrade(const QString &path, QString *error)
 {
     if (Database::isServerTarget(path)) {
-        // The stock history is the only step a server database has taken since layouts were
-        // stamped there; an older one than that cannot be brought up to date.
+        // The stock history and the stock value's index are the only steps a server database
+        // has taken since layouts were stamped there; an older one than that cannot be brought
+        // up to date.
         try {
             Database db;
             db.open(path);
-            if (serverVersion(db) == 3) {
+            const int version = serverVersion(db);
+            if (version == 3 || version == 4) {
                 db.transaction([&] {
-                    for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
-                        db.exec(statement);
-                    for (const QString &statement : serverStockMoves())
-                        db.exec(statement);
-                    db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(4))));
+                    if (version == 3) {
+                        for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
+                            db.exec(statement);
+                        for (const QString &statement : serverStockMoves())
+                            db.exec(statement);
+                    }
+                    db.exec(QString::fromLatin1(steps().back().sql));
+                    db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(currentVersion()))));
                 });
                 return true;
             }

@@ -394,6 +394,11 @@ void TestSchema::listsReadTheirIndexAlone_data()
         "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance FROM Orders "
         "WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ORDER BY OrderNo DESC LIMIT ?",
         {500, 100}, "Orders_Open");
+    add("stock value by category",
+        "SELECT Category, SUM(InStock * VendorPrice), SUM(InStock * UnitPrice) FROM Parts WHERE InStock <> 0 GROUP BY Category",
+        {},
+        "Parts_StockValue");
+    add("low-level count", "SELECT count(*) FROM Parts WHERE InStock - LowQty < 0", {}, "Parts_LowLevelNames");
 }
 
 void TestSchema::listsReadTheirIndexAlone()
@@ -423,6 +428,7 @@ void TestSchema::upgradeAddsListIndexes_data()
     QTest::newRow("unstamped") << 0;
     QTest::newRow("version 1") << 1;
     QTest::newRow("version 2") << 2;
+    QTest::newRow("version 4") << 4;
 }
 
 void TestSchema::upgradeAddsListIndexes()
@@ -433,6 +439,8 @@ void TestSchema::upgradeAddsListIndexes()
     VERIFY_DB(fresh);
     QSqlQuery q(fresh.db());
     // The file as an older release left it.
+    if (version < 5)
+        RUN(q, "DROP INDEX Parts_StockValue");
     if (version < 3)
         RUN(q, "DROP INDEX Orders_Open");
     if (version < 2) {
@@ -451,13 +459,13 @@ void TestSchema::upgradeAddsListIndexes()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
     RUN(q, "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('Parts_LowLevel', 'Parts_LowLevelNames', "
-           "'Orders_Open') ORDER BY name");
-    QCOMPARE(rowsOf(q), QStringList({"Orders_Open", "Parts_LowLevelNames"}));
+           "'Orders_Open', 'Parts_StockValue') ORDER BY name");
+    QCOMPARE(rowsOf(q), QStringList({"Orders_Open", "Parts_LowLevelNames", "Parts_StockValue"}));
     // The upgraded file has the indexes a new file has, word for word.
     FreshDb current;
     VERIFY_DB(current);
     QSqlQuery c(current.db());
-    for (const char *name : {"Orders_Open", "Parts_LowLevelNames"}) {
+    for (const char *name : {"Orders_Open", "Parts_LowLevelNames", "Parts_StockValue"}) {
         RUN(q, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
         RUN(c, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
         QStringList upgraded = rowsOf(q), made = rowsOf(c);
@@ -481,7 +489,7 @@ void TestSchema::singleRows()
     RUN(q, "PRAGMA user_version");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
-    QCOMPARE(q.value(0).toInt(), 4);
+    QCOMPARE(q.value(0).toInt(), 5);
 
     // Init: one row, ID 1, everything else empty (F17 empty: the first start asks).
     RUN(q, "SELECT * FROM Init");
