@@ -11,6 +11,7 @@
 #include "sales/CustomerOrders.h"
 #include "store/Database.h"
 #include "store/Fields.h"
+#include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/Values.h"
 
@@ -277,6 +278,33 @@ private slots:
         QCOMPARE(figure.orders, overdue ? 1 : 0);
         QVERIFY(sameMoney(figure.total, overdue ? balance : 0.0));
         QCOMPARE(figure.largest.size(), overdue ? 1 : 0);
+    }
+
+    // A database of the layout before the dashboard gets the stock value's index when it is
+    // upgraded, on a file and on a server, and the figures stay the same.
+    void olderLayoutGetsTheStockValueIndex()
+    {
+        const QList<Dashboard::CategoryValue> before = Dashboard(*db).stockValue();
+        const QString indexed = test::onServer()
+                                    ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'parts_stockvalue'")
+                                    : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Parts_StockValue'");
+        db->exec(QStringLiteral("DROP INDEX Parts_StockValue"));
+        if (test::onServer())
+            db->exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(QStringLiteral("Stockora layout 4"))));
+        else
+            db->exec(QStringLiteral("PRAGMA user_version = 4"));
+        QCOMPARE(db->scalar(indexed).toInt(), 0);
+        db->close();
+        QString why;
+        QCOMPARE(Schema::recognise(folder->database(), &why), Schema::Recognition::Ours);
+        QVERIFY2(Schema::upgrade(folder->database(), &why), qPrintable(why));
+        db->open(folder->database());
+        QCOMPARE(db->schemaVersion(), Schema::currentVersion());
+        QCOMPARE(db->scalar(indexed).toInt(), 1);
+        const QList<Dashboard::CategoryValue> after = Dashboard(*db).stockValue();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QVERIFY(sameMoney(after[i].atCost, before[i].atCost) && sameMoney(after[i].atPrice, before[i].atPrice));
     }
 
     // The customers owing most come first, each with their overdue orders only.
