@@ -19,6 +19,12 @@ int monthIndex(const QString &text)
     return ok && m >= 1 && m <= 12 ? m - 1 : -1;
 }
 
+// Where a year's dates start in text order.
+QString yearStart(int year)
+{
+    return QString::number(year) + QLatin1Char('-');
+}
+
 } // namespace
 
 bool Dashboard::Months::isEmpty() const
@@ -35,10 +41,12 @@ Dashboard::Dashboard(Database &db)
 Dashboard::Months Dashboard::months(int year)
 {
     Months out;
-    // The income report's year: the first four characters of the order date.
-    m_db.eachRow(QStringLiteral("SELECT substr(OrderDate, 6, 2), SUM(Net) FROM Sales WHERE substr(OrderDate, 1, 4) = ? "
+    // The income report's year is the first four characters of the order date; on dates stored
+    // as ISO text that is the range from "2026-" up to "2027-", read from Sales_OrderDate. (The
+    // bounds keep their dash: the file's DATE columns would compare a bare "2026" as a number.)
+    m_db.eachRow(QStringLiteral("SELECT substr(OrderDate, 6, 2), SUM(Net) FROM Sales WHERE OrderDate >= ? AND OrderDate < ? "
                                 "GROUP BY substr(OrderDate, 6, 2)"),
-                 {QString::number(year)}, [&out](const RowView &row) {
+                 {yearStart(year), yearStart(year + 1)}, [&out](const RowView &row) {
                      if (const int m = monthIndex(row.text(0)); m >= 0)
                          out.sales[std::size_t(m)] += row.number(1);
                  });
@@ -94,12 +102,13 @@ QList<Dashboard::CategoryValue> Dashboard::stockValue()
 QList<Dashboard::ItemSold> Dashboard::topSold(int year)
 {
     QList<ItemSold> out;
-    // The lines of the income report's orders of the year; an item is its name, as on the lines.
-    m_db.eachRow(QStringLiteral("SELECT d.Part, SUM(d.Qty) AS Sold FROM SalesDetails AS d "
-                                "INNER JOIN Sales AS s ON s.OrderNo = d.OrderID "
-                                "WHERE substr(s.OrderDate, 1, 4) = ? AND d.Part IS NOT NULL AND d.Part <> '' "
-                                "GROUP BY d.Part HAVING SUM(d.Qty) > 0 ORDER BY Sold DESC, d.Part LIMIT ?"),
-                 {QString::number(year), TopCount},
+    // The lines of the income report's orders of the year (as months() reads them); an item is
+    // its name, as on the lines. A return (a negative quantity) is no sale.
+    m_db.eachRow(QStringLiteral("SELECT d.Part, SUM(d.Qty) AS Sold FROM Sales AS s "
+                                "INNER JOIN SalesDetails AS d ON d.OrderID = s.OrderNo "
+                                "WHERE s.OrderDate >= ? AND s.OrderDate < ? AND d.Qty > 0 AND d.Part IS NOT NULL AND d.Part <> '' "
+                                "GROUP BY d.Part ORDER BY Sold DESC, d.Part LIMIT ?"),
+                 {yearStart(year), yearStart(year + 1), TopCount},
                  [&out](const RowView &row) { out.append({row.text(0), row.number(1)}); });
     return out;
 }

@@ -187,9 +187,9 @@ RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
 OverdueBalances overdueBalances(Database &db, const QDate &today, int largest)
 {
     // paintOrder's rule in SQL: a balance that does not show as 0.00 (half a cent rounds up to
-    // one), and an invoice date (stored as ISO text, a time may follow) before today - 30 days.
-    static const QString overdue = QStringLiteral("abs(Balance) >= 0.005 AND InvoiceDate IS NOT NULL AND InvoiceDate <> '' "
-                                                  "AND substr(InvoiceDate, 1, 10) < ?");
+    // one), and an invoice date before today - 30 days. On ISO text (a time may follow the date)
+    // "before that day" is the text comparison itself; Sales_Owing holds these orders.
+    static const QString overdue = QStringLiteral("abs(Balance) >= 0.005 AND InvoiceDate <> '' AND InvoiceDate < ?");
     const QString before = today.addDays(-30).toString(Qt::ISODate);
     OverdueBalances out;
     db.eachRow(QStringLiteral("SELECT SUM(Balance), COUNT(*) FROM Sales WHERE ") + overdue, {before},

@@ -41,9 +41,12 @@ const std::vector<Step> &steps()
             "Received, OrderComplet, Balance) WHERE OrderComplet = 0 OR Balance <> 0;"},
         // The stock history: its table as the layout has it (an older database starts with none).
         {3, nullptr},
-        // The dashboard's stock value read from an index of its own.
+        // The dashboard's figures read from indexes of their own.
         {4, "CREATE INDEX IF NOT EXISTS Parts_StockValue ON Parts (Category, InStock, VendorPrice, UnitPrice) "
-            "WHERE InStock <> 0;"},
+            "WHERE InStock <> 0;"
+            "CREATE INDEX IF NOT EXISTS Sales_OrderDate ON Sales (OrderDate, Net);"
+            "CREATE INDEX IF NOT EXISTS Sales_Owing ON Sales (InvoiceDate, CustomerName, Balance) WHERE abs(Balance) >= 0.005;"
+            "CREATE INDEX IF NOT EXISTS SalesDetails_Sold ON SalesDetails (OrderID, Part, Qty) WHERE Qty > 0;"},
     };
     return s;
 }
@@ -362,7 +365,8 @@ bool upgrade(const QString &path, QString *error)
                         for (const QString &statement : serverStockMoves())
                             db.exec(statement);
                     }
-                    db.exec(QString::fromLatin1(steps().back().sql));
+                    for (const QString &statement : QString::fromLatin1(steps().back().sql).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                        db.exec(statement);
                     db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(currentVersion()))));
                 });
                 return true;

@@ -280,15 +280,16 @@ private slots:
         QCOMPARE(figure.largest.size(), overdue ? 1 : 0);
     }
 
-    // A database of the layout before the dashboard gets the stock value's index when it is
+    // A database of the layout before the dashboard gets the dashboard's indexes when it is
     // upgraded, on a file and on a server, and the figures stay the same.
-    void olderLayoutGetsTheStockValueIndex()
+    void olderLayoutGetsTheDashboardsIndexes()
     {
         const QList<Dashboard::CategoryValue> before = Dashboard(*db).stockValue();
         const QString indexed = test::onServer()
-                                    ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'parts_stockvalue'")
-                                    : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Parts_StockValue'");
-        db->exec(QStringLiteral("DROP INDEX Parts_StockValue"));
+                                    ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN ('parts_stockvalue', 'sales_orderdate', 'sales_owing', 'salesdetails_sold')")
+                                    : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Parts_StockValue', 'Sales_OrderDate', 'Sales_Owing', 'SalesDetails_Sold')");
+        for (const char *index : {"Parts_StockValue", "Sales_OrderDate", "Sales_Owing", "SalesDetails_Sold"})
+            db->exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
         if (test::onServer())
             db->exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(QStringLiteral("Stockora layout 4"))));
         else
@@ -300,7 +301,7 @@ private slots:
         QVERIFY2(Schema::upgrade(folder->database(), &why), qPrintable(why));
         db->open(folder->database());
         QCOMPARE(db->schemaVersion(), Schema::currentVersion());
-        QCOMPARE(db->scalar(indexed).toInt(), 1);
+        QCOMPARE(db->scalar(indexed).toInt(), 4);
         const QList<Dashboard::CategoryValue> after = Dashboard(*db).stockValue();
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < after.size(); ++i)
