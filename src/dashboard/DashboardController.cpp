@@ -45,9 +45,12 @@ DashboardController::DashboardController(MainWindow &main, Session &session, con
         const bool first = !m_tab;
         tab();
         refresh();
-        // The first visit makes the tab after the frame placed the focus.
+        // The first visit makes the tab after the frame placed the focus. A year typed then
+        // replaces the one shown, as in the program's other boxes reached by a key.
         if (first)
             m_tab->year->setFocus(Qt::OtherFocusReason);
+        if (m_tab->year->hasFocus())
+            m_tab->year->selectAll();
     }));
 }
 

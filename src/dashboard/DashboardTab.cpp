@@ -7,6 +7,8 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFont>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -23,11 +25,30 @@ namespace stockora {
 
 namespace {
 
+// A name beside a bar, shortened so that a long item name leaves room for the bars; a
+// shortened name that another already has stays whole (the axis shows each name once).
+QStringList barNames(const QStringList &names)
+{
+    constexpr int Longest = 28;
+    QStringList out;
+    for (const QString &name : names) {
+        QString shown = name.size() > Longest ? name.left(Longest - 1) + QChar(0x2026) : name;
+        out << (out.contains(shown) || names.contains(shown) ? name : shown);
+    }
+    return out;
+}
+
 // Axis numbers without decimals: the bars are read at a glance, the reports give the cents.
 void addAxes(QChart *chart, QAbstractBarSeries *series, const QStringList &categories, bool horizontal)
 {
     auto *names = new QBarCategoryAxis;
-    names->append(categories);
+    names->append(horizontal ? barNames(categories) : categories);
+    // The axis would draw a name as "..." as soon as a band is lower than its line and some
+    // room; a small type and whole names keep a dozen of them readable on a small window.
+    QFont small = names->labelsFont();
+    small.setPixelSize(horizontal ? 9 : 11);
+    names->setLabelsFont(small);
+    names->setTruncateLabels(false);
     auto *values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
@@ -38,7 +59,7 @@ void addAxes(QChart *chart, QAbstractBarSeries *series, const QStringList &categ
     for (QBarSet *set : series->barSets())
         for (int i = 0; i < set->count(); ++i)
             top = std::max(top, set->at(i));
-    values->setRange(0, top > 0 ? top * 1.05 : 1);
+    values->setRange(0, top > 0 ? top * 1.05 : 10); // an empty chart keeps whole numbers on its axis
     values->applyNiceNumbers();
 }
 
@@ -126,6 +147,10 @@ QChart *DashboardTab::freshChart(Chart c, const QString &title)
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The charts share the tab: no rounded card and no wide margins round each of them.
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     QChart *old = views[c]->chart();
     views[c]->setChart(chart); // the view owns the new chart, the old one is ours to delete
     delete old;

@@ -105,8 +105,10 @@ private slots:
         QCOMPARE(tab->lowLevel->text(), QStringLiteral("Items below their &low level: 2"));
         QCOMPARE(tab->chartTitle(DashboardTab::Overdue), QStringLiteral("Overdue balance: 40.00 $ on 1 order"));
 
-        // Down in the year box: the year before, every chart drawn again.
-        QVERIFY(keys::pressIn(tab->year, Qt::Key_Down));
+        // A year typed replaces the one shown, and every chart is drawn again; Down and Up step.
+        QVERIFY(keys::typeIn(tab->year, QStringLiteral("2024")));
+        QTRY_COMPARE(tab->chartTitle(DashboardTab::Months), QStringLiteral("No sales or purchases in 2024"));
+        QVERIFY(keys::pressIn(tab->year, Qt::Key_Up));
         QTRY_COMPARE(tab->chartTitle(DashboardTab::TopSold), QStringLiteral("Items sold most in 2025 (quantity)"));
         QCOMPARE(tab->chartTitle(DashboardTab::Months), QStringLiteral("Sales and purchases 2025 (net, before taxes)"));
         QCOMPARE(firstSet(tab->chart(DashboardTab::TopSold)), QList<double>({9}));
