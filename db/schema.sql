@@ -58,6 +58,11 @@ CREATE INDEX Parts_Vendor ON Parts (Vendor, PartName);
 -- order, with the two quantities: start-up reads the list from the index alone and never the
 -- catalogue, and the list can be read a page at a time from any name on.
 CREATE INDEX Parts_LowLevelNames ON Parts (PartName, InStock, LowQty) WHERE InStock - LowQty < 0;
+-- The dashboard's stock value by category is read from this index alone, in category order: a
+-- scan of the table itself takes seconds at a million items. Items out of stock add nothing and are left out; the
+-- condition also keeps the index out of the plain category lookups, which Parts_Category serves
+-- in name order.
+CREATE INDEX Parts_StockValue ON Parts (Category, InStock, VendorPrice, UnitPrice) WHERE InStock <> 0;
 
 CREATE TABLE Category (
     CatId         INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
@@ -260,6 +265,10 @@ CREATE TABLE Sales (
 );
 CREATE INDEX Sales_CustomerName ON Sales (CustomerName);
 CREATE INDEX Sales_InvoiceNo ON Sales (InvoiceNo);
+-- The dashboard: a year's sales per month (and the orders whose lines it counts) read from the
+-- order date's range; the overdue balance from the unsettled orders in invoice date order.
+CREATE INDEX Sales_OrderDate ON Sales (OrderDate, Net);
+CREATE INDEX Sales_Owing ON Sales (InvoiceDate, CustomerName, Balance) WHERE abs(Balance) >= 0.005;
 
 CREATE TABLE SalesDetails (
     OrderID      INTEGER DEFAULT 0,                  -- 0 Sales.OrderNo
@@ -275,6 +284,9 @@ CREATE TABLE SalesDetails (
 );
 CREATE INDEX SalesDetails_OrderID ON SalesDetails (OrderID);
 CREATE INDEX SalesDetails_Part ON SalesDetails (Part);
+-- The dashboard's items sold most: the sold quantities of an order's lines (returns, negative
+-- quantities, are not sales), read with the order's lines from the index alone.
+CREATE INDEX SalesDetails_Sold ON SalesDetails (OrderID, Part, Qty) WHERE Qty > 0;
 
 CREATE TABLE Payments (
     OrderID         INTEGER DEFAULT 0,               -- 0 Sales.OrderNo
@@ -550,4 +562,4 @@ VALUES (1, 0, 0, 0, '0', 0, -1, 0, 0, 22, 0, NULL, NULL, '1');
 INSERT INTO ProductsCategories (ID, ProductCategory, Description, "Query")
 VALUES (1, 'Our Products', 'All products (category PRODUCTS)', 'OurProducts');
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;

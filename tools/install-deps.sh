@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need (Debian 12).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
-          fonts-dejavu-core fonts-liberation2 fontconfig libbenchmark-dev poppler-utils xvfb xauth
+          qt6-charts-dev fonts-dejavu-core fonts-liberation2 fontconfig libbenchmark-dev poppler-utils xvfb xauth
           postgresql postgresql-common libqt6sql6-psql libpq-dev libsodium-dev
           zbar-tools
           lintian desktop-file-utils appstream librsvg2-bin)

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/startup/AppController.h"
 #include "barcode/BarcodeController.h"
+#include "dashboard/DashboardController.h"
 #include "items/StockController.h"
 #include "maintenance/BackupController.h"
 #include "maintenance/CsvController.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
         new stockora::ProductsController(main, session, services, *customers);
         new stockora::ExportController(main, session, services);
         new stockora::BarcodeController(main, session, services, *stock);
+        new stockora::DashboardController(main, session, services, *stock);
         new stockora::BackupController(main, session, services);
         new stockora::ImportController(main, session, services);
         new stockora::CsvController(main, session, services);

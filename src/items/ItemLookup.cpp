@@ -126,6 +126,11 @@ ResultModel::Window ItemLookup::lowLevelWindow(Database &db)
     return nameWindow(db, QStringLiteral("InStock - LowQty < 0"), {});
 }
 
+qint64 ItemLookup::lowLevelCount(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE InStock - LowQty < 0")).toLongLong();
+}
+
 QStringList ItemLookup::listByPage(Field field, const QString &value, const QString &after, int limit)
 {
     return names(QStringLiteral("SELECT PartName FROM Parts WHERE %1 = ? AND PartName > ? ORDER BY PartName LIMIT ?")

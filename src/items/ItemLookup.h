@@ -49,6 +49,8 @@ public:
     ResultModel::Window namePrefixWindow(const QString &text);
     ResultModel::Window listWindow(Field field, const QString &value);
     static ResultModel::Window lowLevelWindow(Database &db);
+    // How many items that list holds, counted in the same partial index.
+    static qint64 lowLevelCount(Database &db);
     QStringList listByPage(Field field, const QString &value, const QString &after, int limit);
     // The first item (lowest ID) of a category, location or vendor becomes current.
     void openFirstOf(Field field, const QString &value);

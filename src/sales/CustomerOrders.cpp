@@ -1,6 +1,7 @@
 #include "sales/CustomerOrders.h"
 
 #include "store/Fields.h"
+#include "store/RowView.h"
 #include "store/Values.h"
 
 #include <QSqlQuery>
@@ -181,6 +182,24 @@ RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today)
     if (!isSettled(row.value(SalesField::Balance)) && invoiced.isValid() && invoiced.addDays(30) < today)
         paint.background = QColor(255, 192, 255);
     return paint;
+}
+
+OverdueBalances overdueBalances(Database &db, const QDate &today, int largest)
+{
+    // paintOrder's rule in SQL: a balance that does not show as 0.00 (half a cent rounds up to
+    // one), and an invoice date before today - 30 days. On ISO text (a time may follow the date)
+    // "before that day" is the text comparison itself; Sales_Owing holds these orders.
+    static const QString overdue = QStringLiteral("abs(Balance) >= 0.005 AND InvoiceDate <> '' AND InvoiceDate < ?");
+    const QString before = today.addDays(-30).toString(Qt::ISODate);
+    OverdueBalances out;
+    db.eachRow(QStringLiteral("SELECT SUM(Balance), COUNT(*) FROM Sales WHERE ") + overdue, {before},
+               [&out](const RowView &row) { out.total = {QString(), row.number(0), int(row.whole(1))}; });
+    db.eachRow(QStringLiteral("SELECT coalesce(CustomerName, ''), SUM(Balance) AS Owing, COUNT(*) FROM Sales WHERE %1 "
+                              "GROUP BY coalesce(CustomerName, '') ORDER BY Owing DESC, 1 LIMIT ?").arg(overdue),
+               {before, largest}, [&out](const RowView &row) {
+                   out.largest.append({row.text(0), row.number(1), int(row.whole(2))});
+               });
+    return out;
 }
 
 } // namespace stockora

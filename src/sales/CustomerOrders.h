@@ -71,4 +71,20 @@ struct RowPaint
 bool isSettled(const QVariant &balance);
 RowPaint paintOrder(const SaleRow &row, int shownYear, const QDate &today);
 
+// The same overdue rule as paintOrder's pink, counted by the engine: what is owed on orders
+// whose invoice is more than 30 days old and not settled, in all and by the customers owing
+// most (at most `largest`, the largest balance first).
+struct OverdueBalance
+{
+    QString customer; // empty in the total
+    double balance = 0;
+    int orders = 0;
+};
+struct OverdueBalances
+{
+    OverdueBalance total;
+    QList<OverdueBalance> largest;
+};
+OverdueBalances overdueBalances(Database &db, const QDate &today, int largest);
+
 } // namespace stockora

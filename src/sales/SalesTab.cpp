@@ -792,7 +792,7 @@ void SalesTab::setHistory(bool on)
     m_history = on;
     customers->setVisible(!on);
     incomeDateList->setVisible(on);
-    m_listLabel->setText(on ? QStringLiteral("Income &dates:") : QStringLiteral("C&ustomers:"));
+    m_listLabel->setText(on ? QStringLiteral("Income da&tes:") : QStringLiteral("C&ustomers:"));
     m_listLabel->setBuddy(on ? static_cast<QWidget *>(incomeDateList) : static_cast<QWidget *>(customers));
     QPalette p = historicButton->palette();
     p.setColor(QPalette::Button, on ? HistoryBlue : palette().color(QPalette::Button));

@@ -42,6 +42,12 @@ const std::vector<Step> &steps()
             "Received, OrderComplet, Balance) WHERE OrderComplet = 0 OR Balance <> 0;"},
         // The stock history: its table as the layout has it (an older database starts with none).
         {3, nullptr},
+        // The dashboard's figures read from indexes of their own.
+        {4, "CREATE INDEX IF NOT EXISTS Parts_StockValue ON Parts (Category, InStock, VendorPrice, UnitPrice) "
+            "WHERE InStock <> 0;"
+            "CREATE INDEX IF NOT EXISTS Sales_OrderDate ON Sales (OrderDate, Net);"
+            "CREATE INDEX IF NOT EXISTS Sales_Owing ON Sales (InvoiceDate, CustomerName, Balance) WHERE abs(Balance) >= 0.005;"
+            "CREATE INDEX IF NOT EXISTS SalesDetails_Sold ON SalesDetails (OrderID, Part, Qty) WHERE Qty > 0;"},
     };
     return s;
 }
@@ -153,7 +159,7 @@ bool createFrom(const QString &path, const QString &script, QString *error)
 
 int currentVersion()
 {
-    return 4;
+    return 5;
 }
 
 
@@ -365,18 +371,25 @@ Recognition recognise(const QString &path, QString *why, int busyTimeoutMs)
 bool upgrade(const QString &path, QString *error)
 {
     if (Database::isServerTarget(path)) {
-        // The stock history is the only step a server database has taken since layouts were
-        // stamped there; an older one than that cannot be brought up to date.
+        // The stock history and the stock value's index are the only steps a server database
+        // has taken since layouts were stamped there; an older one than that cannot be brought
+        // up to date.
         try {
             Database db;
             db.open(path);
-            if (serverVersion(db) == 3) {
+            const int version = serverVersion(db);
+            if (version == 3 || version == 4) {
                 db.transaction([&] {
-                    for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
+                    if (version == 3) {
+                        for (const QString &statement : statementsOf(postgresScript(), QStringLiteral("StockMoves")))
+                            db.exec(statement);
+                        // A database of layout 4 made before the notices gets them when it is opened.
+                        for (const QString &statement : serverStockMoves() + serverNotices())
+                            db.exec(statement);
+                    }
+                    for (const QString &statement : QString::fromLatin1(steps().back().sql).split(QLatin1Char(';'), Qt::SkipEmptyParts))
                         db.exec(statement);
-                    for (const QString &statement : serverStockMoves() + serverNotices())
-                        db.exec(statement);
-                    db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(4))));
+                    db.exec(QStringLiteral("COMMENT ON TABLE Init IS %1").arg(Database::quoteLiteral(versionStamp(currentVersion()))));
                 });
                 return true;
             }

@@ -310,6 +310,18 @@ void TestSchema::lookupsUseIndexes_data()
     add("item number", "SELECT * FROM Parts WHERE Catalog = ?", {"x1"}, "Parts_Catalog");
     add("barcode", "SELECT * FROM Parts WHERE Sp3 = ?", {"123"}, "Parts_Sp3");
     add("by category", "SELECT * FROM Parts WHERE Category = ?", {"c"}, "Parts_Category");
+    // The dashboard's figures of a year.
+    add("sales per month",
+        "SELECT substr(OrderDate, 6, 2), SUM(Net) FROM Sales WHERE OrderDate >= ? AND OrderDate < ? GROUP BY substr(OrderDate, 6, 2)",
+        {"2026-", "2027-"}, "Sales_OrderDate");
+    add("items sold most",
+        "SELECT d.Part, SUM(d.Qty) AS Sold FROM Sales AS s INNER JOIN SalesDetails AS d ON d.OrderID = s.OrderNo "
+        "WHERE s.OrderDate >= ? AND s.OrderDate < ? AND d.Qty > 0 AND d.Part IS NOT NULL AND d.Part <> '' "
+        "GROUP BY d.Part ORDER BY Sold DESC, d.Part LIMIT ?",
+        {"2026-", "2027-", 10}, "SalesDetails_Sold");
+    add("overdue balance",
+        "SELECT SUM(Balance), COUNT(*) FROM Sales WHERE abs(Balance) >= 0.005 AND InvoiceDate <> '' AND InvoiceDate < ?",
+        {"2026-02-13"}, "Sales_Owing");
     add("by location", "SELECT * FROM Parts WHERE Location = ?", {"l"}, "Parts_Location");
     add("by vendor", "SELECT * FROM Parts WHERE Vendor = ?", {"v"}, "Parts_Vendor");
     add("low level", "SELECT * FROM Parts WHERE InStock - LowQty < 0", {}, "Parts_LowLevelNames");
@@ -394,6 +406,11 @@ void TestSchema::listsReadTheirIndexAlone_data()
         "SELECT OrderNo, PO, VendorName, OrderDate, ShipDate, RecDate, Received, OrderComplet, Balance FROM Orders "
         "WHERE (OrderComplet = 0 OR Balance <> 0) AND OrderNo < ? ORDER BY OrderNo DESC LIMIT ?",
         {500, 100}, "Orders_Open");
+    add("stock value by category",
+        "SELECT Category, SUM(InStock * VendorPrice), SUM(InStock * UnitPrice) FROM Parts WHERE InStock <> 0 GROUP BY Category",
+        {},
+        "Parts_StockValue");
+    add("low-level count", "SELECT count(*) FROM Parts WHERE InStock - LowQty < 0", {}, "Parts_LowLevelNames");
 }
 
 void TestSchema::listsReadTheirIndexAlone()
@@ -423,6 +440,7 @@ void TestSchema::upgradeAddsListIndexes_data()
     QTest::newRow("unstamped") << 0;
     QTest::newRow("version 1") << 1;
     QTest::newRow("version 2") << 2;
+    QTest::newRow("version 4") << 4;
 }
 
 void TestSchema::upgradeAddsListIndexes()
@@ -433,6 +451,10 @@ void TestSchema::upgradeAddsListIndexes()
     VERIFY_DB(fresh);
     QSqlQuery q(fresh.db());
     // The file as an older release left it.
+    if (version < 5) {
+        for (const char *index : {"Parts_StockValue", "Sales_OrderDate", "Sales_Owing", "SalesDetails_Sold"})
+            RUN(q, QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    }
     if (version < 3)
         RUN(q, "DROP INDEX Orders_Open");
     if (version < 2) {
@@ -451,13 +473,15 @@ void TestSchema::upgradeAddsListIndexes()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
     RUN(q, "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('Parts_LowLevel', 'Parts_LowLevelNames', "
-           "'Orders_Open') ORDER BY name");
-    QCOMPARE(rowsOf(q), QStringList({"Orders_Open", "Parts_LowLevelNames"}));
+           "'Orders_Open', 'Parts_StockValue', 'Sales_OrderDate', 'Sales_Owing', 'SalesDetails_Sold') ORDER BY name");
+    QCOMPARE(rowsOf(q), QStringList({"Orders_Open", "Parts_LowLevelNames", "Parts_StockValue", "SalesDetails_Sold",
+                                     "Sales_OrderDate", "Sales_Owing"}));
     // The upgraded file has the indexes a new file has, word for word.
     FreshDb current;
     VERIFY_DB(current);
     QSqlQuery c(current.db());
-    for (const char *name : {"Orders_Open", "Parts_LowLevelNames"}) {
+    for (const char *name : {"Orders_Open", "Parts_LowLevelNames", "Parts_StockValue", "Sales_OrderDate", "Sales_Owing",
+                             "SalesDetails_Sold"}) {
         RUN(q, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
         RUN(c, "SELECT sql FROM sqlite_master WHERE name = ?", {name});
         QStringList upgraded = rowsOf(q), made = rowsOf(c);
@@ -481,7 +505,7 @@ void TestSchema::singleRows()
     RUN(q, "PRAGMA user_version");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), Schema::currentVersion());
-    QCOMPARE(q.value(0).toInt(), 4);
+    QCOMPARE(q.value(0).toInt(), 5);
 
     // Init: one row, ID 1, everything else empty (F17 empty: the first start asks).
     RUN(q, "SELECT * FROM Init");

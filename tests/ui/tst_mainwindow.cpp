@@ -103,6 +103,7 @@ private slots:
         QTest::newRow("purchase") << 2 << " &Purchase Orders" << "Purchases Orders";
         QTest::newRow("summary") << 3 << "P&O Summary" << "Purchases Orders - Report";
         QTest::newRow("sales") << 5 << "S&IP" << "Sales, Income, Products, Customers, Cust. orders, Invoice, Statement";
+        QTest::newRow("dashboard") << 6 << " &Dashboard" << "Sales, purchases, stock value and overdue balances of a year";
     }
     // Alt+M opens the toolbar's menu from wherever the hand is; Esc closes it again.
     void menuFromTheKeyboard()
@@ -122,7 +123,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, caption);
         QFETCH(QString, status);
-        QCOMPARE(w->tabs()->count(), 6);
+        QCOMPARE(w->tabs()->count(), 7);
         QCOMPARE(w->tabs()->tabText(tab), caption);
         w->tabs()->setCurrentIndex(tab == 0 ? 1 : 0);
         w->tabs()->setCurrentIndex(tab);
@@ -577,6 +578,7 @@ private slots:
         QTest::newRow("stock") << int(MainWindow::StockTab) << QStringLiteral("stock");
         QTest::newRow("purchase orders") << int(MainWindow::PurchaseTab) << QStringLiteral("potab");
         QTest::newRow("customers") << int(MainWindow::SalesTab) << QStringLiteral("customers");
+        QTest::newRow("dashboard") << int(MainWindow::DashboardTab) << QStringLiteral("dashboard");
     }
     void f1OpensTheManualAtTheTab()
     {

@@ -42,7 +42,7 @@ namespace stockora {
 
 namespace {
 
-const char *const kTabCaptions[] = {"  &STOCK", " Set&up", " &Purchase Orders", "P&O Summary", " &Export", "S&IP"};
+const char *const kTabCaptions[] = {"  &STOCK", " Set&up", " &Purchase Orders", "P&O Summary", " &Export", "S&IP", " &Dashboard"};
 
 // A tab widget lays itself out again, and repaints whole, whenever the layout of one of its
 // pages was redone: the stock tab's is, at every key typed in the name box. Its own layout
@@ -95,7 +95,9 @@ const char *const kMenuEntries[] = {
 static const char *const kTabStatus[] = {
     "Stock, Parts, Products", "Company setup & Configuration", "Purchases Orders",
     "Purchases Orders - Report", "Export to html, Send Email",
-    "Sales, Income, Products, Customers, Cust. orders, Invoice, Statement"};
+    "Sales, Income, Products, Customers, Cust. orders, Invoice, Statement",
+    "Sales, purchases, stock value and overdue balances of a year"};
+static_assert(std::size(kTabStatus) == std::size(kTabCaptions) && std::size(kTabCaptions) == MainWindow::TabCount);
 
 MainWindow::MainWindow(Session &session, const Services &services, QWidget *parent)
     : QMainWindow(parent)
@@ -133,7 +135,7 @@ void MainWindow::buildTabs()
     m_tabs = new QTabWidget(this);
     new SteadyTabLayout(m_tabs);
     setCentralWidget(m_tabs);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TabCount; ++i) {
         QWidget *page = (i == SetupTabIndex) ? nullptr : new QWidget;
         if (i == SetupTabIndex) {
             m_setup = new SetupTab;
@@ -269,7 +271,7 @@ void MainWindow::buildKeys()
     key(Qt::Key_F12, stockOnly(&MainWindow::vendorKey));
     // The manual, at the section of the tab in front.
     key(Qt::Key_F1, [this] {
-        static const char *const sections[] = {"stock", "setup", "potab", "summary", "export-tab", "customers"};
+        static const char *const sections[] = {"stock", "setup", "potab", "summary", "export-tab", "customers", "dashboard"};
         const int tab = m_tabs->currentIndex();
         openHelpAt(tab >= 0 && tab < int(std::size(sections)) ? QString::fromLatin1(sections[tab]) : QStringLiteral("main"));
     });
@@ -478,7 +480,7 @@ void MainWindow::onTabChanged(int index)
         m_tabs->setCurrentIndex(StockTab);
         return;
     }
-    if (index >= 0 && index < 6)
+    if (index >= 0 && index < TabCount)
         setStatusText(3, QString::fromUtf8(kTabStatus[index]));
     if (QWidget *w = m_tabFocus.value(index))
         w->setFocus(Qt::OtherFocusReason);

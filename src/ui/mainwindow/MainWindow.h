@@ -37,7 +37,8 @@ public:
     // The smallest window the pages were drawn for; larger when the pages need more.
     static constexpr int MinimumWidthTwips = 12136;
     static constexpr int MinimumHeightTwips = 8715;
-    enum Tab { StockTab = 0, SetupTabIndex = 1, PurchaseTab = 2, SummaryTab = 3, ExportTab = 4, SalesTab = 5 };
+    enum Tab { StockTab = 0, SetupTabIndex = 1, PurchaseTab = 2, SummaryTab = 3, ExportTab = 4, SalesTab = 5, DashboardTab = 6,
+               TabCount };
     enum class LoadResult {
         Shown,        // ready
         Reinitialise, // the database could not be opened: the initialisation window takes over

@@ -1,0 +1,78 @@
+#pragma once
+// The dashboard's figures for a year, each counted by the database engine (GROUP BY and SUM,
+// never rows read into the program), by the same rules as the report it summarises:
+//   - sales per month: the orders the income report lists for the year by order date, their
+//     NET (before taxes, shipping and handling);
+//   - purchases per month: the purchase orders the PO Summary totals over the year by order
+//     date, their Net;
+//   - stock value per category: On Stock x Vendor's Price and On Stock x Unit Price of the
+//     items the stock summary lists;
+//   - the ten items sold most in the year (quantity on the income report's orders);
+//   - the items below their low level (the Low Level list) and the overdue customer balance
+//     (the SIP tab's pink rows).
+// No widgets: the tab draws what this gives.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace stockora {
+
+class Database;
+
+class Dashboard
+{
+public:
+    struct Months
+    {
+        std::array<double, 12> sales{};
+        std::array<double, 12> purchases{};
+        bool isEmpty() const;
+    };
+    struct CategoryValue
+    {
+        QString category; // "(no category)" for items without one
+        double atCost = 0;
+        double atPrice = 0;
+    };
+    struct ItemSold
+    {
+        QString item;
+        double quantity = 0;
+    };
+    struct CustomerOwing
+    {
+        QString customer;
+        double balance = 0;
+        int orders = 0;
+    };
+    struct Overdue
+    {
+        double total = 0;
+        int orders = 0;
+        QList<CustomerOwing> largest; // at most TopCount, largest balance first
+    };
+
+    static constexpr int TopCount = 10;
+    // Stock value shows this many categories, largest at cost first; the rest are added up
+    // into one bar so that the chart stays readable with hundreds of categories.
+    static constexpr int CategoryBars = 12;
+
+    explicit Dashboard(Database &db);
+
+    // Each throws DbError.
+    Months months(int year);
+    QList<CategoryValue> stockValue();
+    QList<ItemSold> topSold(int year);
+    qint64 belowLowLevel();
+    Overdue overdue(const QDate &today);
+
+    static QString noCategoryName() { return QStringLiteral("(no category)"); }
+    static QString otherCategoriesName() { return QStringLiteral("(other categories)"); }
+
+private:
+    Database &m_db;
+};
+
+} // namespace stockora
