@@ -103,12 +103,15 @@ QStringList serverNotices()
 {
     // Once per statement, not per row: a receipt of a hundred lines tells the others once, and
     // the server sends a transaction's equal notices once, at its commit.
-    QStringList out{QStringLiteral("CREATE OR REPLACE FUNCTION stockora_notice() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+    // Run in a transaction: the drops of triggers that are not there yet say nothing.
+    QStringList out{QStringLiteral("SET LOCAL client_min_messages = warning"),
+                    QStringLiteral("CREATE OR REPLACE FUNCTION stockora_notice() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
                                    "BEGIN PERFORM pg_notify('%1', lower(TG_TABLE_NAME)); RETURN NULL; END $body$")
                         .arg(QLatin1String(server::ChangesChannel))};
     for (const char *table : {"Parts", "bestprice", "Vendors", "Orders", "OrderDetails", "Customers", "Sales", "SalesDetails",
                               "Payments"}) {
-        out << QStringLiteral("CREATE TRIGGER stockora_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+        out << QStringLiteral("DROP TRIGGER IF EXISTS stockora_notice ON %1").arg(QLatin1String(table))
+            << QStringLiteral("CREATE TRIGGER stockora_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
                               "FOR EACH STATEMENT EXECUTE FUNCTION stockora_notice()")
                    .arg(QLatin1String(table));
     }
