@@ -6,13 +6,11 @@
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -99,22 +97,11 @@ void StockAtDateWindow::report(bool print)
 {
     const QDate day = dayEdit->date();
     const QString category = categoryList->currentIndex() > 0 ? categoryList->currentText() : QString();
-    QProgressDialog progress(QStringLiteral("Writing the report..."), QStringLiteral("Cancel"), 0, 0, this);
-    progress.setWindowTitle(StockAtDate::title());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(1000);
-    const TableReport::Result result = htmlTableReport(
+    const TableReport::Result result = htmlTableReportFrom(
+        this, QStringLiteral("Writing the report..."),
         pagedRows(m_db, StockAtDate::reportSql(category), StockAtDate::reportParams(day, category), 0, 0),
         StockAtDate::title(), ProgramFolder::path(), StockAtDate::caption(day, category), StockAtDate::reportColumns(),
-        int(StockAtDate::reportColumns().size()) - 1,
-        print, m_company, m_services,
-        [&progress](qint64 written) {
-            progress.setLabelText(QStringLiteral("Writing the report... %1 items").arg(written));
-            progress.setValue(0);
-            QApplication::processEvents();
-            return !progress.wasCanceled();
-        },
-        [&progress] { progress.reset(); });
+        qint16(StockAtDate::reportColumns().size() - 1), print, m_company, m_services);
     if (result.outcome == TableReport::Outcome::Empty && m_services.prompter)
         m_services.prompter->message(category.isEmpty() ? QStringLiteral("There are no items to report.")
                                                         : QStringLiteral("The category %1 has no items.").arg(category),

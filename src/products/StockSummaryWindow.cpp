@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProgressDialog>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -197,19 +196,10 @@ void StockSummaryWindow::report(bool print)
     const QString caption = m_summary.caption();
     if (caption.isEmpty())
         return;
-    QProgressDialog progress(QStringLiteral("Writing the stock report..."), QStringLiteral("Cancel"), 0, 0, this);
-    progress.setWindowTitle(QStringLiteral("Stock Report"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(1000);
-    htmlTableReport(pagedRows(m_db, m_summary.reportSql(), m_summary.reportParams(), P::PartID, 0),
-                    QStringLiteral("Stock Report"), ProgramFolder::path(),
-                    caption, StockSummary::reportColumns(), 8, print, m_company, m_services, [&progress](qint64 written) {
-                        progress.setLabelText(QStringLiteral("Writing the stock report... %1 items").arg(written));
-                        progress.setValue(0);
-                        QApplication::processEvents();
-                        return !progress.wasCanceled();
-                    },
-                    [&progress] { progress.reset(); });
+    htmlTableReportFrom(this, QStringLiteral("Writing the stock report..."),
+                        pagedRows(m_db, m_summary.reportSql(), m_summary.reportParams(), P::PartID, 0),
+                        QStringLiteral("Stock Report"), ProgramFolder::path(), caption, StockSummary::reportColumns(), 8, print,
+                        m_company, m_services);
 }
 
 void StockSummaryWindow::editRow(int row, const QPoint &at)

@@ -3,7 +3,9 @@
 #include "ui/HtmlText.h"
 #include "store/Database.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -304,6 +306,25 @@ TableReport::Result htmlTableReport(const RowReader &rows, const QString &title,
 {
     return finish(TableReport(company).write(title, folder, caption, columns, last, rows, progress), print, services,
                   written);
+}
+
+TableReport::Result htmlTableReportFrom(QWidget *over, const QString &label, const RowReader &rows, const QString &title,
+                                        const QString &folder, const QString &caption, const QStringList &columns,
+                                        qint16 last, bool print, const AppConfig &company, const Services &services)
+{
+    QProgressDialog progress(label, QStringLiteral("Cancel"), 0, 0, over);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    return htmlTableReport(
+        rows, title, folder, caption, columns, last, print, company, services,
+        [&progress, &label](qint64 written) {
+            progress.setLabelText(QStringLiteral("%1 %2 items").arg(label).arg(written));
+            progress.setValue(0);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        [&progress] { progress.reset(); });
 }
 
 } // namespace stockora

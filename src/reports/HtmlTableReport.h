@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace stockora {
 
 class Database;
@@ -114,5 +116,11 @@ TableReport::Result htmlTableReport(const RowReader &rows, const QString &title,
                                     const AppConfig &company, const Services &services,
                                     const TableReport::Progress &progress = {},
                                     const std::function<void()> &written = {});
+
+// The same from a window: a progress window over `over` after a second ("<label> N items", with
+// Cancel, titled with the report's title), gone before anything is shown.
+TableReport::Result htmlTableReportFrom(QWidget *over, const QString &label, const RowReader &rows, const QString &title,
+                                        const QString &folder, const QString &caption, const QStringList &columns,
+                                        qint16 last, bool print, const AppConfig &company, const Services &services);
 
 } // namespace stockora
