@@ -134,6 +134,18 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->calculatorButton()));
     }
 
+    // Alt+S back to the stock tab: what is typed then replaces the name box's last text.
+    void backToStockTypingReplacesName()
+    {
+        QVERIFY(keys::typeInto(w->itemNameBox(), QStringLiteral("BOLT")));
+        QVERIFY(keys::press(Qt::Key_U, Qt::AltModifier));
+        QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::SetupTabIndex));
+        QVERIFY(keys::press(Qt::Key_S, Qt::AltModifier));
+        QCOMPARE(w->tabs()->currentIndex(), int(MainWindow::StockTab));
+        QVERIFY(keys::typeIn(w->itemNameBox(), QStringLiteral("NUT")));
+        QCOMPARE(w->itemNameBox()->text(), QStringLiteral("NUT"));
+    }
+
     // The export tab needs a current item; without one the stock tab comes back.
     void exportTabNeedsCurrentItem()
     {

@@ -482,8 +482,12 @@ void MainWindow::onTabChanged(int index)
     }
     if (index >= 0 && index < TabCount)
         setStatusText(3, QString::fromUtf8(kTabStatus[index]));
-    if (QWidget *w = m_tabFocus.value(index))
+    if (QWidget *w = m_tabFocus.value(index)) {
         w->setFocus(Qt::OtherFocusReason);
+        // Back on a tab, typing starts a new look-up rather than adding to the last one.
+        if (auto *box = qobject_cast<QLineEdit *>(w))
+            box->selectAll();
+    }
     emit tabShown(index);
 }
 
