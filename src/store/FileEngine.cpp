@@ -122,8 +122,10 @@ int bindParameter(sqlite3_stmt *st, int i, const QVariant &value)
         return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     }
     case QMetaType::QString: {
-        const auto *text = static_cast<const QString *>(value.constData());
-        return sqlite3_bind_text16(st, i, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        // Handed over as UTF-8, the file's own encoding: the engine's conversion of UTF-16,
+        // a character at a time, cost a bulk import a third of its binding time.
+        const QByteArray text = static_cast<const QString *>(value.constData())->toUtf8();
+        return sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     default: {
         const QString text = value.toString();

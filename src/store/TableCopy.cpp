@@ -151,6 +151,32 @@ QString changedByDefault(const QString &c, const QVariant &def, char affinity)
     }
 }
 
+// While it lives, the engine hands back every so many steps of a long statement so that the
+// progress window is drawn and its Cancel heard (a Cancel interrupts the statement).
+class WindowKeptDrawn
+{
+public:
+    WindowKeptDrawn(sqlite3 *db, const TableCopySource &source, int everySteps = 100000)
+        : m_db(db)
+    {
+        sqlite3_progress_handler(
+            db, everySteps, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
+            const_cast<TableCopySource *>(&source));
+    }
+    ~WindowKeptDrawn() { release(); }
+    WindowKeptDrawn(const WindowKeptDrawn &) = delete;
+    WindowKeptDrawn &operator=(const WindowKeptDrawn &) = delete;
+    void release()
+    {
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db;
+};
+
 // One pass of the engine's own comparisons over a source table, the window kept drawn
 // meanwhile: text where a number belongs (in the columns `numbers`) fails the group, naming the
 // row and the field; and, where `changed` holds the tests of each column, the rows (by rowid)
@@ -191,16 +217,13 @@ SourceScan scanSource(sqlite3 *db, const QString &table, const QString &from, co
         out.problem = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(db)));
         return out;
     }
-    sqlite3_progress_handler(
-        db, 200000, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
-        const_cast<TableCopySource *>(&source));
+    WindowKeptDrawn drawn(db, source, 200000);
     std::vector<qint64> mend;
     bool mendable = !changed.isEmpty();
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
         QString value;
         if (const qsizetype i = firstNotANumber(st.st, 4, numbers.size(), &value); i >= 0) {
-            sqlite3_progress_handler(db, 0, nullptr, nullptr);
             out.failed = true;
             out.problem = notANumber(table, text(st.st, 1), dstColumns.value(numbers[i]), value);
             return out;
@@ -212,7 +235,7 @@ SourceScan scanSource(sqlite3 *db, const QString &table, const QString &from, co
                 mend.push_back(sqlite3_column_int64(st.st, 0));
         }
     }
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    drawn.release();
     if (rc != SQLITE_DONE) {
         out.failed = true;
         out.problem = rc == SQLITE_INTERRUPT ? QStringLiteral("The import was cancelled.")
@@ -292,6 +315,39 @@ bool transferTable(sqlite3 *db, const QString &table, const QString &from, qint6
     *told = e.told;
     *cancelled = e.cancelled;
     return rc == SQLITE_OK;
+}
+
+// Whether the schema ("main" or "old") holds an index of that name.
+bool hasIndex(sqlite3 *db, const char *schema, const QString &name)
+{
+    Statement has(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND name = ?").arg(QLatin1String(schema)));
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(has.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(has.st) == SQLITE_ROW;
+}
+
+// Makes the indexes, each one sort of the whole table. With a small working memory the sort
+// runs in pieces that a second thread sorts while the first reads on, then merges them: on two
+// cores that takes about two thirds of the time of one sort in memory. The sorts of a large
+// table take seconds: meanwhile the progress window is kept drawn and its Cancel heard (it
+// interrupts the statement; the group then rolls back).
+bool makeIndexes(sqlite3 *db, const QList<std::pair<QString, QString>> &indexes, const TableCopySource &source)
+{
+    if (indexes.isEmpty())
+        return true;
+    sqlite3_exec(db, "PRAGMA cache_size=-8192; PRAGMA threads=2", nullptr, nullptr, nullptr);
+    bool ok = true;
+    {
+        WindowKeptDrawn drawn(db, source);
+        for (const auto &[name, statement] : indexes) {
+            if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA threads=0", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 // The listed rows mended in place with the defaults, as the row by row copy writes them.
@@ -440,7 +496,8 @@ QString importMovesSql()
 {
     return QStringLiteral("DELETE FROM StockMoves; "
                           "INSERT INTO StockMoves (PartID, PartName, Delta, InStockAfter, Reason, MovedAt) "
-                          "SELECT PartID, PartName, InStock, InStock, 'Import', strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
+                          // The clock read once (a third of the time when read for every row).
+                          "SELECT PartID, PartName, InStock, InStock, 'Import', (SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')) "
                           "FROM Parts WHERE COALESCE(InStock, 0) <> 0 ORDER BY PartID");
 }
 
@@ -518,6 +575,19 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
         // indexes with it (no sort at the end); the few rows whose empty values take the
         // defaults are mended after. Any other source, or one with many such rows, goes row
         // by row below.
+        // An index of this layout that a source of an older one lacks keeps the engine off that
+        // path: it goes before the copy and is made after it, whichever way the rows come.
+        QList<std::pair<QString, QString>> madeAfter;
+        if (srcColumns.size() == dstColumns.size() && !transferPlanned(db, table, from)) {
+            for (const auto &[name, statement] : layoutIndexes(table)) {
+                if (!hasIndex(db, "main", name) || hasIndex(db, "old", name))
+                    continue;
+                if (sqlite3_exec(db, (QStringLiteral("DROP INDEX main.") + quoted(name)).toUtf8().constData(), nullptr, nullptr, nullptr)
+                    != SQLITE_OK)
+                    return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
+                madeAfter.append({name, statement});
+            }
+        }
         QStringList changed;
         if (srcColumns.size() == dstColumns.size() && transferPlanned(db, table, from)) {
             for (qsizetype j = 0; j < srcColumns.size(); ++j)
@@ -551,22 +621,17 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             if (!mendRows(db, table, dstColumns, defaults, keyColumn, *mend))
                 return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
             sqlite3_exec(db, "PRAGMA cache_size=-131072", nullptr, nullptr, nullptr);
+            if (!makeIndexes(db, madeAfter, source))
+                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
             if (!source.step(rows - told))
                 return fail(QStringLiteral("The import was cancelled."));
             continue;
         }
         // Only the layout's indexes that this database has are dropped, and all are made again
         // before the commit (a name twice fails the unique index then, and the group with it).
-        QList<std::pair<QString, QString>> rebuild;
+        QList<std::pair<QString, QString>> rebuild = madeAfter;
         for (const auto &[name, statement] : layoutIndexes(table)) {
-            bool present = false;
-            {
-                Statement has(db, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?"));
-                const QByteArray n = name.toUtf8();
-                sqlite3_bind_text(has.st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-                present = sqlite3_step(has.st) == SQLITE_ROW;
-            }
-            if (!present)
+            if (!hasIndex(db, "main", name))
                 continue;
             if (sqlite3_exec(db, (QStringLiteral("DROP INDEX main.") + quoted(name)).toUtf8().constData(), nullptr, nullptr, nullptr)
                 != SQLITE_OK)
@@ -618,30 +683,23 @@ bool intoFile(const QString &dbFile, const TableCopySource &source, const QStrin
             if (!source.step(rows))
                 return fail(QStringLiteral("The import was cancelled."));
         }
-        // Each index is one sort of the whole table. With a small working memory the sort runs
-        // in pieces that a second thread sorts while the first reads on, then merges them:
-        // on two cores that takes about two thirds of the time of one sort in memory.
-        if (!rebuild.isEmpty())
-            sqlite3_exec(db, "PRAGMA cache_size=-8192; PRAGMA threads=2", nullptr, nullptr, nullptr);
-        // The sorts of a large table take seconds: meanwhile the progress window is kept drawn
-        // and its Cancel heard (it interrupts the statement; the group then rolls back).
-        sqlite3_progress_handler(
-            db, 100000, [](void *copySource) { return static_cast<const TableCopySource *>(copySource)->step(0) ? 0 : 1; },
-            const_cast<TableCopySource *>(&source));
-        for (const auto &[name, statement] : rebuild) {
-            if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
-        }
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA cache_size=-131072; PRAGMA threads=0", nullptr, nullptr, nullptr);
+        if (!makeIndexes(db, rebuild, source))
+            return fail(QStringLiteral("%1: %2").arg(table, sqliteError()));
     }
     // The commit writes out what the cache still holds and waits for the disk: a few tenths of
     // a second at a million rows, with no step of the engine to report from. It runs beside
     // the window, which is kept drawn meanwhile (a Cancel this late no longer stops the group).
     // The stock history of a catalogue brought in starts with its levels, one move an item.
-    if (tables.contains(QStringLiteral("Parts")) && hasStockMoves(db)
-        && sqlite3_exec(db, importMovesSql().toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(sqliteError());
+    if (tables.contains(QStringLiteral("Parts")) && hasStockMoves(db)) {
+        // A second or two at a million items: the window is kept drawn meanwhile.
+        int rc;
+        {
+            WindowKeptDrawn drawn(db, source);
+            rc = sqlite3_exec(db, importMovesSql().toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK)
+            return fail(rc == SQLITE_INTERRUPT ? QStringLiteral("The import was cancelled.") : sqliteError());
+    }
     auto commit = std::async(std::launch::async, [db] { return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
     while (commit.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
         source.step(0);

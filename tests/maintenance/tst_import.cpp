@@ -410,9 +410,10 @@ private slots:
     }
 
     // A source laid out as this database (made by this version) goes over as it is stored, its
-    // indexes with it; the rows whose empty values take the defaults are mended after. What
-    // lands is what the row by row copy makes of the same rows (the source with one index fewer
-    // takes that way).
+    // indexes with it; the rows whose empty values take the defaults are mended after. A source
+    // of an older layout, with one index fewer, goes the same way and the index is made after.
+    // What lands is what the row by row copy makes of the same rows (a source whose index of
+    // that name holds other fields takes that way).
     void ownLayoutAsRowByRow_data()
     {
         QTest::addColumn<QString>("change");
@@ -429,9 +430,9 @@ private slots:
         auto rootPage = [this] {
             return db().onServer() ? 0 : db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Parts_PartName'")).toLongLong();
         };
-        QList<QVariantList> landed[2];
-        qint64 rootBefore[2] = {0, 0}, rootAfter[2] = {0, 0};
-        for (int way = 0; way < 2; ++way) {
+        QList<QVariantList> landed[3];
+        qint64 rootBefore[3] = {0, 0, 0}, rootAfter[3] = {0, 0, 0};
+        for (int way = 0; way < 3; ++way) {
             QVERIFY(QDir(oldFolder).removeRecursively() || !QFileInfo::exists(oldFolder));
             QVERIFY(QDir().mkpath(oldFolder));
             QVERIFY(Schema::createDatabase(oldFile));
@@ -443,8 +444,10 @@ private slots:
                 "(5, 'WASHER', NULL, NULL, NULL, NULL, 0, 0, NULL, NULL, 0, 0, 0, NULL, NULL, 0, NULL)"));
             if (!change.isEmpty())
                 sourceSql(change);
-            if (way == 1)
+            if (way > 0)
                 sourceSql(QStringLiteral("DROP INDEX Parts_Sp3"));
+            if (way == 2)
+                sourceSql(QStringLiteral("CREATE INDEX Parts_Sp3 ON Parts (Sp3, PartName)"));
             rootBefore[way] = rootPage();
             QPointer<ImportWindow> iw = openWindow();
             chooseSource(iw, oldFile);
@@ -455,19 +458,26 @@ private slots:
             prompter.asked.clear();
             landed[way] = rows(QStringLiteral("Parts"));
             rootAfter[way] = rootPage();
+            // Whichever way, the index is there, as this layout has it.
+            if (!db().onServer())
+                QCOMPARE(db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Parts_Sp3'")).toString(),
+                         QStringLiteral("CREATE INDEX Parts_Sp3 ON Parts (Sp3)"));
         }
         QCOMPARE(landed[0].size(), 3);
-        for (qsizetype r = 0; r < landed[1].size(); ++r) {
-            for (qsizetype j = 0; j < landed[1][r].size(); ++j) {
-                const QVariant &a = landed[0][r].value(j), &b = landed[1][r][j];
-                QVERIFY2(a.isNull() == b.isNull() && a.typeId() == b.typeId() && a == b,
-                         qPrintable(QStringLiteral("row %1 field %2: %3 against %4").arg(r).arg(j).arg(a.toString(), b.toString())));
+        for (int way = 1; way < 3; ++way) {
+            for (qsizetype r = 0; r < landed[way].size(); ++r) {
+                for (qsizetype j = 0; j < landed[way][r].size(); ++j) {
+                    const QVariant &a = landed[0][r].value(j), &b = landed[way][r][j];
+                    QVERIFY2(a.isNull() == b.isNull() && a.typeId() == b.typeId() && a == b,
+                             qPrintable(QStringLiteral("way %1 row %2 field %3: %4 against %5").arg(way).arg(r).arg(j).arg(a.toString(), b.toString())));
+                }
             }
+            QCOMPARE(landed[0], landed[way]);
         }
-        QCOMPARE(landed[0], landed[1]);
         if (!db().onServer()) {
             QCOMPARE(rootAfter[0], rootBefore[0]); // the indexes came with the rows
-            QVERIFY(rootAfter[1] != rootBefore[1]); // row by row: the indexes made again at the end
+            QCOMPARE(rootAfter[1], rootBefore[1]); // and the older layout's too
+            QVERIFY(rootAfter[2] != rootBefore[2]); // row by row: the indexes made again at the end
         }
         // The counter goes on after the keys that came.
         const qint64 top = db().scalar(QStringLiteral("SELECT max(PartID) FROM Parts")).toLongLong();
