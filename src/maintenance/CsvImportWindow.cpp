@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -141,6 +142,21 @@ void CsvImportWindow::start()
         close();
     else
         startButton->setFocus();
+}
+
+// Enter imports from wherever the hand is after choosing what a name already there does (the
+// choices and the rows take no Enter of their own); on Close it closes.
+void CsvImportWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (closeButton->hasFocus())
+            close();
+        else
+            start();
+        return;
+    }
+    ConventionWindow::keyPressEvent(event);
 }
 
 } // namespace stockora

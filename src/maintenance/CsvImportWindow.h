@@ -33,6 +33,9 @@ public:
     EllipseButton *startButton;
     QPushButton *closeButton;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     // Something was written: the lists and the shown item are read again.
     void imported();

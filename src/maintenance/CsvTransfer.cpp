@@ -1,4 +1,5 @@
 #include "maintenance/CsvTransfer.h"
+#include "items/BestPriceRule.h"
 #include "store/StockMoves.h"
 
 #include "store/Csv.h"
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -24,14 +26,17 @@ struct TableNames {
     QString table;
     QString key;  // the counter
     QString word; // "items", as the outcome counts them
+    QString one;  // "item"
+    QString count(qint64 n) const { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : word); }
 };
 
 TableNames namesOf(Table table)
 {
     switch (table) {
-    case Table::Items: return {QStringLiteral("Parts"), QStringLiteral("PartID"), QStringLiteral("items")};
-    case Table::Customers: return {QStringLiteral("Customers"), QStringLiteral("CustID"), QStringLiteral("customers")};
-    case Table::Vendors: return {QStringLiteral("Vendors"), QStringLiteral("VendID"), QStringLiteral("vendors")};
+    case Table::Items: return {QStringLiteral("Parts"), QStringLiteral("PartID"), QStringLiteral("items"), QStringLiteral("item")};
+    case Table::Customers:
+        return {QStringLiteral("Customers"), QStringLiteral("CustID"), QStringLiteral("customers"), QStringLiteral("customer")};
+    case Table::Vendors: return {QStringLiteral("Vendors"), QStringLiteral("VendID"), QStringLiteral("vendors"), QStringLiteral("vendor")};
     }
     return {};
 }
@@ -106,10 +111,21 @@ QString rowName(Table table, const QString &cell)
     return table == Table::Items ? itemName(cell) : cell.trimmed();
 }
 
+// A row a spreadsheet saves below its data: every cell empty (",,,"), which is no item.
+bool blankRow(const QStringList &cells)
+{
+    return std::all_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.trimmed().isEmpty(); });
+}
+
 // Names compare as the database compares them: letter case aside.
 QString nameKey(const QString &name)
 {
     return name.toCaseFolded();
+}
+
+QString notUtf8()
+{
+    return QStringLiteral("The file is not UTF-8 text: save the sheet as \"CSV UTF-8\" and import that file.");
 }
 
 class FileBytes
@@ -269,6 +285,15 @@ Preview preview(const QString &path, Table table, int rows)
         return p;
     // Only what is shown is looked at: a file of a million rows previews at once.
     const QByteArrayView head = file.bytes().first(std::min<qsizetype>(file.bytes().size(), 4 << 20));
+    // The first rows say what the file is (a binary file, a sheet saved in another encoding);
+    // a character cut by the end of the look is no fault.
+    bool utf8 = csv::isUtf8(head);
+    for (qsizetype cut = 1; !utf8 && head.size() < file.bytes().size() && cut <= 3 && cut <= head.size(); ++cut)
+        utf8 = csv::isUtf8(head.first(head.size() - cut));
+    if (!utf8) {
+        p.error = notUtf8();
+        return p;
+    }
     csv::Reader reader(head);
     p.separator = reader.separator();
     if (!readHeader(table, reader, &p.header, &p.error))
@@ -288,7 +313,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
     if (!file.open(path, &out.message))
         return out;
     if (!csv::isUtf8(file.bytes())) {
-        out.message = QStringLiteral("The file is not UTF-8 text: save the sheet as \"CSV UTF-8\" and import that file.");
+        out.message = notUtf8();
         return out;
     }
     const std::vector<Field> &all = fields(table);
@@ -309,6 +334,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
         const int nameColumn = int(header.field.indexOf(0));
         QHash<QString, int> rowOfName;
         while (reader.next(cells)) {
+            if (blankRow(cells))
+                continue;
             const int row = reader.record();
             const QString name = rowName(table, cells.value(nameColumn));
             if (name.isEmpty()) {
@@ -464,12 +491,16 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 int newRows = 0;
                 for (const QStringList &row : std::as_const(chunk)) {
                     const QString name = valueOf(0, row, true).toString();
+                    const auto it = found.constFind(nameKey(name));
+                    if (it != found.cend() && existing == Existing::Skip) {
+                        ++out.skipped; // and nothing of it is made: no category, location or vendor
+                        continue;
+                    }
                     if (table == Table::Items) {
                         for (auto [f, set] : {std::pair{2, &*categories}, std::pair{3, &*locations}, std::pair{7, &*vendors}})
                             if (columnOf.at(f) >= 0)
                                 set->ensure(row.value(columnOf.at(f)).trimmed());
                     }
-                    const auto it = found.constFind(nameKey(name));
                     if (it == found.cend()) {
                         for (int f : std::as_const(used))
                             newValues << valueOf(f, row, true);
@@ -479,10 +510,6 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                             const QVariant price = columnOf.at(8) >= 0 && !vendor.isEmpty() ? valueOf(8, row, false) : QVariant();
                             bestValues << name << (vendor.isEmpty() ? QVariant() : QVariant(vendor)) << price;
                         }
-                        continue;
-                    }
-                    if (existing == Existing::Skip) {
-                        ++out.skipped;
                         continue;
                     }
                     QStringList sets;
@@ -496,14 +523,37 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                         sets << all[std::size_t(f)].column + QStringLiteral(" = ?");
                         values << v;
                     }
-                    if (!sets.isEmpty()) {
-                        values << it.value();
-                        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(s.table, sets.join(QStringLiteral(", ")), s.key), values);
-                    }
+                    const QString vendor = table == Table::Items && columnOf.at(7) >= 0 ? row.value(columnOf.at(7)).trimmed() : QString();
+                    const bool quoted = !vendor.isEmpty() || (table == Table::Items && !valueOf(8, row, false).isNull());
                     if (table == Table::Items)
                         db.exec(QStringLiteral("INSERT INTO bestprice (Part) SELECT ? WHERE NOT EXISTS "
                                                "(SELECT 1 FROM bestprice WHERE Part = ?)"),
                                 {name, name});
+                    if (quoted && !vendor.isEmpty()) {
+                        // Another vendor's catalog number does not follow the item to this one:
+                        // it takes the number kept for this vendor, as choosing the vendor does.
+                        const QString was = db.scalar(QStringLiteral("SELECT Vendor FROM Parts WHERE PartID = ?"), {it.value()}).toString();
+                        if (was.compare(vendor, Qt::CaseInsensitive) != 0) {
+                            const BestPriceRow kept = BestPrice::read(db, name);
+                            const int k = kept.openSlotFor(vendor);
+                            const QString catalog = k > 0 && !kept.slot(k).isEmpty() && !kept.slot(k).catalog.isEmpty()
+                                                        ? kept.slot(k).catalog
+                                                        : BestPrice::unknownCatalogNo();
+                            sets << QStringLiteral("CatalogNo = ?");
+                            values << catalog;
+                        }
+                    }
+                    if (!sets.isEmpty()) {
+                        values << it.value();
+                        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(s.table, sets.join(QStringLiteral(", ")), s.key), values);
+                    }
+                    if (quoted) {
+                        // The quote goes into the item's best prices, as a change on the stock tab does.
+                        db.eachRow(QStringLiteral("SELECT Vendor, VendorPrice, CatalogNo FROM Parts WHERE PartID = ?"), {it.value()},
+                                   [&](const RowView &r) {
+                                       BestPrice::apply(db, name, r.text(0).trimmed(), r.number(1), r.text(2));
+                                   });
+                    }
                     ++out.updated;
                 }
                 if (newRows > 0) {
@@ -519,6 +569,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 chunk.clear();
             };
             while (reader.next(cells)) {
+                if (blankRow(cells))
+                    continue;
                 chunk << cells;
                 if (chunk.size() == Chunk) {
                     write();
@@ -545,7 +597,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
         return out;
     }
     out.ok = true;
-    out.message = QStringLiteral("%1 %2 added, %3 updated, %4 skipped.").arg(out.added).arg(s.word).arg(out.updated).arg(out.skipped);
+    out.message = QStringLiteral("%1 added, %2 updated, %3 skipped.").arg(s.count(out.added)).arg(out.updated).arg(out.skipped);
     return out;
 }
 
@@ -615,7 +667,7 @@ Outcome exportFile(Database &db, const QString &path, Table table, const Progres
         return out;
     }
     out.ok = true;
-    out.message = QStringLiteral("%1 %2 written to %3.").arg(out.added).arg(s.word, path);
+    out.message = QStringLiteral("%1 written to %2.").arg(s.count(out.added), path);
     return out;
 }
 

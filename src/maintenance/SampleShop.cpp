@@ -289,7 +289,8 @@ public:
                     Item it;
                     const QString noun = QString::fromUtf8(plan.nouns[std::size_t(n)]);
                     const QString size = QString::fromUtf8(plan.sizes[std::size_t(s)]);
-                    it.name = noun + QLatin1Char(' ') + size;
+                    // Stored as the stock tab stores a typed name: in capitals.
+                    it.name = itemName(noun + QLatin1Char(' ') + size);
                     it.category = QString::fromUtf8(plan.name);
                     it.catalog = QString::fromLatin1(plan.code) + QLatin1Char('-') + QString::number(++serial);
                     it.description = noun + QStringLiteral(", ") + QString::fromUtf8(plan.material) + QStringLiteral(", ") + size;
@@ -402,7 +403,7 @@ public:
         };
         for (const Kit &kit : kits) {
             Item product;
-            product.name = QString::fromUtf8(kit.name);
+            product.name = itemName(QString::fromUtf8(kit.name));
             product.catalog = QString::fromLatin1(kit.catalog);
             product.description = QString::fromUtf8(kit.description);
             product.category = QStringLiteral("PRODUCTS");
@@ -808,7 +809,7 @@ private:
     int itemIndex(const QString &name) const
     {
         for (int i = 0; i < m_items.size(); ++i)
-            if (m_items.at(i).name == name)
+            if (m_items.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         throw DbError(DbError::Other, QStringLiteral("The sample kit names an item the catalogue lacks: ") + name);
     }

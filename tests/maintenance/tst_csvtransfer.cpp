@@ -224,12 +224,17 @@ private slots:
                  qPrintable(out.message));
     }
 
-    // A name already there is updated (an empty cell leaves its field) or skipped.
+    // A name already there is updated (an empty cell leaves its field) or skipped; a skipped
+    // row makes nothing, not even its category, location or vendor.
     void existingNames()
     {
         QVERIFY(import("PartName,InStock,UnitPrice,Note\nBOLT,5,1.5,first\n").ok);
-        CsvTransfer::Outcome out = import("PartName,InStock,UnitPrice,Note\nbolt,9,,\nWASHER,1,0.02,\n");
-        QCOMPARE(out.message, QStringLiteral("1 items added, 0 updated, 1 skipped."));
+        const QString before = counts();
+        CsvTransfer::Outcome out = import("PartName,InStock,UnitPrice,Note,Vendor,Category,Location\nbolt,9,,,GHOST,GHOST CAT,GHOST LOC\n");
+        QCOMPARE(out.message, QStringLiteral("0 items added, 0 updated, 1 skipped."));
+        QCOMPARE(counts(), before);
+        out = import("PartName,InStock,UnitPrice,Note\nbolt,9,,\nWASHER,1,0.02,\n");
+        QCOMPARE(out.message, QStringLiteral("1 item added, 0 updated, 1 skipped."));
         QCOMPARE(rows(QStringLiteral("SELECT PartName, InStock, UnitPrice, Note FROM Parts ORDER BY PartID")),
                  (QStringList{"BOLT|5|1.5|first", "WASHER|1|0.02|<null>"}));
         out = import("PartName,InStock,UnitPrice,Note\nbolt,9,,\n", CsvTransfer::Existing::Update);
@@ -237,6 +242,74 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT PartName, InStock, UnitPrice, Note FROM Parts WHERE PartName = 'BOLT'")),
                  QStringList{"BOLT|9|1.5|first"});
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM bestprice")), QStringList{"2"});
+    }
+
+    // An update that names another vendor: the item's best prices keep the quote, and the
+    // vendor's catalog number is the one kept for that vendor (or "Unknown"), never the last
+    // vendor's.
+    void updateOfTheVendor_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("quotes");
+        QTest::newRow("a new vendor") << QByteArray("PartName,Vendor,VendorPrice\nhose,Acme,50\n") << "Acme|50|Unknown"
+                                      << QStringList{"HARBOUR|55.8|PN6", "LAURENTIAN|61.43|L-1", "ACME|50|Unknown"};
+        QTest::newRow("a vendor kept before") << QByteArray("PartName,Vendor,VendorPrice\nhose,laurentian,60\n") << "laurentian|60|L-1"
+                                              << QStringList{"HARBOUR|55.8|PN6", "LAURENTIAN|60|L-1", "<null>|<null>|<null>"};
+        QTest::newRow("the same vendor, a new price") << QByteArray("PartName,VendorPrice\nhose,52\n") << "HARBOUR|52|PN6"
+                                                      << QStringList{"HARBOUR|52|PN6", "LAURENTIAN|61.43|L-1", "<null>|<null>|<null>"};
+    }
+    void updateOfTheVendor()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, item);
+        QFETCH(QStringList, quotes);
+        db->exec(QStringLiteral("INSERT INTO Parts (PartName, Vendor, VendorPrice, CatalogNo) VALUES ('HOSE', 'HARBOUR', 55.8, 'PN6')"));
+        db->exec(QStringLiteral("INSERT INTO bestprice (Part, vendor1, Price1, Catalog1, vendor2, Price2, Catalog2) "
+                                "VALUES ('HOSE', 'HARBOUR', 55.8, 'PN6', 'LAURENTIAN', 61.43, 'L-1')"));
+        const CsvTransfer::Outcome out = import(sheet, CsvTransfer::Existing::Update);
+        QCOMPARE(out.message, QStringLiteral("0 items added, 1 updated, 0 skipped."));
+        QCOMPARE(rows(QStringLiteral("SELECT Vendor, VendorPrice, CatalogNo FROM Parts")), QStringList{item});
+        QCOMPARE(rows(QStringLiteral("SELECT upper(vendor1), Price1, Catalog1 FROM bestprice UNION ALL "
+                                     "SELECT upper(vendor2), Price2, Catalog2 FROM bestprice UNION ALL "
+                                     "SELECT upper(vendor3), Price3, Catalog3 FROM bestprice")),
+                 quotes);
+    }
+
+    // Rows a spreadsheet saves below its data with every cell empty are no items: they are
+    // passed over, not refused as rows without a name.
+    void blankRowsPassedOver()
+    {
+        const CsvTransfer::Outcome out = import("PartName,UnitPrice,InStock\nBOLT,1,2\n,,\n NUT ,0.5,1\n,,\n , ,\n");
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(out.message, QStringLiteral("2 items added, 0 updated, 0 skipped."));
+        QCOMPARE(rows(QStringLiteral("SELECT PartName FROM Parts ORDER BY PartID")), (QStringList{"BOLT", "NUT"}));
+        // and a row that holds something but no name is still refused, by its number
+        QCOMPARE(import("PartName,UnitPrice\nA,1\n,,\n,2\n").message, QStringLiteral("Row 4: PartName is empty."));
+    }
+
+    // The preview tells at once a file that is not UTF-8 text (a binary file, a sheet saved in
+    // another encoding), as the import would; a long file cut in the middle of a character by
+    // the look is no such file.
+    void previewOfAFileNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Latin-1") << QByteArray("PartName\nCAF\xC9\n") << true;
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true;
+        QByteArray longSheet = "PartName,Note\n";
+        while (longSheet.size() < (4 << 20) + 100)
+            longSheet += "CAF\xC3\x89,\xE2\x82\xAC\xE2\x82\xAC\n"; // "CAFÉ,€€": cut anywhere by the look
+        QTest::newRow("long UTF-8") << longSheet << false;
+    }
+    void previewOfAFileNotUtf8()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(bool, refused);
+        const CsvTransfer::Preview p = CsvTransfer::preview(fileWith(sheet), Table::Items);
+        QCOMPARE(p.error.isEmpty(), !refused);
+        if (refused)
+            QCOMPARE(p.error, QStringLiteral("The file is not UTF-8 text: save the sheet as \"CSV UTF-8\" and import that file."));
     }
 
     // Cancel from the progress stops it with nothing written, also in the middle of writing.

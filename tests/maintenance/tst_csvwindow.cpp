@@ -59,8 +59,8 @@ private slots:
     }
     void cleanup() { closeAll(); }
 
-    // The preview names each column's field (or "skipped"); Alt+U chooses to update, Enter on
-    // START imports, the outcome is told and the window closes, the main window works again.
+    // The preview names each column's field (or "skipped"); Alt+U chooses to update, Enter
+    // imports, the outcome is told and the window closes, the main window works again.
     void importByKeyboard()
     {
         CsvImportWindow *iw = openImport(sheet("Item,In Stock,Unit_Price,Colour\nbolt,7,2.5,red\nnut,3,0.1,blue\n"));
@@ -77,9 +77,10 @@ private slots:
         QVERIFY(keys::hasFocus(iw->startButton));
         QVERIFY(keys::press(Qt::Key_U, Qt::AltModifier));
         QTRY_VERIFY(iw->updateExisting->isChecked()); // a mnemonic clicks after its animation
-        QVERIFY(keys::tabTo(iw->startButton));
-        QVERIFY(keys::pressIn(iw->startButton, Qt::Key_Return));
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("1 items added, 1 updated, 0 skipped.")});
+        // Enter right after the choice imports: the hand need not go back to START.
+        QVERIFY(keys::hasFocus(iw->updateExisting));
+        QVERIFY(keys::press(Qt::Key_Return));
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("1 item added, 1 updated, 0 skipped.")});
         QCOMPARE(prompter.asked.at(0).title, QStringLiteral("Import Items"));
         QCOMPARE(partRows(), QStringLiteral("BOLT|7|2.5;NUT|3|0.1"));
         QTRY_VERIFY(!controller->window());
