@@ -439,7 +439,13 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
             QStringList columns;
             for (int f : std::as_const(used))
                 columns << all[std::size_t(f)].column;
-            const QString oneRow = QLatin1Char('(') + QStringLiteral("?, ").repeated(int(used.size()) - 1) + QStringLiteral("?)");
+            // A vendor's province is also kept where the vendor card and the order window read
+            // it, as the vendor window writes both.
+            constexpr int ProvinceField = 3;
+            const bool mirrorsProvince = table == Table::Vendors && columnOf.at(ProvinceField) >= 0;
+            if (mirrorsProvince)
+                columns << QStringLiteral("Pokrajina");
+            const QString oneRow = QLatin1Char('(') + QStringLiteral("?, ").repeated(int(columns.size()) - 1) + QStringLiteral("?)");
             const QString nameColumn = all.front().column;
 
             // A file that brings more rows than the table holds (a shop's first catalogue) goes
@@ -504,6 +510,8 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                     if (it == found.cend()) {
                         for (int f : std::as_const(used))
                             newValues << valueOf(f, row, true);
+                        if (mirrorsProvince)
+                            newValues << valueOf(ProvinceField, row, true);
                         ++newRows;
                         if (table == Table::Items) {
                             const QString vendor = columnOf.at(7) >= 0 ? row.value(columnOf.at(7)).trimmed() : QString();
@@ -522,6 +530,10 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                             continue; // an empty cell leaves the field as it is
                         sets << all[std::size_t(f)].column + QStringLiteral(" = ?");
                         values << v;
+                        if (mirrorsProvince && f == ProvinceField) {
+                            sets << QStringLiteral("Pokrajina = ?");
+                            values << v;
+                        }
                     }
                     const QString vendor = table == Table::Items && columnOf.at(7) >= 0 ? row.value(columnOf.at(7)).trimmed() : QString();
                     const bool quoted = !vendor.isEmpty() || (table == Table::Items && !valueOf(8, row, false).isNull());

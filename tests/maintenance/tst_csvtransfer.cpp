@@ -276,6 +276,19 @@ private slots:
                  quotes);
     }
 
+    // A vendor's province goes where the vendor card and the order window read it too, for a
+    // new vendor and for an update; a file without the column leaves it.
+    void vendorsProvinceShownEverywhere()
+    {
+        QVERIFY(import("Name,Province,City\nCapital,QC,Montreal\nOther,,Laval\n", CsvTransfer::Existing::Skip, Table::Vendors).ok);
+        QCOMPARE(rows(QStringLiteral("SELECT Name, Prov, Pokrajina FROM Vendors ORDER BY VendID")),
+                 (QStringList{"Capital|QC|QC", "Other|<null>|<null>"}));
+        QVERIFY(import("Name,Province\ncapital,ON\n", CsvTransfer::Existing::Update, Table::Vendors).ok);
+        QVERIFY(import("Name,City\nOTHER,Quebec\n", CsvTransfer::Existing::Update, Table::Vendors).ok);
+        QCOMPARE(rows(QStringLiteral("SELECT Name, Prov, Pokrajina, City FROM Vendors ORDER BY VendID")),
+                 (QStringList{"Capital|ON|ON|Montreal", "Other|<null>|<null>|Quebec"}));
+    }
+
     // Rows a spreadsheet saves below its data with every cell empty are no items: they are
     // passed over, not refused as rows without a name.
     void blankRowsPassedOver()
