@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,6 +73,17 @@ QTableWidget *totalsGrid(const QStringList &captions, const QString &name, QWidg
             if (r == 9)
                 grid->item(r, c)->setForeground(QColor(255, 0, 0));
         }
+    // Wide enough for its captions and a total of a busy year in bold, so that no figure is
+    // cut short: the grid beside it gives up the room.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int captionWidth = 0;
+    for (const QString &caption : captions)
+        captionWidth = std::max(captionWidth, metrics.horizontalAdvance(caption));
+    constexpr int CellPadding = 12;
+    grid->setMinimumWidth(captionWidth + metrics.horizontalAdvance(QStringLiteral("99999999.99 $")) + 2 * CellPadding
+                          + 2 * grid->frameWidth());
     return grid;
 }
 } // namespace
