@@ -189,8 +189,9 @@ void DashboardTab::showMonths(const Dashboard::Months &months, int shownYear)
 
 void DashboardTab::showStockValue(const QList<Dashboard::CategoryValue> &values)
 {
+    // The stock as it stands now, whatever year the other charts show.
     QChart *chart = freshChart(StockValue, values.isEmpty() ? QStringLiteral("No stock")
-                                                            : QStringLiteral("Stock value by category"));
+                                                            : QStringLiteral("Stock value by category today"));
     auto *cost = new QBarSet(QStringLiteral("At vendor's price"));
     auto *price = new QBarSet(QStringLiteral("At unit price"));
     QStringList names;
@@ -234,7 +235,8 @@ void DashboardTab::showOverdue(const Dashboard::Overdue &overdue, const QString 
 {
     QChart *chart = freshChart(
         Overdue, overdue.orders == 0 ? QStringLiteral("No overdue balance")
-                                     : QStringLiteral("Overdue balance: %1 on %2 %3")
+                                     // Owed now, whatever year the other charts show.
+                                     : QStringLiteral("Overdue balance today: %1 on %2 %3")
                                            .arg(formatMoney(overdue.total, currencySign))
                                            .arg(overdue.orders)
                                            .arg(overdue.orders == 1 ? QStringLiteral("order") : QStringLiteral("orders")));

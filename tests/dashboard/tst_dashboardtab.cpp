@@ -99,11 +99,11 @@ private slots:
         QCOMPARE(tab->year->value(), 2026); // the clock's year
         QCOMPARE(tab->chartTitle(DashboardTab::Months), QStringLiteral("Sales and purchases 2026 (net, before taxes)"));
         QCOMPARE(firstSet(tab->chart(DashboardTab::Months)).value(0), 100.0);
-        QCOMPARE(tab->chartTitle(DashboardTab::StockValue), QStringLiteral("Stock value by category"));
+        QCOMPARE(tab->chartTitle(DashboardTab::StockValue), QStringLiteral("Stock value by category today"));
         QCOMPARE(tab->chartTitle(DashboardTab::TopSold), QStringLiteral("Items sold most in 2026 (quantity)"));
         QCOMPARE(firstSet(tab->chart(DashboardTab::TopSold)), QList<double>({2, 50})); // largest drawn on top
         QCOMPARE(tab->lowLevel->text(), QStringLiteral("Items below their &low level: 2"));
-        QCOMPARE(tab->chartTitle(DashboardTab::Overdue), QStringLiteral("Overdue balance: 40.00 $ on 1 order"));
+        QCOMPARE(tab->chartTitle(DashboardTab::Overdue), QStringLiteral("Overdue balance today: 40.00 $ on 1 order"));
 
         // A year typed replaces the one shown, and every chart is drawn again; Down and Up step.
         QVERIFY(keys::typeIn(tab->year, QStringLiteral("2024")));
