@@ -82,8 +82,12 @@ QString numberText(double v, Type type)
 // Why a cell cannot be taken into its field (empty when it can); the number it holds.
 QString refusal(const Field &f, const QString &cell, int row, double *value)
 {
-    if (f.type == Type::Text)
+    if (f.type == Type::Text) {
+        // Longer than its window shows, it would be cut at the next edit there.
+        if (f.maxLength > 0 && cell.size() > f.maxLength)
+            return QStringLiteral("Row %1: %2 \"%3\" is longer than %4 characters.").arg(row).arg(f.header, cell.left(60)).arg(f.maxLength);
         return {};
+    }
     const std::optional<double> v = csv::number(cell);
     auto says = [&](const char *what) {
         return QStringLiteral("Row %1: %2 \"%3\" %4.").arg(row).arg(f.header, cell.left(40), QLatin1String(what));
@@ -234,7 +238,13 @@ const std::vector<Field> &fields(Table table)
         {QStringLiteral("LowQty"), QStringLiteral("LowQty"), Type::Count, {QStringLiteral("LowLevel")}},
         {QStringLiteral("Note"), QStringLiteral("Note"), Type::Text, {}},
     };
-    static const std::vector<Field> customers = addressFields();
+    // As many characters as the customer window takes (ten for a postal code).
+    static const std::vector<Field> customers = [] {
+        std::vector<Field> f = addressFields();
+        for (Field &field : f)
+            field.maxLength = field.column == QLatin1String("PC") ? 10 : 50;
+        return f;
+    }();
     static const std::vector<Field> vendors = [] {
         std::vector<Field> f = addressFields();
         f.push_back({QStringLiteral("Tax1No"), QStringLiteral("TPSno"), Type::Text, {QStringLiteral("TPSno")}});
@@ -353,7 +363,7 @@ Outcome importFile(Database &db, const QString &path, Table table, Existing exis
                 const int f = header.field.at(c);
                 const QString cell = cells.value(c).trimmed();
                 double v = 0;
-                if (f > 0 && !cell.isEmpty()) {
+                if (f >= 0 && !cell.isEmpty()) {
                     out.message = refusal(all[std::size_t(f)], cell, row, &v);
                     if (!out.message.isEmpty())
                         return out;

@@ -24,6 +24,7 @@ struct Field {
     QString column;      // the table's column
     Type type = Type::Text;
     QStringList aliases; // other headers read as this one
+    int maxLength = 0;   // the most characters the field's window holds; 0: no limit
 };
 const std::vector<Field> &fields(Table table);
 // "Items", "Customers", "Vendors".

@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(counts(), before);
     }
 
+    // A customer's field holds what the customer window holds, no more: a longer cell is
+    // refused with its row rather than cut at the next edit there. Vendors have no such limit.
+    void customerFieldsAsLongAsTheirWindow_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("postal code") << int(Table::Customers) << QByteArray("Name,ZIP\nA,H2X 1Y4\nB,H2X 1Y4 CANADA-LONG\n")
+                                     << "Row 3: PostalCode \"H2X 1Y4 CANADA-LONG\" is longer than 10 characters.";
+        QTest::newRow("name") << int(Table::Customers) << QByteArray("Name\n" + QByteArray(51, 'N') + "\n")
+                              << "Row 2: Name \"" + QString(51, QLatin1Char('N')) + "\" is longer than 50 characters.";
+        QTest::newRow("at the limit") << int(Table::Customers) << QByteArray("Name,PC\n" + QByteArray(50, 'N') + ",H2X 1Y4 CA\n")
+                                      << "1 customer added, 0 updated, 0 skipped.";
+        QTest::newRow("a vendor's") << int(Table::Vendors) << QByteArray("Name,ZIP\nV,H2X 1Y4 CANADA-LONG\n")
+                                    << "1 vendor added, 0 updated, 0 skipped.";
+    }
+    void customerFieldsAsLongAsTheirWindow()
+    {
+        QFETCH(int, table);
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, message);
+        const QString before = counts();
+        const CsvTransfer::Outcome out = import(sheet, CsvTransfer::Existing::Skip, Table(table));
+        QCOMPARE(out.message, message);
+        if (!out.ok)
+            QCOMPARE(counts(), before);
+    }
+
     void missingFile()
     {
         const CsvTransfer::Outcome out = CsvTransfer::importFile(*db, folder->file(QStringLiteral("none.csv")), Table::Items,
