@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 
 using namespace stockora;
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
     Database db;
     try {
         db.open(target);
+        // The stock history says who changed the stock, and where, as the program's does.
+        db.setStockMoveOrigin(loginName(), QSysInfo::machineHostName());
     } catch (const DbError &e) {
         std::fprintf(stderr, "stockora-items: %s\n", qPrintable(e.text()));
         return 1;

@@ -5,8 +5,10 @@
 #include "maintenance/CsvTransfer.h"
 #include "store/Csv.h"
 #include "store/RowView.h"
+#include "store/Settings.h"
 
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace stockora;
@@ -447,9 +449,12 @@ private slots:
         QCOMPARE(p.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(), QStringLiteral("stockora-items: Row 3: UnitPrice \"abc\" is not a number."));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Parts")), QStringList{"0"});
-        p.start(tool, {QStringLiteral("import"), fileWith("PartName,UnitPrice\nA,1\n"), QStringLiteral("--home"), folder->path()});
+        p.start(tool, {QStringLiteral("import"), fileWith("PartName,UnitPrice,InStock\nA,1,3\n"), QStringLiteral("--home"), folder->path()});
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitCode(), 0);
+        // Its stock history says who and where, as the program's does.
+        QCOMPARE(rows(QStringLiteral("SELECT PartName, Delta, Reason, UserName, Workstation FROM StockMoves")),
+                 QStringList{QStringLiteral("A|3|CSV import|%1|%2").arg(loginName(), QSysInfo::machineHostName())});
         p.start(tool, {QStringLiteral("export"), folder->file(QStringLiteral("out.csv")), QStringLiteral("--home"), folder->path()});
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitCode(), 0);
