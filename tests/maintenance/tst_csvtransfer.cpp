@@ -29,17 +29,7 @@ class TestCsvTransfer : public QObject
         return folder->file(name);
     }
     // Every row of a select as text, fields apart by '|'.
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        db->eachRow(sql, {}, [&](const RowView &r) {
-            QStringList f;
-            for (int c = 0; c < r.columns(); ++c)
-                f << (r.isNull(c) ? QStringLiteral("<null>") : r.text(c));
-            out << f.join(QLatin1Char('|'));
-        });
-        return out;
-    }
+    QStringList rows(const QString &sql) { return rowsAsText(*db, sql); }
     // What a refused import must leave: every table it may write, counted.
     QString counts()
     {

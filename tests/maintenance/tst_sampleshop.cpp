@@ -35,17 +35,7 @@ class TestSampleShop : public QObject
     SampleShop::Counts made;
 
     QStringList rows(const QString &sql) { return rowsIn(*db, sql); }
-    static QStringList rowsIn(Database &d, const QString &sql)
-    {
-        QStringList out;
-        d.eachRow(sql, {}, [&](const RowView &r) {
-            QStringList f;
-            for (int c = 0; c < r.columns(); ++c)
-                f << (r.isNull(c) ? QStringLiteral("<null>") : r.text(c));
-            out << f.join(QLatin1Char('|'));
-        });
-        return out;
-    }
+    static QStringList rowsIn(Database &d, const QString &sql) { return rowsAsText(d, sql); }
     int count(const QString &sql) { return db->scalar(sql).toInt(); }
     // A digest of every row the shop writes, in key order.
     static QByteArray digest(Database &d)

@@ -25,17 +25,7 @@ class TestStockMoves : public QObject
     std::unique_ptr<ProgramFolderFixture> folder;
     std::unique_ptr<Database> db;
 
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        db->eachRow(sql, {}, [&](const RowView &r) {
-            QStringList f;
-            for (int c = 0; c < r.columns(); ++c)
-                f << (r.isNull(c) ? QStringLiteral("<null>") : r.text(c));
-            out << f.join(QLatin1Char('|'));
-        });
-        return out;
-    }
+    QStringList rows(const QString &sql) { return rowsAsText(*db, sql); }
     // The moves as "part|delta|after|reason|document", oldest first.
     QStringList moves()
     {

@@ -6,6 +6,7 @@
 #include "ui/startup/StartupFlow.h"
 
 #include "store/Database.h"
+#include "store/RowView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -198,6 +199,18 @@ QString ScriptedFileChooser::chooseFolder(const QString &title, const QString &)
 {
     titles << title;
     return folders.isEmpty() ? QString() : folders.dequeue();
+}
+
+QStringList rowsAsText(Database &db, const QString &sql)
+{
+    QStringList out;
+    db.eachRow(sql, {}, [&](const RowView &r) {
+        QStringList f;
+        for (int c = 0; c < r.columns(); ++c)
+            f << (r.isNull(c) ? QStringLiteral("<null>") : r.text(c));
+        out << f.join(QLatin1Char('|'));
+    });
+    return out;
 }
 
 } // namespace stockora::test

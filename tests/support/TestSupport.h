@@ -24,6 +24,10 @@ void allowWrites(Database &db, const QString &name, const QString &table);
 // Another workstation's write that lands right after each write of `when` (AFTER ...).
 void writeAfter(Database &db, const QString &name, const QString &when, const QString &statement);
 
+// Every row of a select as text, its fields apart by '|', a null as "<null>": a table's
+// contents compared in one line of a test.
+QStringList rowsAsText(Database &db, const QString &sql);
+
 // A program folder in a temporary directory: "GL.mdb" from the schema (or, on the server, a
 // fresh database with the layout and "Rivazurod.server" naming it), "Rivazurod.ini" naming the
 // folder itself as the database folder, and "tax.ini". It becomes the program folder and the
