@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(window->dayEdit->maximumDate(), QDate(2026, 12, 31));
         window->dayEdit->setDate(QDate(2026, 2, 1));
         if (!category.isEmpty()) {
-            // The date box keeps Tab for its own parts: the label's letter goes there.
+            // The label's letter goes straight to the category.
             QVERIFY(keys::press(Qt::Key_A, Qt::AltModifier));
             QVERIFY(keys::hasFocus(window->categoryList));
             while (window->categoryList->currentText() != category)
