@@ -3,9 +3,9 @@
 #include "store/Database.h"
 #include "store/Seams.h"
 #include "store/StockMoves.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -91,15 +91,12 @@ void StockMovesModel::fetchMore(const QModelIndex &parent)
 
 namespace {
 
-QDateEdit *dateBox(QWidget *parent)
+DateBox *dateBox(QWidget *parent)
 {
-    auto *box = new QDateEdit(parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    // The lowest date stands for no limit.
-    box->setMinimumDate(QDate(1900, 1, 1));
-    box->setSpecialValueText(StockHistoryWindow::anyDateText());
-    box->setDate(box->minimumDate());
+    auto *box = new DateBox(parent);
+    // Empty stands for no limit; a first Up/Down or the calendar starts from today.
+    box->setAnyText(StockHistoryWindow::anyDateText());
+    box->setStartDate(QDate::currentDate());
     return box;
 }
 
@@ -132,9 +129,9 @@ StockHistoryWindow::StockHistoryWindow(Database &db, qint64 partId, const QStrin
     reasonFilter->addItem(allReasonsText());
     reasonFilter->addItems(StockMoves::reasons());
     auto *fromLabel = new QLabel(QStringLiteral("&From:"), this);
-    fromLabel->setBuddy(fromDate);
+    fromDate->setLabel(fromLabel);
     auto *toLabel = new QLabel(QStringLiteral("&To:"), this);
-    toLabel->setBuddy(toDate);
+    toDate->setLabel(toLabel);
     auto *reasonLabel = new QLabel(QStringLiteral("&Reason:"), this);
     reasonLabel->setBuddy(reasonFilter);
     filters->addWidget(fromLabel);
@@ -172,8 +169,10 @@ StockHistoryWindow::StockHistoryWindow(Database &db, qint64 partId, const QStrin
             m_prompter->message(QStringLiteral("The stock history cannot be read:\n") + message, Prompter::Buttons::Ok,
                                 Prompter::Icon::Warning);
     });
-    connect(fromDate, &QDateEdit::dateChanged, this, &StockHistoryWindow::applyFilter);
-    connect(toDate, &QDateEdit::dateChanged, this, &StockHistoryWindow::applyFilter);
+    for (DateBox *box : {fromDate, toDate}) {
+        connect(box, &DateBox::dateChanged, this, &StockHistoryWindow::applyFilter);
+        connect(box, &DateBox::refused, this, [this, box](const QString &problem) { refuseDate(box, problem); });
+    }
     connect(reasonFilter, &QComboBox::currentIndexChanged, this, &StockHistoryWindow::applyFilter);
     connect(moves, &QTableView::doubleClicked, this, &StockHistoryWindow::openCurrentDocument);
     connect(exportButton, &QPushButton::clicked, this, &StockHistoryWindow::exportMoves);
@@ -187,16 +186,23 @@ StockHistoryWindow::StockHistoryWindow(Database &db, qint64 partId, const QStrin
 void StockHistoryWindow::applyFilter()
 {
     StockMoveFilter f;
-    if (fromDate->date() != fromDate->minimumDate())
-        f.from = fromDate->date();
-    if (toDate->date() != toDate->minimumDate())
-        f.to = toDate->date();
+    f.from = fromDate->date();
+    f.to = toDate->date();
     if (reasonFilter->currentIndex() > 0)
         f.reason = reasonFilter->currentText();
     model->setFilter(f);
     moves->resizeColumnsToContents();
     if (model->rowCount() > 0)
         moves->setCurrentIndex(model->index(0, 0));
+}
+
+void StockHistoryWindow::refuseDate(DateBox *box, const QString &problem)
+{
+    // The list keeps the last range taken; the clerk mends the text where it was typed.
+    if (m_prompter)
+        m_prompter->message(problem, Prompter::Buttons::Ok, Prompter::Icon::Warning, title());
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void StockHistoryWindow::openCurrentDocument()

@@ -8,7 +8,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -16,6 +15,7 @@ class QTableView;
 namespace stockora {
 
 class Database;
+class DateBox;
 class FileChooser;
 class Prompter;
 
@@ -58,8 +58,8 @@ public:
     static QString allReasonsText() { return QStringLiteral("All reasons"); }
 
     QLabel *itemLabel;
-    QDateEdit *fromDate;
-    QDateEdit *toDate;
+    DateBox *fromDate; // empty: no limit
+    DateBox *toDate;
     QComboBox *reasonFilter;
     QTableView *moves;
     QPushButton *exportButton;
@@ -75,6 +75,7 @@ protected:
 
 private:
     void applyFilter();
+    void refuseDate(DateBox *box, const QString &problem);
     void openCurrentDocument();
     void exportMoves();
 

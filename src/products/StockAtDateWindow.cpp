@@ -5,9 +5,9 @@
 #include "reports/HtmlTableReport.h"
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,12 +28,11 @@ StockAtDateWindow::StockAtDateWindow(Database &db, const Services &services, con
 
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    dayEdit = new QDateEdit(this);
-    dayEdit->setCalendarPopup(true);
-    dayEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dayEdit->setMinimumDate(QDate(1900, 1, 1));
-    // Tomorrow has no level yet; today's end is today's level.
+    dayEdit = new DateBox(this);
+    // Tomorrow has no level yet; today's end is today's level. The box still lets a later day
+    // be typed whole, and report() refuses it, rather than dropping digits as they come.
     dayEdit->setMaximumDate(today);
+    dayEdit->setStartDate(today);
     dayEdit->setDate(today);
     categoryList = new QComboBox(this);
     categoryList->addItem(allCategoriesText());
@@ -46,7 +45,7 @@ StockAtDateWindow::StockAtDateWindow(Database &db, const Services &services, con
     }
     categoryList->setMinimumContentsLength(20);
     auto *dayLabel = new QLabel(QStringLiteral("&End of day:"), this);
-    dayLabel->setBuddy(dayEdit);
+    dayEdit->setLabel(dayLabel);
     auto *categoryLabel = new QLabel(QStringLiteral("C&ategory:"), this);
     categoryLabel->setBuddy(categoryList);
     grid->addWidget(dayLabel, 0, 0);
@@ -93,9 +92,25 @@ StockAtDateWindow::StockAtDateWindow(Database &db, const Services &services, con
     dayEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void StockAtDateWindow::refuseDay(const QString &problem)
+{
+    if (m_services.prompter)
+        m_services.prompter->message(problem, Prompter::Buttons::Ok, Prompter::Icon::Warning, StockAtDate::title());
+    dayEdit->setFocus(Qt::OtherFocusReason);
+    dayEdit->selectAll();
+}
+
 void StockAtDateWindow::report(bool print)
 {
+    if (!dayEdit->takeText()) {
+        refuseDay(dayEdit->problem());
+        return;
+    }
     const QDate day = dayEdit->date();
+    if (day > dayEdit->maximumDate()) {
+        refuseDay(QStringLiteral("A day after today cannot be chosen."));
+        return;
+    }
     const QString category = categoryList->currentIndex() > 0 ? categoryList->currentText() : QString();
     const TableReport::Result result = htmlTableReportFrom(
         this, QStringLiteral("Writing the report..."),

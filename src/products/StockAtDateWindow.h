@@ -8,13 +8,13 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
 namespace stockora {
 
 class Database;
+class DateBox;
 
 class StockAtDateWindow : public QDialog
 {
@@ -24,17 +24,20 @@ public:
 
     static QString allCategoriesText() { return QStringLiteral("All categories"); }
 
-    QDateEdit *dayEdit;
+    DateBox *dayEdit; // any day may be typed; one after today is refused by report()
     QComboBox *categoryList;
     QLabel *historyNote;
     QPushButton *htmlButton;
     QPushButton *printButton;
     QPushButton *closeButton;
 
-    // Writes the report of the chosen day and category, then opens or prints it.
+    // Writes the report of the chosen day and category, then opens or prints it. A text that is
+    // no day, or a day after today, is said instead and the focus goes back to the day.
     void report(bool print);
 
 private:
+    void refuseDay(const QString &problem);
+
     Database &m_db;
     Services m_services;
     AppConfig m_company;

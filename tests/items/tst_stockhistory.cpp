@@ -1,15 +1,18 @@
 // The "Stock History" window: an item's moves newest first, a page at a time; the date range
 // and the reason narrow them; Enter on a move of an order asks for that order; Export writes
-// the moves shown as CSV; Esc closes.
+// the moves shown as CSV; Esc closes. The date boxes take a day typed whole, refuse one that
+// is not a date, and go back to "Any" when emptied.
 #include "Keys.h"
 #include "TestSupport.h"
 
 #include "items/StockHistoryWindow.h"
 #include "store/RowView.h"
 #include "store/StockMoves.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QKeyCombination>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
@@ -17,6 +20,8 @@
 
 using namespace stockora;
 using namespace stockora::test;
+
+Q_DECLARE_METATYPE(QList<QKeyCombination>)
 
 class TestStockHistory : public QObject
 {
@@ -138,6 +143,168 @@ private slots:
 
         QVERIFY(keys::press(Qt::Key_Escape));
         QTRY_VERIFY(!w);
+    }
+
+    StockHistoryWindow *openWindow()
+    {
+        auto *w = new StockHistoryWindow(*db, bolt, QStringLiteral("BOLT"), &files, &prompter);
+        w->show();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+
+    // A day typed into a box showing "Any", in either form, is taken as typed and narrows the
+    // list; Tab goes on to the next box. A text that is no date is refused with a message and
+    // the focus back in the box, its text selected, and the list keeps its range.
+    void typedDay_data()
+    {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("refusal");
+        const QDate none;
+        QTest::newRow("from, dashed") << int(Qt::Key_F) << QStringLiteral("2026-08-01") << QStringLiteral("2026-08-01")
+                                      << QDate(2026, 8, 1) << none << QString();
+        QTest::newRow("from, digits only") << int(Qt::Key_F) << QStringLiteral("20260801") << QStringLiteral("2026-08-01")
+                                           << QDate(2026, 8, 1) << none << QString();
+        QTest::newRow("from, one-digit month and day") << int(Qt::Key_F) << QStringLiteral("2026-8-1")
+                                                       << QStringLiteral("2026-08-01") << QDate(2026, 8, 1) << none << QString();
+        QTest::newRow("to, digits only") << int(Qt::Key_T) << QStringLiteral("20260215") << QStringLiteral("2026-02-15") << none
+                                         << QDate(2026, 2, 15) << QString();
+        QTest::newRow("February 31st") << int(Qt::Key_F) << QStringLiteral("20260231") << QStringLiteral("20260231") << none
+                                       << none << QStringLiteral("20260231 is not a date");
+        QTest::newRow("month 13") << int(Qt::Key_T) << QStringLiteral("2026-13-01") << QStringLiteral("2026-13-01") << none
+                                  << none << QStringLiteral("2026-13-01 is not a date");
+        QTest::newRow("unfinished") << int(Qt::Key_F) << QStringLiteral("202608") << QStringLiteral("202608") << none << none
+                                    << QStringLiteral("202608 is not a date");
+    }
+    void typedDay()
+    {
+        QFETCH(int, letter);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, refusal);
+        QPointer<StockHistoryWindow> w = openWindow();
+        QVERIFY(w);
+        DateBox *box = letter == Qt::Key_F ? w->fromDate : w->toDate;
+        QWidget *next = letter == Qt::Key_F ? static_cast<QWidget *>(w->toDate) : w->reasonFilter;
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->placeholderText(), StockHistoryWindow::anyDateText());
+        QVERIFY(keys::press(Qt::Key(letter), Qt::AltModifier));
+        QVERIFY(keys::hasFocus(box));
+        QVERIFY(keys::typeIn(box, typed));
+        QVERIFY(keys::press(Qt::Key_Tab));
+        if (refusal.isEmpty()) {
+            QVERIFY(keys::hasFocus(next));
+            QVERIFY(prompter.asked.isEmpty());
+        } else {
+            QTRY_COMPARE(prompter.asked.size(), 1);
+            QVERIFY2(prompter.asked.first().text.contains(refusal), qPrintable(prompter.asked.first().text));
+            QVERIFY(keys::hasFocus(box));
+            QCOMPARE(box->selectedText(), shown);
+        }
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(w->model->filter().from, from);
+        QCOMPARE(w->model->filter().to, to);
+        if (w->model->rowCount() > 0) {
+            QVERIFY(!from.isValid() || w->model->move(w->model->rowCount() - 1).movedAt >= from.toString(Qt::ISODate));
+            QVERIFY(!to.isValid() || w->model->move(0).movedAt.startsWith(to.toString(Qt::ISODate)));
+        }
+        // Shift+Tab leaves backwards as Tab leaves forwards.
+        if (refusal.isEmpty() && letter == Qt::Key_T) {
+            QVERIFY(keys::press(Qt::Key_Backtab, Qt::ShiftModifier));
+            QVERIFY(keys::hasFocus(box));
+            QVERIFY(keys::press(Qt::Key_Backtab, Qt::ShiftModifier));
+            QVERIFY(keys::hasFocus(w->fromDate));
+        }
+        w->close();
+    }
+
+    // The From box by keys: from "Any" a first Up or Down shows today; they step a day, Page
+    // Up/Down a month; the letter pressed again selects the date so digits replace it; Delete
+    // or Backspace on the selected date goes back to "Any".
+    void keysInTheFromBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<QKeyCombination>>("pressed");
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<QDate>("from");
+        const QDate today = QDate::currentDate();
+        using K = QList<QKeyCombination>;
+        QTest::newRow("Up from Any") << QString() << K{Qt::Key_Up} << QString() << today;
+        QTest::newRow("Down from Any") << QString() << K{Qt::Key_Down} << QString() << today;
+        QTest::newRow("Up, then digits replace") << QString() << K{Qt::Key_Up} << QStringLiteral("20250102") << QDate(2025, 1, 2);
+        QTest::newRow("Up steps a day") << QStringLiteral("20261231") << K{Qt::Key_Up} << QString() << QDate(2027, 1, 1);
+        QTest::newRow("Page Down steps a month") << QStringLiteral("20260331") << K{Qt::Key_PageDown} << QString()
+                                                 << QDate(2026, 2, 28);
+        QTest::newRow("Alt+F again, digits replace") << QStringLiteral("20260801") << K{Qt::ALT | Qt::Key_F}
+                                                     << QStringLiteral("20250101") << QDate(2025, 1, 1);
+        QTest::newRow("Backspace on the whole date") << QStringLiteral("20260801") << K{Qt::ALT | Qt::Key_F, Qt::Key_Backspace}
+                                                     << QString() << QDate();
+        QTest::newRow("Delete on the whole date") << QStringLiteral("20260801") << K{Qt::CTRL | Qt::Key_A, Qt::Key_Delete}
+                                                  << QString() << QDate();
+    }
+    void keysInTheFromBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<QKeyCombination>, pressed);
+        QFETCH(QString, typedAfter);
+        QFETCH(QDate, from);
+        QPointer<StockHistoryWindow> w = openWindow();
+        QVERIFY(w);
+        QVERIFY(keys::press(Qt::Key_F, Qt::AltModifier));
+        QVERIFY(keys::typeIn(w->fromDate, typed));
+        for (const QKeyCombination &k : pressed)
+            QVERIFY(keys::pressIn(w->fromDate, k.key(), k.keyboardModifiers()));
+        QVERIFY(keys::typeIn(w->fromDate, typedAfter));
+        QVERIFY(keys::press(Qt::Key_Tab));
+        QVERIFY(keys::hasFocus(w->toDate));
+        QCOMPARE(w->fromDate->text(), from.isValid() ? from.toString(Qt::ISODate) : QString());
+        QCOMPARE(w->model->filter().from, from);
+        QVERIFY(prompter.asked.isEmpty());
+        w->close();
+    }
+
+    // The calendar of a box showing "Any" opens on today's month, not on the earliest month it
+    // could show; of a box with a day, on that day. Enter takes the day marked, Esc takes none.
+    void calendarOpensWhereTheDayIs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("marked");
+        QTest::newRow("Any") << QString() << QDate::currentDate();
+        QTest::newRow("a day") << QStringLiteral("20250215") << QDate(2025, 2, 15);
+    }
+    void calendarOpensWhereTheDayIs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, marked);
+        QPointer<StockHistoryWindow> w = openWindow();
+        QVERIFY(w);
+        for (bool choose : {false, true}) {
+            QVERIFY(keys::press(Qt::Key_T, Qt::AltModifier));
+            QVERIFY(keys::typeIn(w->toDate, typed));
+            QVERIFY(keys::pressIn(w->toDate, Qt::Key_Down, Qt::AltModifier));
+            QCalendarWidget *calendar = w->toDate->calendar();
+            QVERIFY(calendar);
+            QTRY_VERIFY(calendar->isVisible());
+            QCOMPARE(calendar->yearShown(), marked.year());
+            QCOMPARE(calendar->monthShown(), marked.month());
+            QCOMPARE(calendar->selectedDate(), marked);
+            QVERIFY(keys::press(choose ? Qt::Key_Return : Qt::Key_Escape));
+            QTRY_VERIFY(!calendar->isVisible());
+            QTRY_VERIFY(keys::hasFocus(w->toDate));
+            QVERIFY(w);
+            QCOMPARE(w->model->filter().to, choose || !typed.isEmpty() ? marked : QDate());
+            // Start the second round from an empty box again.
+            QVERIFY(keys::press(Qt::Key_T, Qt::AltModifier));
+            QVERIFY(keys::pressIn(w->toDate, Qt::Key_Delete));
+        }
+        w->close();
     }
 
     // Export writes the moves the filter shows, header first; a file that cannot be written

@@ -1,6 +1,7 @@
 // "Stock at a Date": an item's level at the end of a day worked back from today's level through
 // the moves made since; the report of every item or of one category, opened or printed from
-// the window; a category without items says so and writes nothing.
+// the window; a category without items says so and writes nothing; a day typed that is no
+// date, or is after today, is refused with a message and nothing written.
 #include "Keys.h"
 #include "TestSupport.h"
 
@@ -8,9 +9,9 @@
 #include "products/StockAtDateWindow.h"
 #include "store/Database.h"
 #include "store/StockMoves.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(window->dayEdit->maximumDate(), QDate(2026, 12, 31));
         window->dayEdit->setDate(QDate(2026, 2, 1));
         if (!category.isEmpty()) {
-            // The date box keeps Tab for its own parts: the label's letter goes there.
+            // The label's letter goes straight to the category.
             QVERIFY(keys::press(Qt::Key_A, Qt::AltModifier));
             QVERIFY(keys::hasFocus(window->categoryList));
             while (window->categoryList->currentText() != category)
@@ -157,6 +158,61 @@ private slots:
             QVERIFY2(!html.contains(name), qPrintable(name));
         // BOLT M8 had 12 then (4 now) at 0.50: a value of 6.00.
         QVERIFY(html.contains(QStringLiteral("6.00")));
+    }
+
+    // The day typed whole over the selected date (Alt+E selects it, also when the box has the
+    // focus already) is the report's day. A day after today, or a text that is no date, is said
+    // by a message when the report is asked for; nothing is written and the focus is back in
+    // the box with its text selected, so the next digits replace it.
+    void typedDay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("refusal");
+        const int enter = Qt::Key_Return, html = Qt::Key_H, print = Qt::Key_P;
+        QTest::newRow("digits, Enter") << QStringLiteral("20260201") << enter << QDate(2026, 2, 1) << QString();
+        QTest::newRow("dashed, PRINT") << QStringLiteral("2026-02-01") << print << QDate(2026, 2, 1) << QString();
+        QTest::newRow("today, HTML Report") << QStringLiteral("20261231") << html << QDate(2026, 12, 31) << QString();
+        QTest::newRow("the next day") << QStringLiteral("20270101") << html << QDate()
+                                      << QStringLiteral("A day after today cannot be chosen.");
+        QTest::newRow("a year on, Enter") << QStringLiteral("20271231") << enter << QDate()
+                                          << QStringLiteral("A day after today cannot be chosen.");
+        QTest::newRow("a year on, PRINT") << QStringLiteral("2027-12-31") << print << QDate()
+                                          << QStringLiteral("A day after today cannot be chosen.");
+        QTest::newRow("February 31st") << QStringLiteral("20260231") << enter << QDate()
+                                       << QStringLiteral("20260231 is not a date");
+        QTest::newRow("unfinished") << QStringLiteral("2026-02") << html << QDate() << QStringLiteral("2026-02 is not a date");
+        QTest::newRow("emptied") << QString() << enter << QDate() << QStringLiteral("Type the day");
+    }
+    void typedDay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, action);
+        QFETCH(QDate, day);
+        QFETCH(QString, refusal);
+        window = new StockAtDateWindow(*db, services(), AppConfig());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(keys::hasFocus(window->dayEdit));
+        QVERIFY(keys::press(Qt::Key_E, Qt::AltModifier));
+        QCOMPARE(window->dayEdit->selectedText(), QStringLiteral("2026-12-31"));
+        QVERIFY(keys::typeIn(window->dayEdit, typed));
+        if (typed.isEmpty())
+            QVERIFY(keys::pressIn(window->dayEdit, Qt::Key_Delete));
+        QVERIFY(keys::press(Qt::Key(action), action == Qt::Key_Return ? Qt::NoModifier : Qt::AltModifier));
+        QTRY_COMPARE(shell.opened.size() + shell.printed.size() + prompter.asked.size(), 1);
+        if (!refusal.isEmpty()) {
+            QVERIFY2(prompter.asked.first().text.contains(refusal), qPrintable(prompter.asked.first().text));
+            QVERIFY(!QFile::exists(reportFile()));
+            QTRY_VERIFY(keys::hasFocus(window->dayEdit));
+            QCOMPARE(window->dayEdit->selectedText(), window->dayEdit->text());
+            return;
+        }
+        QCOMPARE(shell.printed.size(), action == Qt::Key_P ? 1 : 0);
+        QCOMPARE(window->dayEdit->text(), day.toString(Qt::ISODate));
+        QVERIFY(reportText().contains(StockAtDate::caption(day, QString())));
     }
 
     // A database with no moves yet says every level is today's.
