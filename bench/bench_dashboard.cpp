@@ -68,18 +68,13 @@ Fixture &fixture(Engine engine, int size)
 
 const QDate kToday(2026, 12, 14);
 
-// Everything the tab reads when it shows.
+// Everything the tab reads when it shows (two connections side by side).
 void BM_WholeTab(benchmark::State &state, Engine engine)
 {
     Fixture &f = fixture(engine, int(state.range(0)));
     Dashboard dashboard(f.db);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(dashboard.months(2026));
-        benchmark::DoNotOptimize(dashboard.stockValue());
-        benchmark::DoNotOptimize(dashboard.topSold(2026));
-        benchmark::DoNotOptimize(dashboard.belowLowLevel());
-        benchmark::DoNotOptimize(dashboard.overdue(kToday));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dashboard.all(2026, kToday));
 }
 
 void figure(benchmark::State &state, Engine engine, const std::function<void(Dashboard &)> &read)
@@ -101,6 +96,13 @@ void registerAll(const std::vector<Engine> &engines)
     auto one = [](F read) { return [read](benchmark::State &s, Engine e) { figure(s, e, read); }; };
     const Entry all[] = {
         {"BM_WholeTab", BM_WholeTab},
+        {"BM_WholeTabOneByOne", one([](Dashboard &d) {
+             benchmark::DoNotOptimize(d.months(2026));
+             benchmark::DoNotOptimize(d.stockValue());
+             benchmark::DoNotOptimize(d.topSold(2026));
+             benchmark::DoNotOptimize(d.belowLowLevel());
+             benchmark::DoNotOptimize(d.overdue(kToday));
+         })},
         {"BM_Months", one([](Dashboard &d) { benchmark::DoNotOptimize(d.months(2026)); })},
         {"BM_StockValue", one([](Dashboard &d) { benchmark::DoNotOptimize(d.stockValue()); })},
         {"BM_TopSold", one([](Dashboard &d) { benchmark::DoNotOptimize(d.topSold(2026)); })},

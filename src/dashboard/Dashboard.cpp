@@ -6,6 +6,8 @@
 #include "store/RowView.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 
 namespace stockora {
 
@@ -104,12 +106,51 @@ QList<Dashboard::ItemSold> Dashboard::topSold(int year)
     QList<ItemSold> out;
     // The lines of the income report's orders of the year (as months() reads them); an item is
     // its name, as on the lines. A return (a negative quantity) is no sale.
-    m_db.eachRow(QStringLiteral("SELECT d.Part, SUM(d.Qty) AS Sold FROM Sales AS s "
-                                "INNER JOIN SalesDetails AS d ON d.OrderID = s.OrderNo "
-                                "WHERE s.OrderDate >= ? AND s.OrderDate < ? AND d.Qty > 0 AND d.Part IS NOT NULL AND d.Part <> '' "
+    // The year's orders as a list the lines are looked up in, not a join: the engine then
+    // reads the lines of each order from SalesDetails_Sold alone.
+    m_db.eachRow(QStringLiteral("SELECT d.Part, SUM(d.Qty) AS Sold FROM SalesDetails AS d "
+                                "WHERE d.OrderID IN (SELECT s.OrderNo FROM Sales AS s WHERE s.OrderDate >= ? AND s.OrderDate < ?) "
+                                "AND d.Qty > 0 AND d.Part IS NOT NULL AND d.Part <> '' "
                                 "GROUP BY d.Part ORDER BY Sold DESC, d.Part LIMIT ?"),
                  {yearStart(year), yearStart(year + 1), TopCount},
                  [&out](const RowView &row) { out.append({row.text(0), row.number(1)}); });
+    return out;
+}
+
+Dashboard::Figures Dashboard::all(int year, const QDate &today)
+{
+    Figures out;
+    // A second connection of its own, opened here and used and closed in the other thread: on
+    // two cores the tab waits for the longer half only.
+    auto side = std::make_unique<Database>();
+    try {
+        side->open(m_db.path());
+    } catch (const DbError &) {
+        side.reset(); // the figures come one after the other instead
+    }
+    std::future<std::pair<QList<CategoryValue>, Overdue>> beside;
+    if (side)
+        beside = std::async(std::launch::async, [connection = std::move(side), today]() mutable {
+            Dashboard other(*connection);
+            auto figures = std::make_pair(other.stockValue(), other.overdue(today));
+            connection.reset();
+            return figures;
+        });
+    try {
+        out.months = months(year);
+        out.topSold = topSold(year);
+        out.belowLowLevel = belowLowLevel();
+        if (!beside.valid()) {
+            out.stockValue = stockValue();
+            out.overdue = overdue(today);
+        }
+    } catch (...) {
+        if (beside.valid())
+            beside.wait(); // the other thread is done with its connection before this returns
+        throw;
+    }
+    if (beside.valid())
+        std::tie(out.stockValue, out.overdue) = beside.get();
     return out;
 }
 

@@ -54,6 +54,16 @@ public:
         QList<CustomerOwing> largest; // at most TopCount, largest balance first
     };
 
+    // Everything the tab shows.
+    struct Figures
+    {
+        Months months;
+        QList<CategoryValue> stockValue;
+        QList<ItemSold> topSold;
+        qint64 belowLowLevel = 0;
+        Overdue overdue;
+    };
+
     static constexpr int TopCount = 10;
     // Stock value shows this many categories, largest at cost first; the rest are added up
     // into one bar so that the chart stays readable with hundreds of categories.
@@ -67,6 +77,11 @@ public:
     QList<ItemSold> topSold(int year);
     qint64 belowLowLevel();
     Overdue overdue(const QDate &today);
+    // Every figure at once: the two sums over the whole catalogue and the year's lines run
+    // side by side, the stock value and the overdue balance on a second connection of the
+    // same database (the others here); alone when no second connection can be had. Throws
+    // DbError.
+    Figures all(int year, const QDate &today);
 
     static QString noCategoryName() { return QStringLiteral("(no category)"); }
     static QString otherCategoriesName() { return QStringLiteral("(other categories)"); }

@@ -83,14 +83,14 @@ void DashboardController::refresh()
 {
     DashboardTab *t = tab();
     const BusyPointer busy;
-    Dashboard figures(m_session.database());
     const int year = t->year->value();
     const QDate today = m_services.clock ? m_services.clock->today() : QDate::currentDate();
-    t->showMonths(figures.months(year), year);
-    t->showStockValue(figures.stockValue());
-    t->showTopSold(figures.topSold(year), year);
-    t->showLowLevel(figures.belowLowLevel());
-    t->showOverdue(figures.overdue(today), m_session.config().currency);
+    const Dashboard::Figures figures = Dashboard(m_session.database()).all(year, today);
+    t->showMonths(figures.months, year);
+    t->showStockValue(figures.stockValue);
+    t->showTopSold(figures.topSold, year);
+    t->showLowLevel(figures.belowLowLevel);
+    t->showOverdue(figures.overdue, m_session.config().currency);
 }
 
 void DashboardController::printChart(DashboardTab::Chart chart)

@@ -308,6 +308,34 @@ private slots:
             QVERIFY(sameMoney(after[i].atCost, before[i].atCost) && sameMoney(after[i].atPrice, before[i].atPrice));
     }
 
+    // All figures at once (the stock value and the overdue balance read on a second
+    // connection beside the others) are the figures read one by one, and count what was
+    // committed just before.
+    void allAtOnceAreTheFiguresOneByOne()
+    {
+        db->exec(QStringLiteral("UPDATE Parts SET InStock = 11 WHERE PartName = 'HAMMER'"));
+        const QDate today(2026, 3, 15);
+        Dashboard one(*db);
+        const Dashboard::Figures all = one.all(2026, today);
+        QCOMPARE(all.months.sales, one.months(2026).sales);
+        QCOMPARE(all.months.purchases, one.months(2026).purchases);
+        const QList<Dashboard::CategoryValue> stock = one.stockValue();
+        QCOMPARE(all.stockValue.size(), stock.size());
+        for (qsizetype i = 0; i < stock.size(); ++i) {
+            QCOMPARE(all.stockValue[i].category, stock[i].category);
+            QVERIFY(sameMoney(all.stockValue[i].atCost, stock[i].atCost) && sameMoney(all.stockValue[i].atPrice, stock[i].atPrice));
+        }
+        QVERIFY(sameMoney(stock.first().atCost, 11 * 8.5 + 2 * 20)); // TOOLS and tools, with the new level
+        const QList<Dashboard::ItemSold> top = one.topSold(2026);
+        QCOMPARE(all.topSold.size(), top.size());
+        for (qsizetype i = 0; i < top.size(); ++i)
+            QVERIFY(all.topSold[i].item == top[i].item && all.topSold[i].quantity == top[i].quantity);
+        QCOMPARE(all.belowLowLevel, one.belowLowLevel());
+        const Dashboard::Overdue overdue = one.overdue(today);
+        QCOMPARE(all.overdue.orders, overdue.orders);
+        QVERIFY(sameMoney(all.overdue.total, overdue.total));
+    }
+
     // The customers owing most come first, each with their overdue orders only.
     void overdueByCustomer()
     {
