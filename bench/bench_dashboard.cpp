@@ -73,8 +73,9 @@ void BM_WholeTab(benchmark::State &state, Engine engine)
 {
     Fixture &f = fixture(engine, int(state.range(0)));
     Dashboard dashboard(f.db);
+    std::unique_ptr<Database> beside = Dashboard::secondConnection(f.db);
     for (auto _ : state)
-        benchmark::DoNotOptimize(dashboard.all(2026, kToday));
+        benchmark::DoNotOptimize(dashboard.all(2026, kToday, &beside));
 }
 
 void figure(benchmark::State &state, Engine engine, const std::function<void(Dashboard &)> &read)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <future>
-#include <memory>
 
 namespace stockora {
 
@@ -117,40 +116,53 @@ QList<Dashboard::ItemSold> Dashboard::topSold(int year)
     return out;
 }
 
-Dashboard::Figures Dashboard::all(int year, const QDate &today)
+std::unique_ptr<Database> Dashboard::secondConnection(Database &db)
 {
-    Figures out;
-    // A second connection of its own, opened here and used and closed in the other thread: on
-    // two cores the tab waits for the longer half only.
     auto side = std::make_unique<Database>();
     try {
-        side->open(m_db.path());
+        side->open(db.path());
     } catch (const DbError &) {
-        side.reset(); // the figures come one after the other instead
+        side.reset();
     }
-    std::future<std::pair<QList<CategoryValue>, Overdue>> beside;
+    return side;
+}
+
+Dashboard::Figures Dashboard::all(int year, const QDate &today, std::unique_ptr<Database> *beside)
+{
+    Figures out;
+    Database *side = beside && *beside ? beside->get() : nullptr;
+    std::future<std::pair<QList<CategoryValue>, Overdue>> other;
     if (side)
-        beside = std::async(std::launch::async, [connection = std::move(side), today]() mutable {
-            Dashboard other(*connection);
-            auto figures = std::make_pair(other.stockValue(), other.overdue(today));
-            connection.reset();
+        other = std::async(std::launch::async, [side, today] {
+            Dashboard there(*side);
+            auto figures = std::make_pair(there.stockValue(), there.overdue(today));
+            // What the connection was told of others' changes is of no use here: taken, it
+            // does not pile up over a day.
+            side->changesByOthers();
             return figures;
         });
     try {
         out.months = months(year);
         out.topSold = topSold(year);
         out.belowLowLevel = belowLowLevel();
-        if (!beside.valid()) {
-            out.stockValue = stockValue();
-            out.overdue = overdue(today);
-        }
     } catch (...) {
-        if (beside.valid())
-            beside.wait(); // the other thread is done with its connection before this returns
+        if (other.valid())
+            other.wait(); // the other thread is done with its connection before this returns
         throw;
     }
-    if (beside.valid())
-        std::tie(out.stockValue, out.overdue) = beside.get();
+    bool here = !other.valid();
+    if (other.valid()) {
+        try {
+            std::tie(out.stockValue, out.overdue) = other.get();
+        } catch (const DbError &) {
+            beside->reset(); // a broken second connection: the next refresh opens another
+            here = true;
+        }
+    }
+    if (here) {
+        out.stockValue = stockValue();
+        out.overdue = overdue(today);
+    }
     return out;
 }
 

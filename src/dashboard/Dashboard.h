@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace stockora {
 
@@ -77,11 +78,14 @@ public:
     QList<ItemSold> topSold(int year);
     qint64 belowLowLevel();
     Overdue overdue(const QDate &today);
-    // Every figure at once: the two sums over the whole catalogue and the year's lines run
-    // side by side, the stock value and the overdue balance on a second connection of the
-    // same database (the others here); alone when no second connection can be had. Throws
-    // DbError.
-    Figures all(int year, const QDate &today);
+    // Every figure at once. With `beside` (a second connection of the same database, kept by
+    // the caller: opening one costs more than a figure on a server), the sum over the whole
+    // catalogue and the overdue balance are read on it in another thread while the year's
+    // figures are read here, so that on two cores the tab waits for the longer half only. A
+    // second connection that fails is closed (reset) and its figures read here. Throws DbError.
+    Figures all(int year, const QDate &today, std::unique_ptr<Database> *beside = nullptr);
+    // A second connection of the database for all(); null when none can be had.
+    static std::unique_ptr<Database> secondConnection(Database &db);
 
     static QString noCategoryName() { return QStringLiteral("(no category)"); }
     static QString otherCategoriesName() { return QStringLiteral("(other categories)"); }

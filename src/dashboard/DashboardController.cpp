@@ -2,6 +2,7 @@
 
 #include "dashboard/Dashboard.h"
 #include "items/StockController.h"
+#include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Session.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -79,13 +80,18 @@ DashboardTab *DashboardController::tab()
     return m_tab;
 }
 
+DashboardController::~DashboardController() = default;
+
 void DashboardController::refresh()
 {
     DashboardTab *t = tab();
     const BusyPointer busy;
     const int year = t->year->value();
     const QDate today = m_services.clock ? m_services.clock->today() : QDate::currentDate();
-    const Dashboard::Figures figures = Dashboard(m_session.database()).all(year, today);
+    Database &db = m_session.database();
+    if (!m_beside || m_beside->path() != db.path())
+        m_beside = Dashboard::secondConnection(db);
+    const Dashboard::Figures figures = Dashboard(db).all(year, today, &m_beside);
     t->showMonths(figures.months, year);
     t->showStockValue(figures.stockValue);
     t->showTopSold(figures.topSold, year);

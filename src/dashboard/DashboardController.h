@@ -8,7 +8,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 namespace stockora {
+
+class Database;
 
 class MainWindow;
 class Session;
@@ -19,6 +23,7 @@ class DashboardController : public QObject
     Q_OBJECT
 public:
     DashboardController(MainWindow &main, Session &session, const Services &services, StockController &stock);
+    ~DashboardController() override;
 
     DashboardTab *tab();
     // Reads every figure of the year in the year box and draws it. Throws DbError.
@@ -33,6 +38,7 @@ private:
     Services m_services;
     StockController &m_stock;
     QPointer<DashboardTab> m_tab;
+    std::unique_ptr<Database> m_beside; // the second connection the figures are read on
 };
 
 } // namespace stockora

@@ -316,7 +316,12 @@ private slots:
         db->exec(QStringLiteral("UPDATE Parts SET InStock = 11 WHERE PartName = 'HAMMER'"));
         const QDate today(2026, 3, 15);
         Dashboard one(*db);
-        const Dashboard::Figures all = one.all(2026, today);
+        std::unique_ptr<Database> beside = Dashboard::secondConnection(*db);
+        QVERIFY(beside);
+        const Dashboard::Figures all = one.all(2026, today, &beside);
+        QVERIFY(beside); // still there for the next time
+        // Alone (no second connection) the same.
+        QCOMPARE(one.all(2026, today).stockValue.size(), all.stockValue.size());
         QCOMPARE(all.months.sales, one.months(2026).sales);
         QCOMPARE(all.months.purchases, one.months(2026).purchases);
         const QList<Dashboard::CategoryValue> stock = one.stockValue();
