@@ -1,4 +1,5 @@
 #include "ui/QtSeams.h"
+#include "ui/print/DocumentPages.h"
 
 #include "store/Database.h"
 #include "store/ProgramFolder.h"
@@ -167,7 +168,8 @@ bool QtShell::printFile(const QString &path)
     } else {
         printer.setPrinterName(info.printerName());
     }
-    doc.print(&printer);
+    // Pages end between the rows of a table, never inside one.
+    printDocument(doc, printer);
     return true;
 }
 
