@@ -1,6 +1,7 @@
 #include "ui/print/DocumentPages.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -125,12 +126,16 @@ void printDocument(QTextDocument &doc, QPagedPaintDevice &device)
     const double height = layout->documentSize().height();
     const QList<double> ends = pageEnds(height, bodyHeight, keptSpans(doc));
 
+    // A page's colour (the body's BGCOLOR) covers the whole sheet, margins included.
+    const QBrush background = doc.rootFrame()->frameFormat().background();
     const QFont numberFont(doc.defaultFont(), &device);
     const QFontMetricsF numberMetrics(numberFont, &device);
     double top = 0;
     for (qsizetype i = 0; i < ends.size(); ++i) {
         if (i > 0)
             device.newPage();
+        if (background.style() != Qt::NoBrush)
+            painter.fillRect(QRectF(0, 0, device.width(), device.height()), background);
         const QRectF slice(0, top, bodyWidth, ends[i] - top);
         painter.save();
         painter.translate(marginX, marginY - top);
