@@ -152,6 +152,9 @@ StockHistoryWindow::StockHistoryWindow(Database &db, qint64 partId, const QStrin
     moves->horizontalHeader()->setStretchLastSection(true);
     moves->setTabKeyNavigation(false);
     layout->addWidget(moves, 1);
+    emptyLabel = new QLabel(this);
+    emptyLabel->hide();
+    layout->addWidget(emptyLabel);
 
     auto *buttons = new QHBoxLayout;
     exportButton = new QPushButton(QStringLiteral("E&xport"), this);
@@ -194,6 +197,11 @@ void StockHistoryWindow::applyFilter()
     moves->resizeColumnsToContents();
     if (model->rowCount() > 0)
         moves->setCurrentIndex(model->index(0, 0));
+    // An empty list says whether the item has no history or the filters leave none of it.
+    const bool filtered = f.from.isValid() || f.to.isValid() || !f.reason.isEmpty();
+    emptyLabel->setText(filtered ? QStringLiteral("No change of the stock matches the dates and the reason chosen.")
+                                 : QStringLiteral("The stock of this item has not changed since its history began."));
+    emptyLabel->setVisible(model->rowCount() == 0);
 }
 
 void StockHistoryWindow::refuseDate(DateBox *box, const QString &problem)

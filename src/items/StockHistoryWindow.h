@@ -58,6 +58,7 @@ public:
     static QString allReasonsText() { return QStringLiteral("All reasons"); }
 
     QLabel *itemLabel;
+    QLabel *emptyLabel; // says why the list is empty, when it is
     DateBox *fromDate; // empty: no limit
     DateBox *toDate;
     QComboBox *reasonFilter;

@@ -154,6 +154,30 @@ private slots:
         return w;
     }
 
+    // An empty list says why: an item without history, or filters that leave none of it; a
+    // list with lines says nothing.
+    void emptyListSaysWhy()
+    {
+        const qint64 washer = db->insert(QStringLiteral("INSERT INTO Parts (PartName) VALUES ('WASHER')"), {}, QStringLiteral("PartID"));
+        QPointer<StockHistoryWindow> w = new StockHistoryWindow(*db, washer, QStringLiteral("WASHER"), &files, &prompter);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(w->emptyLabel->isVisible());
+        QCOMPARE(w->emptyLabel->text(), QStringLiteral("The stock of this item has not changed since its history began."));
+        w->close();
+        QTRY_VERIFY(!w);
+
+        w = openWindow();
+        QVERIFY(w);
+        QVERIFY(!w->emptyLabel->isVisible());
+        QVERIFY(keys::press(Qt::Key_F, Qt::AltModifier));
+        QVERIFY(keys::type(QStringLiteral("20300101")));
+        QCOMPARE(w->model->rowCount(), 0);
+        QVERIFY(w->emptyLabel->isVisible());
+        QCOMPARE(w->emptyLabel->text(), QStringLiteral("No change of the stock matches the dates and the reason chosen."));
+        w->close();
+    }
+
     // A day typed into a box showing "Any", in either form, is taken as typed and narrows the
     // list; Tab goes on to the next box. A text that is no date is refused with a message and
     // the focus back in the box, its text selected, and the list keeps its range.
