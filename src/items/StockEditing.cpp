@@ -281,8 +281,12 @@ void StockController::openCalculator(bool stockMode)
 
 void StockController::openStockHistory()
 {
-    if (!m_session.hasCurrentItem())
+    // Without an item, the hand goes to the name box to choose one, as the calculators do.
+    if (!m_session.hasCurrentItem()) {
+        m_tab->entry->selectAll();
+        m_tab->entry->setFocus(Qt::OtherFocusReason);
         return;
+    }
     RecordSet &item = m_session.item();
     auto *window = new StockHistoryWindow(m_session.database(), item.value(QStringLiteral("PartID")).toLongLong(),
                                           item.text(QStringLiteral("PartName")), m_services.files, m_services.prompter, &m_main);

@@ -12,6 +12,7 @@
 #include "items/NameListWindow.h"
 #include "items/NewItemDialog.h"
 #include "items/StockController.h"
+#include "items/StockHistoryWindow.h"
 #include "items/ResultList.h"
 #include "items/StockTab.h"
 
@@ -248,6 +249,26 @@ private slots:
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(stored(QStringLiteral("UnitPrice")).toDouble(), 12.0);
         QCOMPARE(t->unitPrice->text(), QStringLiteral("12.00"));
+    }
+
+    // F7 shows the shown item's history; without an item it sends the hand to the name box,
+    // its text selected, to choose one first.
+    void historyKey()
+    {
+        QVERIFY(keys::clickInto(t->unitPrice));
+        QVERIFY(keys::press(Qt::Key_F7));
+        QVERIFY(!topLevel<StockHistoryWindow>());
+        QVERIFY(keys::hasFocus(t->entry));
+        QCOMPARE(t->entry->selectedText(), t->entry->text());
+
+        QVERIFY(show(QStringLiteral("BOLT")));
+        QVERIFY(keys::press(Qt::Key_F7));
+        auto *history = topLevel<StockHistoryWindow>();
+        QVERIFY(history);
+        QCOMPARE(history->itemLabel->text(), QStringLiteral("BOLT"));
+        QTRY_VERIFY(keys::hasFocus(history->moves));
+        QVERIFY(keys::press(Qt::Key_Escape));
+        QTRY_VERIFY(!topLevel<StockHistoryWindow>());
     }
 
     // Enter on a display without a number changes nothing; an amount beyond the largest is
