@@ -135,9 +135,14 @@ void DashboardController::saveChart(DashboardTab::Chart chart)
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".png");
-    if (!m_tab->chartImage(chart).save(path, "PNG"))
-        m_services.prompter->message(QStringLiteral("The chart could not be saved as %1.").arg(path),
+    if (!m_tab->chartImage(chart).save(path, "PNG")) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        const QString why = !folder.isDir()        ? QStringLiteral("the folder does not exist")
+                            : !folder.isWritable() ? QStringLiteral("the folder cannot be written to")
+                                                   : QStringLiteral("the file cannot be written there (a full disk, or a file of that name in use)");
+        m_services.prompter->message(QStringLiteral("The chart could not be saved as %1: %2.").arg(path, why),
                                      Prompter::Buttons::Ok, Prompter::Icon::Warning);
+    }
 }
 
 void DashboardController::openLowLevelList()

@@ -7,6 +7,7 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QPainter>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QGridLayout>
@@ -255,7 +256,17 @@ void DashboardTab::showOverdue(const Dashboard::Overdue &overdue, const QString 
 
 QImage DashboardTab::chartImage(Chart c) const
 {
-    return views[c]->grab().toImage();
+    // Drawn again at three times the screen's pixels: a saved or printed chart stays sharp at
+    // the size of a page, where a grab of the screen would be a blur.
+    constexpr qreal Sharper = 3;
+    QChartView *view = views[c];
+    QImage image(view->viewport()->size() * Sharper, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // The scene drawn into the larger picture: lines and letters drawn anew, not magnified.
+    view->QGraphicsView::render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), view->viewport()->rect());
+    return image;
 }
 
 } // namespace stockora

@@ -191,13 +191,14 @@ private slots:
         QVERIFY(keys::pressIn(tab->saveButtons[DashboardTab::Months], Qt::Key_Space));
         QImageReader png(chosen + QStringLiteral(".png"));
         QCOMPARE(png.format(), QByteArray("png"));
-        QVERIFY(png.size().width() > 0);
+        // Drawn sharper than the screen shows it, in the same proportions.
+        QCOMPARE(png.size(), tab->views[DashboardTab::Months]->viewport()->size() * 3);
         QVERIFY(prompter.asked.isEmpty());
 
         const QString nowhere = folder->file(QStringLiteral("no such folder/chart.png"));
         files.saves.enqueue(nowhere);
         QVERIFY(keys::pressIn(tab->saveButtons[DashboardTab::Months], Qt::Key_Space));
-        QCOMPARE(prompter.texts(), QStringList({QStringLiteral("The chart could not be saved as %1.").arg(nowhere)}));
+        QCOMPARE(prompter.texts(), QStringList({QStringLiteral("The chart could not be saved as %1: the folder does not exist.").arg(nowhere)}));
 
         QVERIFY(keys::pressIn(tab->saveButtons[DashboardTab::Months], Qt::Key_Space)); // cancelled
         QCOMPARE(prompter.asked.size(), 1);
